@@ -1,0 +1,52 @@
+# One command to play, one to test. Everything installs what it needs first.
+.PHONY: all deps build play test bench fuzz format format-check clean
+
+JOBS ?= $(shell nproc)
+GEN := -G Ninja
+RELEASE_DIR := build/release
+TEST_DIR := build/test
+BENCH_DIR := build/bench
+FUZZ_DIR := build/fuzz
+# Extra arguments for the game, e.g. make play ARGS="--windowed"
+ARGS ?=
+
+all: build
+
+deps:
+	@bash tools/install-deps.sh
+
+build: deps
+	cmake -S . -B $(RELEASE_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+play: build
+	$(RELEASE_DIR)/tencards $(ARGS)
+
+test: deps
+	cmake -S . -B $(TEST_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DTC_SANITIZE=ON -DTC_BUILD_TESTS=ON
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz
+
+bench: deps
+	cmake -S . -B $(BENCH_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Release -DTC_BUILD_BENCH=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS)
+	@for b in $(BENCH_DIR)/bench/bench_*; do echo "== $$b"; "$$b" || exit 1; done
+
+# Coverage-guided fuzzing of the parsers, a short bounded run per target.
+FUZZ_SECONDS ?= 20
+fuzz: deps
+	@if [ -f fuzz/CMakeLists.txt ]; then \
+	  CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DTC_BUILD_FUZZ=ON && \
+	  cmake --build $(FUZZ_DIR) -j $(JOBS) && \
+	  bash tools/run-fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS); \
+	fi
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+format-check:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+clean:
+	rm -rf build
