@@ -15,10 +15,11 @@ inline constexpr const char* kSingletonGuardMessage =
 // Constructing T directly while an instance exists throws with the guard message.
 template <typename T>
 class Singleton {
-public:
+  public:
     static T& Instance() {
         T* existing = s_instance.load(std::memory_order_acquire);
-        if (existing) return *existing;
+        if (existing)
+            return *existing;
         std::lock_guard lock(s_mutex);
         existing = s_instance.load(std::memory_order_relaxed);
         if (!existing) {
@@ -42,7 +43,7 @@ public:
     Singleton(const Singleton&) = delete;
     Singleton& operator=(const Singleton&) = delete;
 
-protected:
+  protected:
     Singleton() {
         if (s_instance.load(std::memory_order_acquire) != nullptr) {
             throw std::logic_error(kSingletonGuardMessage);
@@ -50,7 +51,7 @@ protected:
     }
     virtual ~Singleton() = default;
 
-private:
+  private:
     static inline std::atomic<T*> s_instance{nullptr};
     static inline std::unique_ptr<T> s_owner;
     static inline std::mutex s_mutex;

@@ -8,12 +8,12 @@
 namespace {
 
 class Lonely : public game::Singleton<Lonely> {
-public:
+  public:
     int value = 0;
 };
 
 class SingletonTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { Lonely::ResetInstance(); }
 };
 
@@ -43,8 +43,10 @@ TEST_F(SingletonTest, RacingFirstReadsCreateOneObject) {
     for (int i = 0; i < 8; ++i) {
         threads.emplace_back([&seen, i] { seen[i] = &Lonely::Instance(); });
     }
-    for (auto& t : threads) t.join();
-    for (auto* p : seen) EXPECT_EQ(p, seen[0]);
+    for (auto& t : threads)
+        t.join();
+    for (auto* p : seen)
+        EXPECT_EQ(p, seen[0]);
 }
 
 }  // namespace

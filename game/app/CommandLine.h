@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// What the player or a script asked for on the command line.
+struct LaunchOptions {
+    bool showHelp = false;
+    bool showVersion = false;
+    bool headless = false;
+    // A fixed frame step in seconds instead of real time (deterministic runs).
+    std::optional<float> fixedDeltaTime;
+    // Stop after this many frames.
+    std::optional<long> maxFrames;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> assetsDir;
+    std::optional<std::string> screenshotFile;
+    std::optional<std::string> scriptFile;
+    bool fullscreen = false;
+    bool windowed = false;
+};
+
+struct CommandLineResult {
+    LaunchOptions options;
+    // Empty when the command line was understood; otherwise what was wrong with it.
+    std::string error;
+};
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+
+std::string UsageText();
+std::string VersionText();
+
+}  // namespace game

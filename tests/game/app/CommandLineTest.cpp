@@ -1,0 +1,56 @@
+#include "game/app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using game::ParseCommandLine;
+
+TEST(CommandLine, ReadsEveryOption) {
+    auto r = ParseCommandLine({"--headless", "--dt", "0.04", "--frames", "100", "--data-dir",
+                               "saves", "--assets", "a", "--screenshot", "s.png", "--script",
+                               "x.txt", "--windowed"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    ASSERT_TRUE(r.options.fixedDeltaTime);
+    EXPECT_FLOAT_EQ(*r.options.fixedDeltaTime, 0.04f);
+    EXPECT_EQ(r.options.maxFrames, 100);
+    EXPECT_EQ(r.options.dataDir, "saves");
+    EXPECT_EQ(r.options.assetsDir, "a");
+    EXPECT_EQ(r.options.screenshotFile, "s.png");
+    EXPECT_EQ(r.options.scriptFile, "x.txt");
+    EXPECT_TRUE(r.options.windowed);
+}
+
+TEST(CommandLine, NothingGivenMeansDefaults) {
+    auto r = ParseCommandLine({});
+    EXPECT_EQ(r.error, "");
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_FALSE(r.options.fixedDeltaTime);
+    EXPECT_FALSE(r.options.maxFrames);
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    std::string error;
+};
+
+class CommandLineErrors : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(CommandLineErrors, NamesWhatIsWrong) {
+    EXPECT_EQ(ParseCommandLine(GetParam().args).error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineErrors,
+    ::testing::Values(
+        BadCase{{"--bogus"}, "unknown option: --bogus"}, BadCase{{"--dt"}, "--dt needs a value"},
+        BadCase{{"--dt", "fast"}, "--dt takes seconds above 0 and at most 10, not 'fast'"},
+        BadCase{{"--dt", "0"}, "--dt takes seconds above 0 and at most 10, not '0'"},
+        BadCase{{"--dt", "nan"}, "--dt takes seconds above 0 and at most 10, not 'nan'"},
+        BadCase{{"--frames", "-3"}, "--frames takes a whole number of at least 0, not '-3'"},
+        BadCase{{"--frames", "12x"}, "--frames takes a whole number of at least 0, not '12x'"},
+        BadCase{{"--data-dir", ""}, "--data-dir needs a non-empty value"},
+        BadCase{{"--fullscreen", "--windowed"}, "--fullscreen and --windowed exclude each other"}));
+
+}  // namespace
