@@ -1,0 +1,28 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/resources/AssetFolder.h"
+#include "game/app/Application.h"
+#include "game/app/CommandLine.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const auto parsed = game::ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "tencards: " << parsed.error << "\n\n" << game::UsageText();
+        return 2;
+    }
+    if (parsed.options.showHelp) {
+        std::cout << game::UsageText();
+        return 0;
+    }
+    if (parsed.options.showVersion) {
+        std::cout << game::VersionText();
+        return 0;
+    }
+    std::filesystem::path executable = eng::ExecutablePath();
+    if (executable.empty() && argc > 0)
+        executable = argv[0];
+    return game::RunApplication(parsed.options, executable);
+}

@@ -1,0 +1,84 @@
+#include "AppFixture.h"
+#include "game/app/LogicScenes.h"
+
+namespace {
+
+using game::GameManager;
+
+class StartupTest : public apptest::AppFixture {
+  protected:
+    StartupTest() {
+        RecordAllHooks();
+        EXPECT_TRUE(world->LoadScene("StartScene"));
+    }
+};
+
+TEST_F(StartupTest, RunsFromTheDriverToTheStartMenuInOrder) {
+    Frames(2);  // driver Start, then GameStartLogic Start
+    EXPECT_EQ(calls, (std::vector<std::string>{"openLoadingScreen", "initLocalisation"}));
+    EXPECT_EQ(eng::Time::TargetFrameRate(), 30);
+    EXPECT_TRUE(eng::Time::NeverSleep());
+
+    // 0.5 s later the main step is requested with the loading screen.
+    Frames(5);
+    EXPECT_EQ(GameManager::Instance().GetCurrntStep(), game::Logic_Main);
+    EXPECT_EQ(calls.back(), "openLoadingScreen");
+    auto* main = game::LogicMainScene::MainScene();
+    ASSERT_NE(main, nullptr);
+    EXPECT_FALSE(main->isInit);
+
+    // The engine loads MainScene on a later frame and reports it; the step then loads tables.
+    Frames(2);
+    EXPECT_EQ(world->ActiveSceneName(), "MainScene");
+    EXPECT_TRUE(main->isInit);
+    EXPECT_TRUE(main->bshowLoading);
+    EXPECT_FLOAT_EQ(main->maxLoading, 0.6f);
+    EXPECT_EQ(calls.back(), "loadAllTables");
+    ASSERT_TRUE(tablesDone);
+    // The driver's node survived the scene load.
+    EXPECT_NE(world->FindActive("AppMain"), nullptr);
+
+    calls.clear();
+    tablesDone();
+    EXPECT_EQ(calls, (std::vector<std::string>{"fade 0.600000", "refreshConfigStrings"}));
+    Frames(3);  // 0.25 s
+    EXPECT_EQ(calls, (std::vector<std::string>{"fade 0.600000", "refreshConfigStrings",
+                                               "closeLoadingScreen", "openStartMenu"}));
+    EXPECT_FALSE(main->bshowLoading);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
+}
+
+TEST_F(StartupTest, MainStepHearsFinishedBeforeTheSceneSwitchAndTracksNothing) {
+    Frames(7);
+    auto* main = game::LogicMainScene::MainScene();
+    EXPECT_EQ(main->m_nSceneId, -1);
+    EXPECT_EQ(game::SceneManager::Instance().GetSceneInfo(-1), nullptr);
+}
+
+TEST_F(StartupTest, LosingFocusSavesTheRunGainingFocusDoesNothing) {
+    Frames(1);
+    calls.clear();
+    world->NotifyFocus(true);
+    EXPECT_TRUE(calls.empty());
+    world->NotifyFocus(false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"saveRunInProgress"}));
+}
+
+TEST_F(StartupTest, QuitRunsTheQuitCallback) {
+    Frames(1);
+    bool quit = false;
+    game::MainGame::Instance().CallbackOnQuit = [&] { quit = true; };
+    world->NotifyQuit();
+    EXPECT_TRUE(quit);
+}
+
+TEST_F(StartupTest, AMissingPieceIsReportedOnceAndStartUpWaits) {
+    game::AppHooks::Current().loadAllTables = nullptr;
+    Frames(9);
+    EXPECT_EQ(log.Texts(eng::LogLevel::Warning),
+              (std::vector<std::string>{"App hook \"loadAllTables\" is not set: that part of the "
+                                        "game is not built in"}));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "openStartMenu"), 0);
+}
+
+}  // namespace
