@@ -19,7 +19,7 @@ class Callback;
 
 template <typename R, typename... Args>
 class Callback<R(Args...)> {
-public:
+  public:
     Callback() = default;
     Callback(std::nullptr_t) {}
 
@@ -29,8 +29,9 @@ public:
         static_assert(sizeof(method) <= kMethodBytes, "member function pointer too large");
         target_ = target;
         std::memcpy(method_.data(), &method, sizeof(method));
-        invoke_ = std::make_shared<Invoker>(
-            [target, method](Args... args) -> R { return (target->*method)(std::forward<Args>(args)...); });
+        invoke_ = std::make_shared<Invoker>([target, method](Args... args) -> R {
+            return (target->*method)(std::forward<Args>(args)...);
+        });
     }
 
     // A free function; the identity is the function.
@@ -64,11 +65,12 @@ public:
 
     std::size_t Hash() const {
         std::size_t h = std::hash<const void*>{}(target_);
-        for (unsigned char b : method_) h = h * 131 + b;
+        for (unsigned char b : method_)
+            h = h * 131 + b;
         return h ^ (std::hash<std::uint64_t>{}(closureId_) << 1);
     }
 
-private:
+  private:
     using Invoker = std::function<R(Args...)>;
     static constexpr std::size_t kMethodBytes = 2 * sizeof(void*);
 

@@ -38,7 +38,9 @@ std::string_view LogLevelName(LogLevel level) {
     return "unknown";
 }
 
-void Log::Exception(const std::exception& e) { Write(LogLevel::Exception, e.what()); }
+void Log::Exception(const std::exception& e) {
+    Write(LogLevel::Exception, e.what());
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     auto& s = State();
@@ -55,10 +57,12 @@ void Log::Write(LogLevel level, std::string_view text) {
                          static_cast<int>(text.size()), text.data());
             std::fflush(s.file);
         }
-        for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
+        for (auto& [id, sink] : s.sinks)
+            sinks.push_back(sink);
     }
     // Sinks run outside the lock so that a sink may log or add sinks itself.
-    for (auto& sink : sinks) sink(level, text);
+    for (auto& sink : sinks)
+        sink(level, text);
 }
 
 void Log::SetStderrEnabled(bool enabled) {
@@ -78,14 +82,16 @@ bool Log::OpenFile(const std::string& path) {
         return false;
     }
     std::lock_guard lock(State().mutex);
-    if (State().file) std::fclose(State().file);
+    if (State().file)
+        std::fclose(State().file);
     State().file = f;
     return true;
 }
 
 void Log::CloseFile() {
     std::lock_guard lock(State().mutex);
-    if (State().file) std::fclose(State().file);
+    if (State().file)
+        std::fclose(State().file);
     State().file = nullptr;
 }
 
@@ -108,7 +114,8 @@ struct LogCapture::State {
 
 LogCapture::LogCapture(bool silenceStderr)
     : state_(std::make_shared<State>()), restoreStderr_(silenceStderr && Log::StderrEnabled()) {
-    if (silenceStderr) Log::SetStderrEnabled(false);
+    if (silenceStderr)
+        Log::SetStderrEnabled(false);
     std::weak_ptr<State> weak = state_;
     sink_ = Log::AddSink([weak](LogLevel level, std::string_view text) {
         if (auto s = weak.lock()) {
@@ -120,7 +127,8 @@ LogCapture::LogCapture(bool silenceStderr)
 
 LogCapture::~LogCapture() {
     Log::RemoveSink(sink_);
-    if (restoreStderr_) Log::SetStderrEnabled(true);
+    if (restoreStderr_)
+        Log::SetStderrEnabled(true);
 }
 
 std::vector<LogCapture::Line> LogCapture::Lines() const {
@@ -131,7 +139,8 @@ std::vector<LogCapture::Line> LogCapture::Lines() const {
 std::vector<std::string> LogCapture::Texts(LogLevel level) const {
     std::vector<std::string> out;
     for (const auto& line : Lines()) {
-        if (line.level == level) out.push_back(line.text);
+        if (line.level == level)
+            out.push_back(line.text);
     }
     return out;
 }

@@ -16,7 +16,7 @@ std::string_view LogLevelName(LogLevel level);
 // The engine log: three levels plus exceptions, written to stderr, an optional file and any
 // number of sinks. Safe to call from any thread.
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
     using SinkId = int;
 
@@ -39,7 +39,7 @@ public:
 
 // Collects every log line while it lives; tests use it to assert exact texts.
 class LogCapture {
-public:
+  public:
     struct Line {
         LogLevel level;
         std::string text;
@@ -57,7 +57,7 @@ public:
     int Count(LogLevel level) const;
     void Clear();
 
-private:
+  private:
     struct State;
     std::shared_ptr<State> state_;
     Log::SinkId sink_;

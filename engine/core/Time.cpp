@@ -23,17 +23,39 @@ TimeState& State() {
 
 }  // namespace
 
-float Time::DeltaTime() { return State().deltaTime; }
-float Time::UnscaledDeltaTime() { return State().unscaledDeltaTime; }
-double Time::TimeSinceStart() { return State().time; }
-double Time::RealtimeSinceStartup() { return State().realtime; }
-long Time::FrameCount() { return State().frameCount; }
-float Time::TimeScale() { return State().timeScale; }
-void Time::SetTimeScale(float scale) { State().timeScale = std::max(0.0f, scale); }
-int Time::TargetFrameRate() { return State().targetFrameRate; }
-void Time::SetTargetFrameRate(int framesPerSecond) { State().targetFrameRate = framesPerSecond; }
-bool Time::NeverSleep() { return State().neverSleep; }
-void Time::SetNeverSleep(bool neverSleep) { State().neverSleep = neverSleep; }
+float Time::DeltaTime() {
+    return State().deltaTime;
+}
+float Time::UnscaledDeltaTime() {
+    return State().unscaledDeltaTime;
+}
+double Time::TimeSinceStart() {
+    return State().time;
+}
+double Time::RealtimeSinceStartup() {
+    return State().realtime;
+}
+long Time::FrameCount() {
+    return State().frameCount;
+}
+float Time::TimeScale() {
+    return State().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    State().timeScale = std::max(0.0f, scale);
+}
+int Time::TargetFrameRate() {
+    return State().targetFrameRate;
+}
+void Time::SetTargetFrameRate(int framesPerSecond) {
+    State().targetFrameRate = framesPerSecond;
+}
+bool Time::NeverSleep() {
+    return State().neverSleep;
+}
+void Time::SetNeverSleep(bool neverSleep) {
+    State().neverSleep = neverSleep;
+}
 
 void Time::BeginFrame(float unscaledSeconds) {
     auto& s = State();
@@ -44,6 +66,8 @@ void Time::BeginFrame(float unscaledSeconds) {
     ++s.frameCount;
 }
 
-void Time::Reset() { State() = TimeState{}; }
+void Time::Reset() {
+    State() = TimeState{};
+}
 
 }  // namespace eng

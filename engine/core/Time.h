@@ -5,7 +5,7 @@ namespace eng {
 // Frame time as the game sees it. The engine's frame loop calls BeginFrame once per frame;
 // everything else only reads. Scaled values follow the time scale; 0 freezes them.
 class Time {
-public:
+  public:
     // Scaled duration of the last frame, in seconds.
     static float DeltaTime();
     static float UnscaledDeltaTime();

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+// Replaces the file at `path` with `bytes` so that a crash leaves either the old or the new
+// file: a temporary file in the same folder is written, flushed and synced, renamed over
+// `path`, and the folder is synced. On failure `path` is untouched, the temporary file is
+// removed and `error` (when given) says why.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes,
+                         std::string* error = nullptr);
+
+// The whole file, or false (with `error`) when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& out, std::string* error = nullptr);
+
+}  // namespace eng

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+
+// Internal to the engine core: the rules that keep component hooks in step with the tree.
+namespace eng {
+
+struct Lifecycle {
+    using Hook = void (Component::*)();
+
+    // Calls `hook`, logging an escaping exception instead of letting it through.
+    static void Call(Component& component, Hook hook);
+    template <typename F>
+    static void Guarded(F&& call);
+
+    // Brings one component's Awake / OnEnable / OnDisable in line with its node's state.
+    static void Refresh(Component& component);
+    // Recomputes world and active-in-hierarchy for the subtree from its parent (or owning
+    // world), then refreshes every component in it, in tree order.
+    static void Recompute(Node& node);
+    static void SetCaches(Node& node, World* world, bool parentActive);
+    static void RefreshSubtree(Node& node);
+    static void CollectSubtree(Node& node, std::vector<ComponentRef<Component>>& out);
+
+    static void MarkDestroyed(Node& node, std::vector<Component*>& enabled);
+    static void MarkDestroyed(Component& component, std::vector<Component*>& enabled);
+    static void DestroyNode(Node* node);
+    static void DestroyComponent(Component* component);
+    // Runs OnDestroy for every awoken component in the subtree that has not had it.
+    static void NotifyDestroyed(Node& node);
+    static void NotifyDestroyed(Component& component);
+};
+
+template <typename F>
+void Lifecycle::Guarded(F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::Exception(e);
+    } catch (...) {
+        Log::Write(LogLevel::Exception, "unknown exception");
+    }
+}
+
+}  // namespace eng

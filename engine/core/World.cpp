@@ -1,0 +1,384 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Log.h"
+#include "engine/core/NodeTemplate.h"
+#include "engine/core/Time.h"
+
+namespace eng {
+namespace {
+
+World*& CurrentWorld() {
+    static World* current = nullptr;
+    return current;
+}
+
+// Frame times are floats summed into a double; a step due "now" must not slip a frame.
+constexpr double kDueTolerance = 1e-6;
+// OnDestroy hooks that keep destroying more are cut off after this many rounds per flush.
+constexpr int kMaxFlushRounds = 64;
+
+Node* FindActiveByName(Node& node, std::string_view name) {
+    if (!node.ActiveInHierarchy())
+        return nullptr;
+    if (node.Name() == name)
+        return &node;
+    for (int i = 0; i < node.ChildCount(); ++i) {
+        if (Node* found = FindActiveByName(*node.Child(i), name))
+            return found;
+    }
+    return nullptr;
+}
+
+Node* FindActivePath(Node& node, std::string_view first, std::string_view rest) {
+    if (!node.ActiveInHierarchy())
+        return nullptr;
+    if (node.Name() == first) {
+        Node* end = node.Find(rest);
+        if (end && end->ActiveInHierarchy())
+            return end;
+    }
+    for (int i = 0; i < node.ChildCount(); ++i) {
+        if (Node* found = FindActivePath(*node.Child(i), first, rest))
+            return found;
+    }
+    return nullptr;
+}
+
+void CollectActive(Node& node, std::vector<ComponentRef<Component>>& out) {
+    if (!node.ActiveInHierarchy())
+        return;
+    for (int i = 0; i < node.ComponentCount(); ++i)
+        out.emplace_back(node.ComponentAt(i));
+    for (int i = 0; i < node.ChildCount(); ++i)
+        CollectActive(*node.Child(i), out);
+}
+
+}  // namespace
+
+World::World() : previous_(CurrentWorld()) {
+    CurrentWorld() = this;
+}
+
+World::~World() {
+    for (Node* root : Roots())
+        Destroy(root);
+    invokes_.clear();
+    FlushDestroyed();
+    if (CurrentWorld() == this)
+        CurrentWorld() = previous_;
+}
+
+World* World::Current() {
+    return CurrentWorld();
+}
+
+Node* World::AddRoot(std::unique_ptr<Node> root) {
+    if (!root)
+        return nullptr;
+    if (root->parent_ || root->owningWorld_) {
+        Log::Error("AddRoot: \"" + root->Path() + "\" already has an owner");
+        return nullptr;
+    }
+    Node* raw = root.get();
+    InsertRoot(std::move(root), -1);
+    Lifecycle::Recompute(*raw);
+    return raw;
+}
+
+Node* World::CreateRoot(std::string name) {
+    return AddRoot(std::make_unique<Node>(std::move(name)));
+}
+
+std::vector<Node*> World::Roots() const {
+    std::vector<Node*> out;
+    out.reserve(roots_.size());
+    for (const auto& r : roots_)
+        out.push_back(r.get());
+    return out;
+}
+
+void World::KeepAcrossLoads(Node* node) {
+    if (node)
+        node->Root()->keepAcrossLoads_ = true;
+}
+
+Node* World::FindActive(std::string_view name) const {
+    if (name.empty())
+        return nullptr;
+    const bool anchored = name.front() == '/';
+    if (anchored)
+        name.remove_prefix(1);
+    const std::size_t slash = name.find('/');
+    if (slash == std::string_view::npos && !anchored) {
+        for (const auto& root : roots_) {
+            if (Node* found = FindActiveByName(*root, name))
+                return found;
+        }
+        return nullptr;
+    }
+    const std::string_view first = name.substr(0, slash);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : name.substr(slash + 1);
+    for (const auto& root : roots_) {
+        if (anchored) {
+            if (root->ActiveInHierarchy() && root->Name() == first) {
+                Node* end = root->Find(rest);
+                if (end && end->ActiveInHierarchy())
+                    return end;
+            }
+        } else if (Node* found = FindActivePath(*root, first, rest)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Node> World::TakeRoot(Node* root) {
+    auto it = std::find_if(roots_.begin(), roots_.end(),
+                           [root](const auto& owned) { return owned.get() == root; });
+    std::unique_ptr<Node> owned = std::move(*it);
+    roots_.erase(it);
+    owned->owningWorld_ = nullptr;
+    return owned;
+}
+
+void World::InsertRoot(std::unique_ptr<Node> root, int index) {
+    root->owningWorld_ = this;
+    if (index < 0 || index > static_cast<int>(roots_.size())) {
+        index = static_cast<int>(roots_.size());
+    }
+    roots_.insert(roots_.begin() + index, std::move(root));
+}
+
+void World::SetSceneProvider(SceneProvider provider) {
+    provider_ = std::move(provider);
+}
+
+bool World::LoadScene(std::string_view name) {
+    return ReplaceScene(name);
+}
+
+void World::LoadSceneAsync(std::string_view name) {
+    pendingAsyncLoads_.emplace_back(name);
+}
+
+bool World::ReplaceScene(std::string_view name) {
+    const std::string sceneName(name);
+    std::optional<SceneSource> source;
+    if (provider_)
+        source = provider_(name);
+    if (!source) {
+        Log::Error("LoadScene: unknown scene \"" + sceneName + "\"");
+        return false;
+    }
+    std::vector<std::unique_ptr<Node>> nodes;
+    try {
+        nodes = ParseNodeTemplates(source->text,
+                                   source->sourceName.empty() ? sceneName : source->sourceName);
+    } catch (const TemplateError& e) {
+        Log::Error(e.what());
+        return false;
+    }
+
+    for (Node* root : Roots()) {
+        if (!root->keepAcrossLoads_)
+            Destroy(root);
+    }
+    activeScene_ = sceneName;
+    activeSceneIndex_ = source->buildIndex;
+    // Every node of the scene is in place before the first Awake, so Awake may look up any.
+    std::vector<NodeRef> added;
+    for (auto& node : nodes) {
+        added.emplace_back(node.get());
+        InsertRoot(std::move(node), -1);
+        Lifecycle::SetCaches(*added.back().Get(), this, true);
+    }
+    for (const NodeRef& ref : added) {
+        if (Node* node = ref.Get())
+            Lifecycle::RefreshSubtree(*node);
+    }
+    pendingNotices_.push_back({sceneName, source->buildIndex});
+    return true;
+}
+
+void World::AddSceneLoadedListener(const SceneLoadedCallback& callback) {
+    if (!callback)
+        return;
+    loadedListeners_.push_back(callback);
+}
+
+void World::RemoveSceneLoadedListener(const SceneLoadedCallback& callback) {
+    auto it = std::find(loadedListeners_.begin(), loadedListeners_.end(), callback);
+    if (it != loadedListeners_.end())
+        loadedListeners_.erase(it);
+}
+
+void World::DeliverSceneLoaded() {
+    std::vector<LoadedNotice> notices;
+    notices.swap(pendingNotices_);
+    for (const LoadedNotice& notice : notices) {
+        const auto listeners = loadedListeners_;
+        for (const auto& listener : listeners) {
+            // A listener removed by an earlier one in this round is not called.
+            if (std::find(loadedListeners_.begin(), loadedListeners_.end(), listener) ==
+                loadedListeners_.end()) {
+                continue;
+            }
+            Lifecycle::Guarded([&] { listener(notice.name, notice.buildIndex); });
+        }
+        Broadcast([&](Component& c) { c.OnLevelWasLoaded(notice.buildIndex); });
+    }
+}
+
+std::vector<ComponentRef<Component>> World::CollectComponents() const {
+    std::vector<ComponentRef<Component>> out;
+    for (const auto& root : roots_)
+        CollectActive(*root, out);
+    return out;
+}
+
+void World::Broadcast(const std::function<void(Component&)>& call) {
+    for (const auto& ref : CollectComponents()) {
+        Component* c = ref.Get();
+        if (c && c->IsActiveAndEnabled())
+            Lifecycle::Guarded([&] { call(*c); });
+    }
+}
+
+void World::UpdateComponents() {
+    const auto components = CollectComponents();
+    for (const auto& ref : components) {
+        Component* c = ref.Get();
+        if (c && !c->started_ && c->awoken_ && c->IsActiveAndEnabled()) {
+            c->started_ = true;
+            Lifecycle::Call(*c, &Component::Start);
+        }
+    }
+    for (const auto& ref : components) {
+        Component* c = ref.Get();
+        if (c && c->started_ && c->IsActiveAndEnabled())
+            Lifecycle::Call(*c, &Component::Update);
+    }
+}
+
+void World::Step(float unscaledSeconds) {
+    ++frame_;
+    Time::BeginFrame(unscaledSeconds);
+    std::vector<std::string> loads;
+    loads.swap(pendingAsyncLoads_);
+    for (const auto& name : loads)
+        ReplaceScene(name);
+    DeliverSceneLoaded();
+    UpdateComponents();
+    RunDueInvokes();
+    FlushDestroyed();
+}
+
+InvokeId World::Invoke(std::function<void()> action, double scaledSeconds, const Component* owner) {
+    if (!action)
+        return 0;
+    const InvokeId id = nextInvoke_++;
+    invokes_.push_back({id, Time::TimeSinceStart() + std::max(0.0, scaledSeconds),
+                        std::move(action), ComponentRef<Component>(const_cast<Component*>(owner)),
+                        owner != nullptr});
+    return id;
+}
+
+bool World::CancelInvoke(InvokeId id) {
+    auto it = std::find_if(invokes_.begin(), invokes_.end(),
+                           [id](const PendingInvoke& p) { return p.id == id; });
+    if (it == invokes_.end())
+        return false;
+    invokes_.erase(it);
+    return true;
+}
+
+void World::CancelInvokes(const Component* owner) {
+    if (!owner)
+        return;
+    const ComponentRef<Component> ref(const_cast<Component*>(owner));
+    std::erase_if(invokes_, [&](const PendingInvoke& p) { return p.hasOwner && p.owner == ref; });
+}
+
+bool World::IsInvokePending(InvokeId id) const {
+    return std::any_of(invokes_.begin(), invokes_.end(), [id](const PendingInvoke& p) {
+        return p.id == id && (!p.hasOwner || p.owner.IsAlive());
+    });
+}
+
+int World::PendingInvokeCount() const {
+    return static_cast<int>(std::count_if(invokes_.begin(), invokes_.end(), [](const auto& p) {
+        return !p.hasOwner || p.owner.IsAlive();
+    }));
+}
+
+void World::RunDueInvokes() {
+    std::erase_if(invokes_,
+                  [](const PendingInvoke& p) { return p.hasOwner && !p.owner.IsAlive(); });
+    const double now = Time::TimeSinceStart() + kDueTolerance;
+    // Steps scheduled while this pass runs wait for a later frame.
+    const InvokeId limit = nextInvoke_;
+    while (true) {
+        auto next = invokes_.end();
+        for (auto it = invokes_.begin(); it != invokes_.end(); ++it) {
+            if (it->id >= limit || it->due > now)
+                continue;
+            if (next == invokes_.end() || it->due < next->due)
+                next = it;
+        }
+        if (next == invokes_.end())
+            return;
+        PendingInvoke step = std::move(*next);
+        invokes_.erase(next);
+        if (step.hasOwner && !step.owner.IsAlive())
+            continue;
+        Lifecycle::Guarded([&] { step.action(); });
+    }
+}
+
+void World::NotifyFocus(bool hasFocus) {
+    Broadcast([hasFocus](Component& c) { c.OnApplicationFocus(hasFocus); });
+}
+
+void World::NotifyPause(bool paused) {
+    Broadcast([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void World::NotifyQuit() {
+    Broadcast([](Component& c) { c.OnApplicationQuit(); });
+}
+
+void World::FlushDestroyed() {
+    for (int round = 0; !deadNodes_.empty() || !deadComponents_.empty(); ++round) {
+        if (round == kMaxFlushRounds) {
+            Log::Error("FlushDestroyed: OnDestroy keeps destroying more; the rest waits a frame");
+            return;
+        }
+        std::vector<std::unique_ptr<Component>> components;
+        std::vector<std::unique_ptr<Node>> nodes;
+        components.swap(deadComponents_);
+        nodes.swap(deadNodes_);
+        // Components first: one destroyed on its own may belong to a node freed below.
+        for (auto& c : components)
+            Lifecycle::NotifyDestroyed(*c);
+        for (auto& n : nodes)
+            Lifecycle::NotifyDestroyed(*n);
+        components.clear();
+        nodes.clear();
+    }
+}
+
+Node* Instantiate(const Node& original, Node* parent) {
+    auto copy = original.Clone();
+    if (parent)
+        return parent->AddChild(std::move(copy));
+    if (World* world = World::Current())
+        return world->AddRoot(std::move(copy));
+    return nullptr;
+}
+
+}  // namespace eng

@@ -1,0 +1,154 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/World.h"
+#include "tests/engine/core/TestComponents.h"
+
+namespace eng {
+namespace {
+
+using test::Recorder;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class Lifecycle : public ::testing::Test, public test::WorldFixture {};
+
+TEST_F(Lifecycle, HooksFollowAddEnableStartUpdateAndActivation) {
+    Node* root = world.CreateRoot("root");
+    auto* r = root->AddComponent<Recorder>(&journal, "r");
+    EXPECT_THAT(Take(), ElementsAre("r:Awake", "r:OnEnable"));
+
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("r:Start", "r:Update"));
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("r:Update"));
+
+    r->SetEnabled(false);
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("r:OnDisable"));
+    r->SetEnabled(true);
+    root->SetActive(false);
+    root->SetActive(false);
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("r:OnEnable", "r:OnDisable"));
+    root->SetActive(true);
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("r:OnEnable", "r:Update"));
+}
+
+TEST_F(Lifecycle, AwakeWaitsForFirstActivationAndStartForEnabling) {
+    Node* root = world.CreateRoot("root");
+    Node* panel = root->CreateChild("panel");
+    panel->SetActive(false);
+    auto* r = panel->AddComponent<Recorder>(&journal, "r");
+    Step();
+    EXPECT_THAT(Take(), IsEmpty());
+
+    r->SetEnabled(false);
+    panel->SetActive(true);
+    Step();
+    // Awake runs on activation even while disabled; Start waits until it is enabled.
+    EXPECT_THAT(Take(), ElementsAre("r:Awake"));
+    r->SetEnabled(true);
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("r:OnEnable", "r:Start", "r:Update"));
+}
+
+TEST_F(Lifecycle, ParentActivationTogglesEverySubtreeComponentInTreeOrder) {
+    Node* root = world.CreateRoot("root");
+    Node* a = root->CreateChild("a");
+    Node* b = root->CreateChild("b");
+    a->AddComponent<Recorder>(&journal, "a");
+    b->AddComponent<Recorder>(&journal, "b");
+    Node* inactive = b->CreateChild("off");
+    inactive->SetActive(false);
+    inactive->AddComponent<Recorder>(&journal, "off");
+    Take();
+
+    root->SetActive(false);
+    EXPECT_THAT(Take(), ElementsAre("a:OnDisable", "b:OnDisable"));
+    root->SetActive(true);
+    EXPECT_THAT(Take(), ElementsAre("a:OnEnable", "b:OnEnable"));
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("a:Start", "b:Start", "a:Update", "b:Update"));
+}
+
+TEST_F(Lifecycle, TreesOutsideTheWorldGetNoHooksUntilTheyJoin) {
+    auto tmpl = std::make_unique<Node>("template");
+    tmpl->CreateChild("child")->AddComponent<Recorder>(&journal, "c");
+    auto copy = tmpl->Clone();
+    Step();
+    EXPECT_THAT(Take(), IsEmpty());
+
+    Node* placed = world.AddRoot(std::move(copy));
+    EXPECT_THAT(Take(), ElementsAre("c:Awake", "c:OnEnable"));
+    // Moving out of the world (under a parentless template) disables it again.
+    placed->Child(0)->SetParent(tmpl.get());
+    EXPECT_THAT(Take(), ElementsAre("c:OnDisable"));
+    tmpl.reset();
+    // Only the copy was ever awake, so only it gets OnDestroy.
+    EXPECT_THAT(Take(), ElementsAre("c:OnDestroy"));
+}
+
+TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
+    Node* root = world.CreateRoot("root");
+    auto* r = root->AddComponent<Recorder>(&journal, "r");
+    r->onUpdate = [&](Recorder& self) {
+        if (self.updates == 1)
+            self.node()->AddComponent<Recorder>(&journal, "late");
+    };
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("r:Awake", "r:OnEnable", "r:Start", "r:Update", "late:Awake",
+                                    "late:OnEnable"));
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("late:Start", "r:Update", "late:Update"));
+}
+
+TEST_F(Lifecycle, AwakeThatHidesItsNodeLeavesItDisabled) {
+    Node* root = world.CreateRoot("root");
+    auto* r = root->CreateChild("tip")->AddComponent<Recorder>(&journal, "r");
+    EXPECT_THAT(Take(), ElementsAre("r:Awake", "r:OnEnable"));
+    auto* hiding = root->CreateChild("hiding");
+    auto owned = std::make_unique<Recorder>(&journal, "h");
+    owned->onAwake = [](Recorder& self) { self.node()->SetActive(false); };
+    auto* h = owned.get();
+    hiding->AddComponent(std::move(owned));
+    EXPECT_THAT(Take(), ElementsAre("h:Awake"));
+    EXPECT_FALSE(hiding->ActiveSelf());
+    Step();
+    EXPECT_EQ(r->updates, 1);
+    EXPECT_EQ(h->updates, 0);
+}
+
+TEST_F(Lifecycle, ThrowingUpdateIsLoggedAndTheFrameGoesOn) {
+    LogCapture log;
+    Node* root = world.CreateRoot("root");
+    auto* bad = root->AddComponent<Recorder>(&journal, "bad");
+    bad->onUpdate = [](Recorder&) { throw std::runtime_error("update failed"); };
+    auto* good = root->CreateChild("next")->AddComponent<Recorder>(&journal, "good");
+    Step(2);
+    EXPECT_EQ(good->updates, 2);
+    EXPECT_EQ(log.Texts(LogLevel::Exception),
+              (std::vector<std::string>{"update failed", "update failed"}));
+}
+
+TEST_F(Lifecycle, AppNotificationsReachActiveEnabledComponents) {
+    Node* root = world.CreateRoot("root");
+    root->AddComponent<Recorder>(&journal, "on");
+    root->AddComponent<Recorder>(&journal, "disabled")->SetEnabled(false);
+    Node* off = root->CreateChild("off");
+    off->AddComponent<Recorder>(&journal, "hidden");
+    off->SetActive(false);
+    Take();
+    world.NotifyFocus(false);
+    world.NotifyPause(true);
+    world.NotifyQuit();
+    EXPECT_THAT(Take(), ElementsAre("on:Focus(0)", "on:Pause(1)", "on:Quit"));
+}
+
+}  // namespace
+}  // namespace eng

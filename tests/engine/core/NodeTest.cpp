@@ -1,0 +1,201 @@
+#include "engine/core/Node.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "tests/engine/core/TestComponents.h"
+
+namespace eng {
+namespace {
+
+using ::testing::ElementsAre;
+
+// root
+//   info (inactive)
+//     hp
+//     name
+//   info        (a second node with the same name)
+//     att
+std::unique_ptr<Node> MakeCardTree() {
+    auto root = std::make_unique<Node>("card");
+    Node* info = root->CreateChild("info");
+    info->CreateChild("hp");
+    info->CreateChild("name");
+    info->SetActive(false);
+    root->CreateChild("info")->CreateChild("att");
+    return root;
+}
+
+TEST(NodeFind, WalksRelativePathsThroughInactiveNodes) {
+    auto root = MakeCardTree();
+    Node* firstInfo = root->Child(0);
+    struct Case {
+        const char* path;
+        const Node* expected;
+    };
+    const Case cases[] = {
+        {"info/hp", firstInfo->Child(0)},
+        {"info/name", firstInfo->Child(1)},
+        {"info", firstInfo},
+        {"", root.get()},
+        // Only the first "info" is searched, like a path lookup, not a subtree search.
+        {"info/att", nullptr},
+        {"info/hp/deeper", nullptr},
+        {"missing", nullptr},
+        {"info//hp", nullptr},
+        {"/info", nullptr},
+        {"info/", nullptr},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(root->Find(c.path), c.expected) << "path \"" << c.path << "\"";
+    }
+    EXPECT_EQ(root->Find("info/hp")->Path(), "card/info/hp");
+}
+
+TEST(NodeActivity, ActiveInHierarchyFollowsEveryAncestor) {
+    auto root = MakeCardTree();
+    Node* info = root->Child(0);
+    Node* hp = info->Find("hp");
+    EXPECT_TRUE(hp->ActiveSelf());
+    EXPECT_FALSE(hp->ActiveInHierarchy());
+    info->SetActive(true);
+    EXPECT_TRUE(hp->ActiveInHierarchy());
+    root->SetActive(false);
+    EXPECT_FALSE(hp->ActiveInHierarchy());
+    EXPECT_TRUE(info->ActiveSelf());
+}
+
+class Counter : public Cloneable<Counter> {
+  public:
+    int value = 0;
+    NodeRef target;
+    NodeRef outside;
+
+    void RemapNodes(const NodeRemap& remap) override {
+        target = remap.Map(target);
+        outside = remap.Map(outside);
+    }
+};
+
+TEST(NodeClone, CopyIsDeepAndIndependent) {
+    auto world = std::make_unique<Node>("elsewhere");
+    auto original = MakeCardTree();
+    original->SetLayer(5);
+    original->Child(1)->SetLocalPosition({1, 2, 3});
+    original->Child(1)->SetLocalEulerAngles({0, 0, 90});
+    original->Child(1)->SetLocalScale({2, 2, 2});
+    auto* counter = original->AddComponent<Counter>();
+    counter->value = 7;
+    counter->target = original->Find("info/hp");
+    counter->outside = world.get();
+
+    auto copy = original->Clone();
+
+    EXPECT_EQ(copy->Name(), "card");
+    EXPECT_EQ(copy->Layer(), 5);
+    ASSERT_NE(copy->Find("info/name"), nullptr);
+    EXPECT_FALSE(copy->Child(0)->ActiveSelf());
+    EXPECT_FALSE(copy->Find("info/hp")->ActiveInHierarchy());
+    EXPECT_EQ(copy->Child(1)->LocalPosition(), (Vec3{1, 2, 3}));
+    EXPECT_EQ(copy->Child(1)->LocalEulerAngles(), (Vec3{0, 0, 90}));
+    EXPECT_EQ(copy->Child(1)->LocalScale(), (Vec3{2, 2, 2}));
+
+    auto* copied = copy->GetComponent<Counter>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, counter);
+    EXPECT_EQ(copied->node(), copy.get());
+    EXPECT_EQ(copied->value, 7);
+    // References into the copied subtree follow the copy; others stay.
+    EXPECT_EQ(copied->target.Get(), copy->Find("info/hp"));
+    EXPECT_EQ(copied->outside.Get(), world.get());
+
+    copied->value = 1;
+    copy->Find("info/hp")->SetName("changed");
+    copy->Child(0)->CreateChild("extra");
+    EXPECT_EQ(counter->value, 7);
+    EXPECT_NE(original->Find("info/hp"), nullptr);
+    EXPECT_EQ(original->Child(0)->ChildCount(), 2);
+    EXPECT_NE(copy->Handle(), original->Handle());
+}
+
+TEST(NodeParent, SetParentMovesKeepsLocalTransformAndRefusesCycles) {
+    LogCapture log;
+    World world;
+    Node* a = world.CreateRoot("a");
+    Node* b = world.CreateRoot("b");
+    Node* child = a->CreateChild("child");
+    child->SetLocalPosition({5, 6, 0});
+
+    EXPECT_TRUE(child->SetParent(b));
+    EXPECT_EQ(child->Parent(), b);
+    EXPECT_EQ(a->ChildCount(), 0);
+    EXPECT_EQ(child->LocalPosition(), (Vec3{5, 6, 0}));
+
+    EXPECT_FALSE(b->SetParent(child));
+    EXPECT_FALSE(b->SetParent(b));
+    EXPECT_EQ(b->Parent(), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+
+    // Null parent: the node becomes a root of its world, at the requested place.
+    EXPECT_TRUE(child->SetParent(nullptr, 0));
+    EXPECT_EQ(world.Roots().front(), child);
+    EXPECT_EQ(child->SiblingIndex(), 0);
+    EXPECT_EQ(child->GetWorld(), &world);
+
+    auto detached = std::make_unique<Node>("loose");
+    EXPECT_FALSE(detached->SetParent(a));
+    EXPECT_EQ(a->ChildCount(), 0);
+}
+
+TEST(NodeParent, InsertAndReorderChildren) {
+    Node root("root");
+    root.CreateChild("a");
+    root.CreateChild("c");
+    root.AddChild(std::make_unique<Node>("b"), 1);
+    root.Child(0)->SetSiblingIndex(99);
+    std::vector<std::string> names;
+    for (int i = 0; i < root.ChildCount(); ++i)
+        names.push_back(root.Child(i)->Name());
+    EXPECT_THAT(names, ElementsAre("b", "c", "a"));
+    EXPECT_EQ(root.Child(3), nullptr);
+    EXPECT_EQ(root.Child(-1), nullptr);
+}
+
+TEST(NodeTransform, WorldPositionComposesParents) {
+    Node root("root");
+    root.SetLocalPosition({100, 0, 0});
+    root.SetLocalEulerAngles({0, 0, 90});
+    root.SetLocalScale({2, 2, 2});
+    Node* child = root.CreateChild("child");
+    child->SetLocalPosition({10, 0, 0});
+    const Vec3 p = child->WorldPosition();
+    // Scaled to 20, turned a quarter counter-clockwise about z, then moved by 100 in x.
+    EXPECT_NEAR(p.x, 100.0f, 1e-4f);
+    EXPECT_NEAR(p.y, 20.0f, 1e-4f);
+    const Vec3 back = child->WorldToLocalMatrix().TransformPoint(p);
+    EXPECT_NEAR(back.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(back.y, 0.0f, 1e-4f);
+}
+
+TEST(NodeComponents, LookupsByTypeAcrossTheSubtree) {
+    auto root = MakeCardTree();
+    auto* top = root->AddComponent<Counter>();
+    auto* hidden = root->Find("info/hp")->AddComponent<Counter>();
+    auto* visible = root->Child(1)->Find("att")->AddComponent<Counter>();
+
+    EXPECT_EQ(root->GetComponent<Counter>(), top);
+    EXPECT_EQ(root->GetComponent<test::Recorder>(), nullptr);
+    EXPECT_EQ(root->Child(1)->GetComponentInChildren<Counter>(), visible);
+    EXPECT_THAT(root->GetComponentsInChildren<Counter>(), ElementsAre(top, visible));
+    EXPECT_THAT(root->GetComponentsInChildren<Counter>(true), ElementsAre(top, hidden, visible));
+    EXPECT_EQ(root->Child(0)->GetComponentInChildren<Counter>(), nullptr);
+    EXPECT_EQ(root->Child(0)->GetComponentInChildren<Counter>(true), hidden);
+    EXPECT_EQ(hidden->node()->GetComponentInParent<Counter>(), hidden);
+    root->AddComponent<Counter>();
+    EXPECT_EQ(root->GetComponents<Counter>().size(), 2u);
+}
+
+}  // namespace
+}  // namespace eng
