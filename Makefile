@@ -25,8 +25,8 @@ play: build
 test: deps
 	cmake -S . -B $(TEST_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DTC_SANITIZE=ON -DTC_BUILD_TESTS=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
-	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory fuzz
+	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Release -DTC_BUILD_BENCH=ON
@@ -38,7 +38,7 @@ FUZZ_SECONDS ?= 20
 fuzz: deps
 	@if [ -f fuzz/CMakeLists.txt ]; then \
 	  CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DTC_BUILD_FUZZ=ON && \
-	  cmake --build $(FUZZ_DIR) -j $(JOBS) && \
+	  cmake --build $(FUZZ_DIR) -j $(JOBS) --target tc_fuzzers && \
 	  bash tools/run-fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS); \
 	fi
 

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// Ids of the interface texts the game asks the language table for, by the names the
+// localisation uses for them.
+namespace game::TextIds {
+
+inline constexpr std::int32_t youxishezhi = 1000;
+inline constexpr std::int32_t guangbi = 1001;
+inline constexpr std::int32_t kaiqi = 1002;
+inline constexpr std::int32_t yinyue = 1003;
+inline constexpr std::int32_t yinxiao = 1004;
+inline constexpr std::int32_t BackTip = 1005;
+inline constexpr std::int32_t xuanze = 1006;
+inline constexpr std::int32_t yixuanze = 1007;
+inline constexpr std::int32_t choiceskilltip = 1008;
+inline constexpr std::int32_t shengjichenggong = 1009;
+// Achievement descriptions, by achievement index 0 to 8.
+inline constexpr std::array<std::int32_t, 9> chengjiu{1010, 1011, 1012, 1013, 1014,
+                                                      1015, 1016, 1017, 1018};
+inline constexpr std::int32_t liliang = 1019;
+inline constexpr std::int32_t nengliang = 1020;
+// Tutorial step titles and texts, by step 0 to 6.
+inline constexpr std::array<std::int32_t, 7> teachTitle{1021, 1022, 1023, 1024, 1025, 1026, 1027};
+inline constexpr std::array<std::int32_t, 7> teachinfo{1028, 1029, 1030, 1031, 1032, 1033, 1034};
+inline constexpr std::int32_t EndTip1 = 1035;
+inline constexpr std::int32_t zuigaojilu = 1036;
+inline constexpr std::int32_t EndTip3 = 1037;
+inline constexpr std::int32_t EndTip4 = 1038;
+inline constexpr std::int32_t EndTip5 = 1039;
+inline constexpr std::int32_t jinbibuzu = 1040;
+inline constexpr std::int32_t jiesuo = 1041;
+inline constexpr std::int32_t skilltip = 1042;
+inline constexpr std::int32_t weijiesuo = 1043;
+inline constexpr std::int32_t zuigaodengji = 1044;
+inline constexpr std::int32_t shengji = 1045;
+inline constexpr std::int32_t zanweijiesuo = 1046;
+// Tips of stages 307 to 312, by stage minus 307.
+inline constexpr std::array<std::int32_t, 6> stageTip{1047, 1048, 1049, 1050, 1051, 1052};
+inline constexpr std::int32_t jixutiaozhan = 2025;
+inline constexpr std::int32_t jinbi = 2027;
+inline constexpr std::int32_t fuhuo = 2028;
+inline constexpr std::int32_t jiesuochenggong = 2032;
+inline constexpr std::int32_t guankanyige = 2034;
+// Asked for by number: the settings screen's tip line (also tutorial text 5) and the story.
+inline constexpr std::int32_t settingsTip = 1033;
+inline constexpr std::int32_t story = 1999;
+
+// Every id above once, in ascending order; the shipped texts must cover all of them.
+inline constexpr auto kAll = [] {
+    std::array<std::int32_t, 59> ids{};
+    std::size_t n = 0;
+    for (std::int32_t id = 1000; id <= 1052; ++id) {
+        ids[n++] = id;
+    }
+    for (std::int32_t id : {1999, 2025, 2027, 2028, 2032, 2034}) {
+        ids[n++] = id;
+    }
+    return ids;
+}();
+
+}  // namespace game::TextIds

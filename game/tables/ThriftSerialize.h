@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include <thrift/protocol/TProtocol.h>
+
+#include "game/tables/TableReader.h"
+
+namespace game {
+
+// Decodes one table blob: a single struct in the Thrift compact protocol, nothing around it.
+// Errors are the protocol's and transport's exceptions (apache::thrift::TException); the object
+// keeps what was read before the error.
+class ThriftSerialize {
+  public:
+    // Wrapper and row are two levels; the rest is headroom for skipped nested values.
+    static constexpr int kNestingLimit = 16;
+
+    // Does nothing when either argument is missing.
+    template <class T>
+    static void DeSerialize(T* record, const std::vector<std::uint8_t>* bytes) {
+        if (record == nullptr || bytes == nullptr) {
+            return;
+        }
+        DeSerialize(*record, std::span<const std::uint8_t>(*bytes));
+    }
+
+    template <class T>
+    static void DeSerialize(T& record, std::span<const std::uint8_t> bytes) {
+        const std::shared_ptr<apache::thrift::protocol::TProtocol> in = MakeReader(bytes);
+        ReadStruct(*in, record);
+    }
+
+    // A compact-protocol reader over `bytes`, which must outlive it. No string or container
+    // may claim more elements than the blob has bytes, so a forged size cannot allocate more
+    // than the blob could hold.
+    static std::shared_ptr<apache::thrift::protocol::TProtocol> MakeReader(
+        std::span<const std::uint8_t> bytes);
+};
+
+}  // namespace game
