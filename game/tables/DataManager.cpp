@@ -64,7 +64,7 @@ bool DataManager::ParseTable(ETXT_NAME table, std::span<const std::uint8_t> byte
     try {
         loader->second->ParseData(bytes);
     } catch (const std::exception& e) {
-        RecordFailure(name, e.what());
+        RecordFailure(name, std::string("decoding failed: ") + e.what());
         return false;
     }
     // A table delivered twice counts once, so the callback waits for all three.

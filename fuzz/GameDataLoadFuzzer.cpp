@@ -1,0 +1,87 @@
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <thrift/protocol/TCompactProtocol.h>
+#include <thrift/transport/TBufferTransports.h>
+
+#include "engine/core/Log.h"
+#include "game/player/GameData.h"
+#include "game/tables/DataManager.h"
+
+namespace {
+
+// Heroes 1 to 10, skills 100 to 109 and stages 301 to 310, as the seed corpus expects.
+std::vector<std::uint8_t> EntityTable() {
+    game::HeroConfigTable table;
+    auto add = [&table](std::int32_t id) {
+        game::HeroConfig row;
+        row.__set_id(id);
+        row.__set_model("m");
+        row.__set_att_value({10});
+        row.__set_level_att({2});
+        table.Data.push_back(row);
+    };
+    for (std::int32_t i = 0; i < 10; ++i) {
+        add(1 + i);
+        add(100 + i);
+        add(301 + i);
+    }
+    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
+    apache::thrift::protocol::TCompactProtocolT<apache::thrift::transport::TMemoryBuffer> out(
+        buffer);
+    table.write(&out);
+    std::uint8_t* data = nullptr;
+    std::uint32_t size = 0;
+    buffer->getBuffer(&data, &size);
+    return {data, data + size};
+}
+
+bool Setup() {
+    eng::Log::SetStderrEnabled(false);
+    return game::DataManager::Instance().ParseTable(game::ETXT_NAME::HeroConfig, EntityTable());
+}
+
+}  // namespace
+
+// Loads one input as save-file bytes. What must hold: no crash; a loaded save writes back to
+// exactly the bytes it was read from (trailing bytes aside); a refused input changes nothing;
+// and gold and counters stay in range under the operations that follow a load.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool ready = Setup();
+    if (!ready)
+        __builtin_trap();
+    game::GameData& player = game::GameData::Instance();
+    player.Init();
+    const std::vector<std::uint8_t> fresh = player.ToBytes();
+
+    const std::span<const std::uint8_t> bytes(data, size);
+    const auto result = player.LoadFromBytes(bytes);
+    const std::vector<std::uint8_t> now = player.ToBytes();
+    if (!result.loaded) {
+        if (now != fresh || result.problem.empty())
+            __builtin_trap();
+        return 0;
+    }
+    if (now.size() > size || !std::equal(now.begin(), now.end(), data))
+        __builtin_trap();
+
+    player.AddGold(2'000'000'000);
+    player.AddGold(2'000'000'000);
+    player.UseGold(-2'000'000'000);
+    if (player.GetGold() < 0)
+        __builtin_trap();
+    player.UseGold(2'000'000'000);
+    player.UseGold(2'000'000'000);
+    if (player.GetGold() < 0)
+        __builtin_trap();
+    player.AddKillMonster();
+    player.AddChengjiuCardSkill();
+    player.ChengjiuCheck();
+    player.GetChengjiuNum();
+    for (const game::HeroData& hero : player.HeroDataList)
+        hero.GetMaxHp();
+    return 0;
+}

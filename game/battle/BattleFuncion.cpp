@@ -1,0 +1,40 @@
+#include "game/battle/BattleFuncion.h"
+
+#include <algorithm>
+
+#include "game/battle/MersenneTwister.h"
+
+namespace game {
+namespace {
+
+MersenneTwister& Generator() {
+    static MersenneTwister generator;
+    return generator;
+}
+
+}  // namespace
+
+void BattleFuncion::SetRandomSeed(std::int32_t seed) {
+    Generator() = MersenneTwister(static_cast<std::uint32_t>(seed));
+}
+
+std::int32_t BattleFuncion::GetRandom(std::int32_t min, std::int32_t max) {
+    if (min == max)
+        return max;
+    const std::int32_t lo = std::min(min, max);
+    const std::int32_t hi = std::max(min, max);
+    if (lo >= 0) {
+        return static_cast<std::int32_t>(
+            Generator().rand(static_cast<std::uint32_t>(lo), static_cast<std::uint32_t>(hi)));
+    }
+    // Offset from lo, so a range crossing 0 (or spanning all of int32) stays in bounds.
+    const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(hi) - lo);
+    const std::int64_t value = static_cast<std::int64_t>(lo) + Generator().rand(0u, span);
+    return static_cast<std::int32_t>(value);
+}
+
+std::int32_t BattleFuncion::GetRandomPCT() {
+    return static_cast<std::int32_t>(Generator().rand(0u, 100u));
+}
+
+}  // namespace game

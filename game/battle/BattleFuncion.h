@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+namespace game {
+
+// The battle's one random source. Until the first SetRandomSeed it draws from a generator
+// seeded by the clock.
+class BattleFuncion {
+  public:
+    // Starts a fresh generator from `seed`.
+    static void SetRandomSeed(std::int32_t seed);
+    // A whole number from min to max, both included, in either order; min == max gives it
+    // without drawing. Exactly one draw otherwise.
+    static std::int32_t GetRandom(std::int32_t min, std::int32_t max);
+    // 0 to 100, both included.
+    static std::int32_t GetRandomPCT();
+};
+
+}  // namespace game
