@@ -1,0 +1,356 @@
+#include "engine/backends/sdl/SdlApp.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+#include "engine/backends/sdl/Fonts.h"
+#include "engine/backends/sdl/SdlAudioDevice.h"
+#include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/backends/sdl/WindowLayout.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/media/AudioSource.h"
+#include "engine/media/FramePacer.h"
+#include "engine/media/SilentAudioDevice.h"
+
+namespace eng {
+namespace {
+
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+
+// Keeps SDL's video and event subsystems up for the app's lifetime.
+struct VideoLibrary {
+    VideoLibrary() {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            throw std::runtime_error(std::string("Cannot start SDL video: ") + SDL_GetError());
+    }
+    ~VideoLibrary() {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        // The last user also ends SDL's helpers (D-Bus and the like) that no subsystem owns.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+            SDL_Quit();
+    }
+    VideoLibrary(const VideoLibrary&) = delete;
+    VideoLibrary& operator=(const VideoLibrary&) = delete;
+};
+
+double Seconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+struct SdlApp::Impl {
+    SdlAppOptions options;
+    // Torn down from the bottom: renderer, window, sound, then SDL itself, then the fonts.
+    std::unique_ptr<Fonts> fonts;
+    VideoLibrary video;
+    std::unique_ptr<AudioDevice> audio;
+    std::unique_ptr<SDL_Window, WindowDeleter> window;
+    std::unique_ptr<SdlRenderer> renderer;
+    FrontEndHooks hooks;
+    FramePacer pacer;
+    DrawList drawList;
+
+    int windowWidth = 0, windowHeight = 0;
+    int drawableWidth = 0, drawableHeight = 0;
+    bool forceRedraw = true;
+    bool running = false;
+    bool fullscreen = false;
+    bool minimized = false;
+    bool mouseDown = false;
+    bool screenSaverDisabled = false;
+    // Finger ids from SDL to pointer ids 1, 2, ... (the mouse is 0).
+    std::map<SDL_FingerID, int> fingers;
+
+    explicit Impl(SdlAppOptions o)
+        : options(std::move(o)),
+          fonts(std::make_unique<Fonts>()),
+          audio(OpenAudio()),
+          pacer(options.fixedFrameSeconds) {
+        const WindowSize size = InitialWindowSize();
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options.fullscreen)
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                      SDL_WINDOWPOS_CENTERED, size.width, size.height, flags));
+        if (!window)
+            throw std::runtime_error(std::string("Cannot open a window: ") + SDL_GetError());
+        fullscreen = options.fullscreen;
+        renderer = SdlRenderer::ForWindow(window.get(), fonts.get());
+        Log::Message("Renderer: " + renderer->BackendName());
+        UpdateSizes();
+        SDL_StartTextInput();
+    }
+
+    static std::unique_ptr<AudioDevice> OpenAudio() {
+        if (auto device = SdlAudioDevice::Open())
+            return device;
+        Log::Warning("Audio: playing silently");
+        return std::make_unique<SilentAudioDevice>();
+    }
+
+    static WindowSize InitialWindowSize() {
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+            return {450, 800};
+        return PhoneWindowSize(usable.w, usable.h);
+    }
+
+    void UpdateSizes() {
+        SDL_GetWindowSize(window.get(), &windowWidth, &windowHeight);
+        renderer->OutputSize(drawableWidth, drawableHeight);
+        Screen::SetSize(drawableWidth, drawableHeight);
+        forceRedraw = true;
+    }
+
+    Vec2 ToDrawable(int x, int y) const {
+        const PixelScale s =
+            DrawableScale(windowWidth, windowHeight, drawableWidth, drawableHeight);
+        return {static_cast<float>(x) * s.x, static_cast<float>(y) * s.y};
+    }
+
+    void Pointer(PointerEvent::Type type, int id, Vec2 at) {
+        CallHook(hooks.onPointer, PointerEvent{type, id, at.x, at.y});
+    }
+
+    void CancelPointers() {
+        if (mouseDown)
+            Pointer(PointerEvent::Type::Cancel, 0, {});
+        mouseDown = false;
+        for (const auto& [finger, id] : fingers)
+            Pointer(PointerEvent::Type::Cancel, id, {});
+        fingers.clear();
+    }
+
+    int FingerId(SDL_FingerID finger) {
+        if (auto it = fingers.find(finger); it != fingers.end())
+            return it->second;
+        int id = 1;
+        while (std::any_of(fingers.begin(), fingers.end(),
+                           [id](const auto& entry) { return entry.second == id; }))
+            ++id;
+        fingers[finger] = id;
+        return id;
+    }
+
+    void Notify(const std::function<void(World&)>& call) {
+        if (hooks.world)
+            call(*hooks.world);
+    }
+
+    void Handle(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_QUIT:
+                Notify([](World& w) { w.NotifyQuit(); });
+                running = false;
+                break;
+            case SDL_WINDOWEVENT:
+                HandleWindow(e.window);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                Notify([](World& w) { w.NotifyPause(true); });
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                Notify([](World& w) { w.NotifyPause(false); });
+                forceRedraw = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                // Touches also arrive as fingers; their mouse copies would double them.
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                    break;
+                mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
+                Pointer(mouseDown ? PointerEvent::Type::Down : PointerEvent::Type::Up, 0,
+                        ToDrawable(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    Pointer(PointerEvent::Type::Move, 0, ToDrawable(e.motion.x, e.motion.y));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const Vec2 at{e.tfinger.x * drawableWidth, e.tfinger.y * drawableHeight};
+                const int id = FingerId(e.tfinger.fingerId);
+                const auto type = e.type == SDL_FINGERDOWN ? PointerEvent::Type::Down
+                                  : e.type == SDL_FINGERUP ? PointerEvent::Type::Up
+                                                           : PointerEvent::Type::Move;
+                if (e.type == SDL_FINGERUP)
+                    fingers.erase(e.tfinger.fingerId);
+                Pointer(type, id, at);
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.keysym.sym == SDLK_F11) {
+                    if (e.type == SDL_KEYDOWN && !e.key.repeat)
+                        SetFullscreen(!fullscreen);
+                    break;
+                }
+                KeyEvent key{KeyNameFromSdl(SDL_GetKeyName(e.key.keysym.sym)),
+                             e.type == SDL_KEYDOWN};
+                CallHook(hooks.onKey, key);
+                break;
+            }
+            case SDL_TEXTINPUT:
+                CallHook(hooks.onText, TextInputEvent{e.text.text});
+                break;
+            default:
+                break;
+        }
+    }
+
+    void HandleWindow(const SDL_WindowEvent& w) {
+        switch (w.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                UpdateSizes();
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                forceRedraw = true;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                Notify([](World& world) { world.NotifyFocus(true); });
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                CancelPointers();
+                Notify([](World& world) { world.NotifyFocus(false); });
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                minimized = true;
+                Notify([](World& world) { world.NotifyPause(true); });
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                if (minimized)
+                    Notify([](World& world) { world.NotifyPause(false); });
+                minimized = false;
+                forceRedraw = true;
+                break;
+            default:
+                break;
+        }
+    }
+
+    void SetFullscreen(bool on) {
+        if (SDL_SetWindowFullscreen(window.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            Log::Warning(std::string("Cannot change full screen: ") + SDL_GetError());
+            return;
+        }
+        fullscreen = on;
+        UpdateSizes();
+    }
+
+    void FollowNeverSleep() {
+        if (Time::NeverSleep() == screenSaverDisabled)
+            return;
+        screenSaverDisabled = Time::NeverSleep();
+        if (screenSaverDisabled)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+    }
+
+    void DrawFrame() {
+        renderer->Begin(drawableWidth, drawableHeight);
+        drawList.Clear();
+        drawList.clearColor = Color::Black();
+        CallHook(hooks.buildDrawList, drawList);
+        renderer->Draw(drawList);
+        renderer->End();
+    }
+
+    bool WantsRedraw() {
+        if (forceRedraw || !hooks.needsRedraw)
+            return true;
+        try {
+            return hooks.needsRedraw();
+        } catch (const std::exception& e) {
+            Log::Exception(e);
+            return true;
+        }
+    }
+
+    int Run() {
+        running = true;
+        std::int64_t frames = 0;
+        while (running) {
+            const double dt = pacer.BeginFrame(Seconds());
+            SDL_Event e;
+            while (running && SDL_PollEvent(&e))
+                Handle(e);
+            if (!running)
+                break;
+            if (hooks.world)
+                hooks.world->Step(static_cast<float>(dt));
+            CallHook(hooks.afterStep);
+            audio->Update(dt);
+            FollowNeverSleep();
+            if (hooks.world && hooks.world->QuitRequested()) {
+                hooks.world->NotifyQuit();
+                break;
+            }
+            if (!minimized && WantsRedraw()) {
+                DrawFrame();
+                forceRedraw = false;
+            }
+            if (options.frameLimit > 0 && ++frames >= options.frameLimit)
+                break;
+            const double wait = pacer.WaitBeforeNextFrame(Seconds(), Time::TargetFrameRate());
+            if (wait > 0.0)
+                SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        }
+        running = false;
+        return 0;
+    }
+};
+
+SdlApp::SdlApp(SdlAppOptions options) {
+    RegisterAudioSource();
+    impl_ = std::make_unique<Impl>(std::move(options));
+}
+
+SdlApp::~SdlApp() = default;
+
+void SdlApp::SetHooks(FrontEndHooks hooks) {
+    impl_->hooks = std::move(hooks);
+    impl_->forceRedraw = true;
+}
+
+int SdlApp::Run() {
+    return impl_->Run();
+}
+
+void SdlApp::RequestRedraw() {
+    impl_->forceRedraw = true;
+}
+
+void SdlApp::SetFullscreen(bool fullscreen) {
+    impl_->SetFullscreen(fullscreen);
+}
+
+bool SdlApp::Fullscreen() const {
+    return impl_->fullscreen;
+}
+
+Fonts& SdlApp::GetFonts() {
+    return *impl_->fonts;
+}
+
+Renderer& SdlApp::GetRenderer() {
+    return *impl_->renderer;
+}
+
+AudioDevice& SdlApp::Audio() {
+    return *impl_->audio;
+}
+
+}  // namespace eng

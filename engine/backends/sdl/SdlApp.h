@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/media/FrontEnd.h"
+
+namespace eng {
+
+class AudioDevice;
+class Fonts;
+class Renderer;
+
+struct SdlAppOptions {
+    std::string title = "Ten Cards Deep";
+    bool fullscreen = false;
+    // Above 0: every frame steps by this many seconds (deterministic runs); 0: real time.
+    double fixedFrameSeconds = 0.0;
+    // Stop after this many frames; 0 runs until the window closes or the game quits.
+    std::int64_t frameLimit = 0;
+};
+
+// The desktop front end: a resizable portrait window (high-DPI aware; F11 toggles full
+// screen), SDL_mixer sound (silent when no output opens), and the frame loop: input, one
+// World::Step, drawing only when the game reports a change, then a wait that holds the
+// frame rate at Time::TargetFrameRate().
+class SdlApp {
+  public:
+    // Opens the window, renderer, fonts and sound; throws std::runtime_error (FontError for
+    // missing fonts) naming what is missing.
+    explicit SdlApp(SdlAppOptions options = {});
+    ~SdlApp();
+    SdlApp(const SdlApp&) = delete;
+    SdlApp& operator=(const SdlApp&) = delete;
+
+    void SetHooks(FrontEndHooks hooks);
+    // Runs frames until the window closes, the game asks to quit or the frame limit is
+    // reached; gives the process exit code.
+    int Run();
+    // The next frame is drawn even if the game reports no change.
+    void RequestRedraw();
+
+    void SetFullscreen(bool fullscreen);
+    bool Fullscreen() const;
+
+    Fonts& GetFonts();
+    Renderer& GetRenderer();
+    AudioDevice& Audio();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/media/DrawList.h"
+#include "engine/media/PlatformEvents.h"
+
+namespace eng {
+
+class World;
+
+// What the game hands a front end: its world, how to draw a frame and where input goes.
+// Every callback may be left empty.
+struct FrontEndHooks {
+    World* world = nullptr;
+    // Fills the frame's draw list (it arrives cleared).
+    std::function<void(DrawList&)> buildDrawList;
+    // False when nothing on screen changed since the last drawn frame; empty = always redraw.
+    std::function<bool()> needsRedraw;
+    std::function<void(const PointerEvent&)> onPointer;
+    std::function<void(const KeyEvent&)> onKey;
+    std::function<void(const TextInputEvent&)> onText;
+    // After each World::Step, before drawing (e.g. a script runner or the bot).
+    std::function<void()> afterStep;
+};
+
+// Calls a hook if set; an exception escaping it is logged and the frame goes on.
+template <typename Hook, typename... Args>
+void CallHook(const Hook& hook, Args&&... args) {
+    if (!hook)
+        return;
+    try {
+        hook(std::forward<Args>(args)...);
+    } catch (const std::exception& e) {
+        Log::Exception(e);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "engine/media/DrawList.h"
+#include "engine/media/Image.h"
+
+namespace eng {
+
+// Counters a renderer keeps so tests and benchmarks can see what a frame cost.
+struct RendererStats {
+    std::int64_t framesDrawn = 0;
+    // Text: labels found ready in the cache, labels laid out and rasterised anew.
+    std::int64_t textCacheHits = 0;
+    std::int64_t textCacheMisses = 0;
+    std::int64_t textCacheEntries = 0;
+    std::int64_t textCacheEvictions = 0;
+    // Pictures turned into renderer textures (once per asset while it lives).
+    std::int64_t texturesCreated = 0;
+    std::int64_t texturesCached = 0;
+};
+
+// Draws one frame from draw lists: Begin, one or more Draw, End. The first Draw of a frame
+// clears it to its list's clear colour.
+class Renderer {
+  public:
+    virtual ~Renderer() = default;
+
+    // Starts a frame of `width` x `height` pixels (the window renderer uses its drawable size).
+    virtual void Begin(int width, int height) = 0;
+    virtual void Draw(const DrawList& list) = 0;
+    // Finishes the frame: presents it on a window, keeps it in memory off screen.
+    virtual void End() = 0;
+
+    // The last finished frame; empty when none was kept (see the implementation).
+    virtual Image ReadPixels() const = 0;
+    // Writes the last finished frame as PNG; false with an error log naming the file.
+    virtual bool SavePng(const std::filesystem::path& path) const = 0;
+
+    virtual RendererStats Stats() const = 0;
+};
+
+}  // namespace eng

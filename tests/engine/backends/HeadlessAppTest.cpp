@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/backends/headless/HeadlessApp.h"
+#include "engine/backends/sdl/Png.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/media/AudioSource.h"
+#include "engine/media/Renderer.h"
+#include "tests/engine/backends/TestMedia.h"
+#include "tests/engine/media/TestClips.h"
+
+namespace eng {
+namespace {
+
+using namespace test;
+
+// Counts its frames and asks to quit after a given number.
+class Quitter : public Cloneable<Quitter> {
+  public:
+    explicit Quitter(int quitAfter, std::vector<std::string>* journal)
+        : quitAfter_(quitAfter), journal_(journal) {}
+    int updates = 0;
+
+  protected:
+    void Update() override {
+        journal_->push_back("update " + std::to_string(Time::DeltaTime()));
+        if (++updates == quitAfter_)
+            GetWorld()->RequestQuit();
+    }
+    void OnApplicationQuit() override { journal_->push_back("quit"); }
+
+  private:
+    int quitAfter_;
+    std::vector<std::string>* journal_;
+};
+
+FrontEndHooks WorldHooks(World& world) {
+    FrontEndHooks hooks;
+    hooks.world = &world;
+    return hooks;
+}
+
+class HeadlessAppTest : public ::testing::Test {
+  protected:
+    HeadlessAppTest() { Time::Reset(); }
+    ~HeadlessAppTest() override {
+        Time::Reset();
+        Screen::Reset();
+    }
+
+    // Declared before the world, which still reports to it while it is torn down.
+    std::vector<std::string> journal;
+    World world;
+};
+
+TEST_F(HeadlessAppTest, StepsTheWorldWithAFixedFrameTimeUntilTheLimit) {
+    HeadlessOptions options;
+    options.frameLimit = 3;
+    options.frameSeconds = 0.5f;
+    options.loadFonts = false;
+    options.width = 90;
+    options.height = 160;
+    HeadlessApp app(options);
+    EXPECT_EQ(Screen::Width(), 90);
+    EXPECT_EQ(Screen::Height(), 160);
+    world.CreateRoot("Driver")->AddComponent<Quitter>(100, &journal);
+    app.SetHooks(WorldHooks(world));
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.FramesRun(), 3);
+    EXPECT_DOUBLE_EQ(Time::TimeSinceStart(), 1.5);
+}
+
+TEST_F(HeadlessAppTest, AQuitRequestNotifiesTheGameAndEndsTheRun) {
+    HeadlessOptions options;
+    options.loadFonts = false;
+    HeadlessApp app(options);
+    auto* quitter = world.CreateRoot("Driver")->AddComponent<Quitter>(2, &journal);
+    app.SetHooks(WorldHooks(world));
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(quitter->updates, 2);
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(journal.back(), "quit");
+    EXPECT_FALSE(app.StepFrame());
+    EXPECT_EQ(quitter->updates, 2);
+}
+
+TEST_F(HeadlessAppTest, InjectedInputArrivesInOrderAtTheNextFrameBeforeTheStep) {
+    HeadlessOptions options;
+    options.loadFonts = false;
+    HeadlessApp app(options);
+    world.CreateRoot("Driver")->AddComponent<Quitter>(100, &journal);
+    FrontEndHooks hooks = WorldHooks(world);
+    hooks.onPointer = [&](const PointerEvent& e) {
+        journal.push_back("pointer " + std::to_string(e.pointerId) + " " +
+                          std::to_string(static_cast<int>(e.x)));
+        // A handler that fails is logged; the frame goes on.
+        if (e.pointerId == 2)
+            throw std::runtime_error("handler failed");
+    };
+    hooks.onKey = [&](const KeyEvent& e) { journal.push_back("key " + e.key); };
+    hooks.onText = [&](const TextInputEvent& e) { journal.push_back("text " + e.utf8); };
+    app.SetHooks(hooks);
+
+    app.Inject(PointerEvent{PointerEvent::Type::Down, 0, 12, 30});
+    app.Inject(KeyEvent{"Escape", true});
+    app.Inject(PointerEvent{PointerEvent::Type::Up, 2, 14, 30});
+    app.Inject(TextInputEvent{"金"});
+    EXPECT_TRUE(journal.empty());
+    LogCapture log;
+    ASSERT_TRUE(app.StepFrame());
+    const std::vector<std::string> expected = {"pointer 0 12", "key Escape", "pointer 2 14",
+                                               "text 金", "update 0.033333"};
+    EXPECT_EQ(journal, expected);
+    EXPECT_EQ(log.Count(LogLevel::Exception), 1);
+}
+
+TEST_F(HeadlessAppTest, DrawsOnlyWhenTheGameReportsAChange) {
+    HeadlessOptions options;
+    options.loadFonts = false;
+    options.drawFrames = true;
+    HeadlessApp app(options);
+    bool changed = true;
+    int builds = 0;
+    FrontEndHooks hooks = WorldHooks(world);
+    hooks.needsRedraw = [&] { return changed; };
+    hooks.buildDrawList = [&](DrawList& list) {
+        ++builds;
+        list.commands.push_back(Fill(0, 0, 10, 10, Color::White()));
+    };
+    app.SetHooks(hooks);
+    app.StepFrame();  // the first frame is always drawn
+    changed = false;
+    app.StepFrame();
+    app.StepFrame();
+    EXPECT_EQ(builds, 1);
+    changed = true;
+    app.StepFrame();
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(app.GetRenderer().Stats().framesDrawn, 2);
+}
+
+TEST_F(HeadlessAppTest, WritesTheScreenshotOfTheLastFrame) {
+    ScratchDir dir;
+    HeadlessOptions options;
+    options.loadFonts = false;
+    options.frameLimit = 2;
+    options.width = 40;
+    options.height = 60;
+    options.screenshot = dir.File("shot.png");
+    HeadlessApp app(options);
+    int frame = 0;
+    FrontEndHooks hooks = WorldHooks(world);
+    hooks.afterStep = [&] { ++frame; };
+    hooks.buildDrawList = [&](DrawList& list) {
+        list.clearColor = frame == 2 ? Color::FromBytes(0, 255, 0) : Color::Black();
+    };
+    app.SetHooks(hooks);
+    EXPECT_EQ(app.Run(), 0);
+    const Image shot = ReadPng(dir.File("shot.png"));
+    EXPECT_EQ(shot.Width(), 40);
+    EXPECT_EQ(shot.Height(), 60);
+    EXPECT_EQ(shot.At(20, 30), kGreen);
+
+    LogCapture log;
+    options.screenshot = dir.File("missing/folder/shot.png");
+    HeadlessApp failing(options);
+    EXPECT_EQ(failing.Run(), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+TEST_F(HeadlessAppTest, SoundPlaysOnTheSilentDeviceInFrameTime) {
+    HeadlessOptions options;
+    options.loadFonts = false;
+    options.frameSeconds = 0.25f;
+    HeadlessApp app(options);
+    app.SetHooks(WorldHooks(world));
+    auto* source = world.CreateRoot("SoundSource0")->AddComponent<AudioSource>();
+    source->SetClip(WavClip(1.0));
+    source->Play();
+    EXPECT_EQ(&AudioDevice::Current(), &app.Audio());
+    app.StepFrame();
+    app.StepFrame();
+    EXPECT_DOUBLE_EQ(source->Position(), 0.5);
+    app.StepFrame();
+    app.StepFrame();
+    EXPECT_FALSE(source->IsPlaying());
+}
+
+}  // namespace
+}  // namespace eng
