@@ -5,6 +5,7 @@
 #include "engine/resources/AssetFolder.h"
 #include "game/app/Application.h"
 #include "game/app/CommandLine.h"
+#include "game/setup/GameSetup.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
     std::filesystem::path executable = eng::ExecutablePath();
     if (executable.empty() && argc > 0)
         executable = argv[0];
+    game::SetUpGame();
     return game::RunApplication(parsed.options, executable);
 }

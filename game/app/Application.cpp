@@ -94,7 +94,6 @@ int RunApplication(const LaunchOptions& options, const std::filesystem::path& ex
     eng::ResourceStore::Main().SetRoot(*assets);
     eng::AppPaths::SetStreamingAssetsPath(assets->string());
 
-    RegisterAppComponents();
     eng::World world;
     const std::filesystem::path assetRoot = *assets;
     world.SetSceneProvider([assetRoot](std::string_view name) -> std::optional<eng::SceneSource> {

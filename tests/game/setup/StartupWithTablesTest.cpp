@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/AppPaths.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/resources/ResourceStore.h"
+#include "game/app/AppHooks.h"
+#include "game/app/Application.h"
+#include "game/app/GameManager.h"
+#include "game/app/MainGame.h"
+#include "game/app/SceneManager.h"
+#include "game/core/TimerManager.h"
+#include "game/resources/AssetManager.h"
+#include "game/resources/ResourceManager.h"
+#include "game/setup/GameSetup.h"
+#include "game/tables/DataManager.h"
+#include "game/tables/Language.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Boots the real start-up over an asset folder and steps frames until the fade that follows
+// the tables, or a frame limit.
+class StartupWithTables : public ::testing::Test {
+  protected:
+    StartupWithTables() {
+        Reset();
+        dataDir = fs::temp_directory_path() / ("tc-startup-" + std::to_string(::getpid()));
+        fs::create_directories(dataDir);
+        eng::AppPaths::SetPersistentDataPath(dataDir.string());
+        game::SetUpGame();
+        game::AppHooks::Current().openDayChangeFade = [this](float) { faded = true; };
+    }
+    ~StartupWithTables() override {
+        world.reset();
+        Reset();
+        eng::AppPaths::Reset();
+        fs::remove_all(dataDir);
+        if (!copiedAssets.empty())
+            fs::remove_all(copiedAssets);
+    }
+
+    static void Reset() {
+        game::GameManager::ResetInstance();
+        game::MainGame::ResetInstance();
+        game::SceneManager::ResetInstance();
+        game::TimerManager::ResetInstance();
+        game::ResourceManager::ResetInstance();
+        game::AssetManager::ResetInstance();
+        game::DataManager::ResetInstance();
+        game::Language::Reset();
+        game::AppHooks::Reset();
+        eng::ResourceStore::Main().Reset();
+        eng::Time::Reset();
+    }
+
+    void Boot(const fs::path& assets) {
+        eng::ResourceStore::Main().SetRoot(assets);
+        world = std::make_unique<eng::World>();
+        world->SetSceneProvider([assets](std::string_view name) -> std::optional<eng::SceneSource> {
+            eng::SceneSource source;
+            auto text = game::ReadSceneText(assets, std::string(name), source.sourceName);
+            if (!text)
+                return std::nullopt;
+            source.text = std::move(*text);
+            return source;
+        });
+        ASSERT_TRUE(world->LoadScene(game::kFirstSceneName));
+        for (int frame = 0; frame < 60 && !faded; ++frame)
+            world->Step(0.04f);
+    }
+
+    // A copy of the built asset folder whose entity table is replaced by `bytes`.
+    fs::path AssetsWithHeroTable(const std::string& bytes) {
+        copiedAssets = dataDir.string() + "-assets";
+        fs::copy(TC_TEST_ASSET_DIR, copiedAssets, fs::copy_options::recursive);
+        std::ofstream(copiedAssets / "ResTxt" / "HeroConfig_txtpkg.bytes", std::ios::binary)
+            << bytes;
+        return copiedAssets;
+    }
+
+    eng::LogCapture log;
+    fs::path dataDir;
+    fs::path copiedAssets;
+    std::unique_ptr<eng::World> world;
+    bool faded = false;
+};
+
+TEST_F(StartupWithTables, ShippedTablesLoadAndTheStartUpMovesOn) {
+    Boot(TC_TEST_ASSET_DIR);
+    ASSERT_TRUE(faded);
+    auto& data = game::DataManager::Instance();
+    EXPECT_TRUE(data.LoadFailures().empty());
+    ASSERT_NE(data.GetHeroConfig(1), nullptr);
+    ASSERT_NE(data.GetSceneConfig(301), nullptr);
+    // The entity names are localised once the tables are in.
+    EXPECT_FALSE(data.GetHeroConfig(1)->name.empty());
+    EXPECT_FALSE(game::Language::GetLanguage(1000).empty());
+    EXPECT_TRUE(fs::is_directory(dataDir / "android"));
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
+}
+
+TEST_F(StartupWithTables, ABrokenTableIsLoggedAndNamedAndStartUpWaits) {
+    Boot(AssetsWithHeroTable("\x19\x15garbage"));
+    EXPECT_FALSE(faded);
+    const auto& failures = game::DataManager::Instance().LoadFailures();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].name, "HeroConfig_txtpkg");
+    EXPECT_GE(log.Count(eng::LogLevel::Error), 1);
+}
+
+}  // namespace
