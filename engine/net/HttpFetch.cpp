@@ -1,0 +1,90 @@
+#include "engine/net/HttpFetch.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace eng {
+namespace {
+
+const Bytes kNoBytes;
+const std::string kNoError;
+
+}  // namespace
+
+class HttpFetch::Control final : public FetchControl {
+  public:
+    explicit Control(HttpFetch& fetch) : fetch_(fetch) {}
+    void SetProgress(float progress) override {
+        fetch_.progress_.store(std::clamp(progress, 0.0f, 1.0f), std::memory_order_release);
+    }
+    const std::atomic<bool>& StopRequested() const override { return fetch_.stop_; }
+
+  private:
+    HttpFetch& fetch_;
+};
+
+HttpFetch::HttpFetch(HttpRequest request) : request_(std::move(request)) {}
+
+std::shared_ptr<HttpFetch> HttpFetch::Get(std::string url, HttpLimits limits) {
+    return Start(std::move(url), std::nullopt, std::move(limits));
+}
+
+std::shared_ptr<HttpFetch> HttpFetch::Post(std::string url, HttpForm form, HttpLimits limits) {
+    return Start(std::move(url), std::move(form), std::move(limits));
+}
+
+std::shared_ptr<HttpFetch> HttpFetch::Start(std::string url, std::optional<HttpForm> form,
+                                            HttpLimits limits) {
+    std::shared_ptr<HttpFetch> fetch(
+        new HttpFetch(HttpRequest{std::move(url), std::move(form), std::move(limits)}));
+    fetch->worker_ = std::thread([raw = fetch.get()] { raw->Run(); });
+    return fetch;
+}
+
+void HttpFetch::Run() {
+    Control control(*this);
+    try {
+        bytes_ = PerformHttp(request_, control);
+    } catch (const HttpError& e) {
+        bytes_.clear();
+        error_ = e.what();
+        errorStatus_ = e.Status();
+    } catch (const std::exception& e) {
+        bytes_.clear();
+        error_ = e.what();
+    }
+    progress_.store(1.0f, std::memory_order_release);
+    done_.store(true, std::memory_order_release);
+}
+
+HttpFetch::~HttpFetch() {
+    Dispose();
+}
+
+const std::string& HttpFetch::Error() const {
+    return IsDone() ? error_ : kNoError;
+}
+
+long HttpFetch::ErrorStatus() const {
+    return IsDone() ? errorStatus_ : 0;
+}
+
+const Bytes& HttpFetch::Bytes() const {
+    return IsDone() && !disposed_ ? bytes_ : kNoBytes;
+}
+
+std::string HttpFetch::Text() const {
+    const eng::Bytes& bytes = Bytes();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void HttpFetch::Dispose() {
+    stop_.store(true, std::memory_order_relaxed);
+    if (worker_.joinable())
+        worker_.join();
+    disposed_ = true;
+    bytes_.clear();
+    bytes_.shrink_to_fit();
+}
+
+}  // namespace eng

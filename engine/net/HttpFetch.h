@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/net/HttpTransfer.h"
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace eng {
+
+// An asynchronous HTTP GET or form POST. A worker thread runs the request; the frame thread
+// polls Progress() and IsDone() and, once done, reads Error(), Bytes() and Text(). Disposing
+// (or destroying) it while in flight cancels the request and waits for the worker.
+class HttpFetch {
+  public:
+    static std::shared_ptr<HttpFetch> Get(std::string url,
+                                          HttpLimits limits = HttpLimits::Defaults());
+    static std::shared_ptr<HttpFetch> Post(std::string url, HttpForm form,
+                                           HttpLimits limits = HttpLimits::Defaults());
+    // A POST when `form` is set, else a GET.
+    static std::shared_ptr<HttpFetch> Start(std::string url, std::optional<HttpForm> form,
+                                            HttpLimits limits = HttpLimits::Defaults());
+
+    ~HttpFetch();
+    HttpFetch(const HttpFetch&) = delete;
+    HttpFetch& operator=(const HttpFetch&) = delete;
+
+    const std::string& Url() const { return request_.url; }
+    bool IsPost() const { return request_.form.has_value(); }
+    float Progress() const { return progress_.load(std::memory_order_acquire); }
+    bool IsDone() const { return done_.load(std::memory_order_acquire); }
+    // Empty while running and after success.
+    const std::string& Error() const;
+    // The HTTP status of a failed reply ("HTTP 404"); 0 otherwise.
+    long ErrorStatus() const;
+    // The reply body; empty while running, after a failure and after Dispose.
+    const eng::Bytes& Bytes() const;
+    std::string Text() const;
+
+    // Cancels a running request, waits for the worker and frees the body. Safe to repeat.
+    void Dispose();
+    bool IsDisposed() const { return disposed_; }
+
+  private:
+    class Control;
+    explicit HttpFetch(HttpRequest request);
+    void Run();
+
+    HttpRequest request_;
+    std::atomic<float> progress_{0.0f};
+    std::atomic<bool> done_{false};
+    std::atomic<bool> stop_{false};
+    std::string error_;
+    long errorStatus_ = 0;
+    eng::Bytes bytes_;
+    bool disposed_ = false;
+    std::thread worker_;
+};
+
+}  // namespace eng

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/net/HttpLimits.h"
+#include "engine/resources/Asset.h"
+#include "engine/resources/FileFetch.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace eng {
+
+// Form fields in the order they are sent.
+using HttpForm = std::vector<std::pair<std::string, std::string>>;
+
+// One GET, or a form POST when `form` is set.
+struct HttpRequest {
+    std::string url;
+    std::optional<HttpForm> form;
+    HttpLimits limits = HttpLimits::Defaults();
+};
+
+// Why a request failed, as one line: "HTTP 404", a connection or TLS failure, a time-out, a
+// reply over the size limit, or a cancellation. `Status()` is the HTTP status when there was one.
+class HttpError : public std::runtime_error {
+  public:
+    HttpError(const std::string& text, long status = 0)
+        : std::runtime_error(text), status_(status) {}
+    long Status() const { return status_; }
+
+  private:
+    long status_;
+};
+
+// Runs `request` on the calling thread (a worker thread: it blocks) and gives the body of a
+// 2xx reply. Only http and https are spoken, also after a redirect; certificates are verified;
+// proxies are never used for loopback addresses. `control` gets the progress and is asked about
+// once every 50 ms whether to stop. Throws HttpError.
+Bytes PerformHttp(const HttpRequest& request, FetchControl& control);
+
+// "a=1&b=x%20y": the fields percent-encoded as an HTML form sends them.
+std::string EncodeForm(const HttpForm& form);
+
+// The text of a URL path with every byte outside the unreserved set and "/" percent-encoded.
+std::string EncodeUrlPath(const std::string& path);
+
+}  // namespace eng

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// How a download or an extraction ended.
+struct DownloadResult {
+    bool ok = false;
+    std::string error;
+    // Bytes received from the server.
+    std::uint64_t bytesFetched = 0;
+    // The MD5 of the verified file, when one was asked for.
+    std::string md5;
+    // Full paths of the files written, in order.
+    std::vector<std::string> installed;
+    std::uint64_t installedBytes = 0;
+};
+
+// Downloads and archive extractions of the content update, one job per helper, run on a worker
+// thread and answered on the frame thread; a helper removes itself once it has answered. A
+// component on the node "AppMain".
+class DownLoadHelper : public eng::Component {
+  public:
+    using DownloadBack = std::function<void(const DownloadResult& result)>;
+    using ProgressBack = std::function<void(float progress)>;
+
+    // A new helper on "AppMain" for one job; null without a world.
+    static DownLoadHelper* GetInstance();
+
+    DownLoadHelper();
+    ~DownLoadHelper() override;
+    std::unique_ptr<eng::Component> Clone() const override {
+        return std::make_unique<DownLoadHelper>();
+    }
+
+    // Downloads `url`. A `saveFile` ending in ".gz" is unpacked into the file `outFile` (the
+    // packed form is not kept); one ending in ".zip" is saved and extracted into the folder
+    // `outFile`, and removed again when extraction fails; any other download is saved as
+    // `saveFile`. With `expectedMd5`, the unpacked file (or the archive) must have that MD5.
+    // Every file is written under a temporary name and renamed into place only once complete
+    // and verified, so a failure installs nothing.
+    void StartDownload(const std::string& url, const std::string& saveFile,
+                       const std::string& outFile, DownloadBack completion,
+                       ProgressBack progress = {}, const std::string& expectedMd5 = {});
+    // Extracts the zip archive `zipFile` into the folder `outFile`, all or nothing; with
+    // `isUnZipOverRelease` the archive is deleted after a successful extraction.
+    void StartUnZip(const std::string& zipFile, const std::string& outFile, DownloadBack completion,
+                    ProgressBack progress, bool isUnZipOverRelease);
+    // The platform's asset copy reports that the shipped archive is in the data folder.
+    void startUnZip(const std::string& data);
+
+    bool Busy() const;
+
+  protected:
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    class Job;
+    void Begin(std::unique_ptr<Job> job, DownloadBack completion, ProgressBack progress);
+
+    std::unique_ptr<Job> job_;
+};
+
+}  // namespace game
