@@ -2,10 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AppPaths.h"
 #include "engine/resources/AssetFolder.h"
 #include "game/app/Application.h"
 #include "game/app/CommandLine.h"
 #include "game/setup/GameSetup.h"
+#include "game/update/UpdateCommand.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -25,6 +27,11 @@ int main(int argc, char** argv) {
     std::filesystem::path executable = eng::ExecutablePath();
     if (executable.empty() && argc > 0)
         executable = argv[0];
+    if (parsed.options.updateUrl) {
+        if (parsed.options.dataDir)
+            eng::AppPaths::SetPersistentDataPath(*parsed.options.dataDir);
+        return game::RunContentUpdate(*parsed.options.updateUrl, std::cout, std::cerr);
+    }
     game::SetUpGame();
     return game::RunApplication(parsed.options, executable);
 }

@@ -39,11 +39,26 @@ void ResourceStore::RegisterLoader(std::string extension, AssetLoader loader) {
     loaders_.Register(std::move(extension), std::move(loader));
 }
 
+void ResourceStore::SetOverlay(std::filesystem::path root, std::string prefix) {
+    overlayRoot_ = std::move(root);
+    overlayPrefix_ = std::move(prefix);
+    cache_.clear();
+}
+
 std::optional<std::filesystem::path> ResourceStore::FindFile(std::string_view storePath) const {
     if (root_.empty() || !IsSafeRelativePath(storePath))
         return std::nullopt;
+    if (!overlayRoot_.empty() && storePath.starts_with(overlayPrefix_)) {
+        if (auto file = FindFileIn(overlayRoot_, storePath))
+            return file;
+    }
+    return FindFileIn(root_, storePath);
+}
+
+std::optional<std::filesystem::path> ResourceStore::FindFileIn(const std::filesystem::path& root,
+                                                               std::string_view storePath) const {
     for (const auto& extension : loaders_.Extensions()) {
-        std::filesystem::path file = root_ / (std::string(storePath) + extension);
+        std::filesystem::path file = root / (std::string(storePath) + extension);
         std::error_code ec;
         if (std::filesystem::is_regular_file(file, ec))
             return file;
@@ -98,6 +113,8 @@ void ResourceStore::Reset() {
     cache_.clear();
     loaders_ = DefaultLoaders();
     root_.clear();
+    overlayRoot_.clear();
+    overlayPrefix_.clear();
 }
 
 }  // namespace eng

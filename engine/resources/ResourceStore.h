@@ -25,6 +25,9 @@ class ResourceStore {
 
     void SetRoot(std::filesystem::path root);
     const std::filesystem::path& Root() const { return root_; }
+    // Store paths that start with `prefix` are looked for in `root` first (content updates
+    // install newer files there); an empty root turns the overlay off.
+    void SetOverlay(std::filesystem::path root, std::string prefix);
 
     // Lets a later layer (the media back end) replace or add loaders.
     void RegisterLoader(std::string extension, AssetLoader loader);
@@ -46,7 +49,12 @@ class ResourceStore {
     void Reset();
 
   private:
+    std::optional<std::filesystem::path> FindFileIn(const std::filesystem::path& root,
+                                                    std::string_view storePath) const;
+
     std::filesystem::path root_;
+    std::filesystem::path overlayRoot_;
+    std::string overlayPrefix_;
     LoaderRegistry loaders_;
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> cache_;
 };

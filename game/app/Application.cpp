@@ -12,6 +12,7 @@
 #include "engine/resources/AssetFolder.h"
 #include "engine/resources/ResourceStore.h"
 #include "game/app/AppMain.h"
+#include "game/resources/FilePath.h"
 
 namespace game {
 namespace {
@@ -78,6 +79,12 @@ std::optional<std::string> ReadSceneText(const std::filesystem::path& assetRoot,
     return text;
 }
 
+void UseAssetFolder(const std::filesystem::path& assets) {
+    eng::ResourceStore::Main().SetRoot(assets);
+    eng::AppPaths::SetStreamingAssetsPath(assets.string());
+    eng::ResourceStore::Main().SetOverlay(FilePath::GetDataFilePath("", false), "ResTxt/");
+}
+
 int RunApplication(const LaunchOptions& options, const std::filesystem::path& executablePath) {
     if (!options.headless) {
         std::cerr << "tencards: no window front end is built yet; run with --headless\n";
@@ -91,8 +98,7 @@ int RunApplication(const LaunchOptions& options, const std::filesystem::path& ex
     const auto assets = ChooseAssetFolder(options, executablePath);
     if (!assets)
         return 1;
-    eng::ResourceStore::Main().SetRoot(*assets);
-    eng::AppPaths::SetStreamingAssetsPath(assets->string());
+    UseAssetFolder(*assets);
 
     eng::World world;
     const std::filesystem::path assetRoot = *assets;

@@ -32,10 +32,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--fullscreen", &o.fullscreen}, {"--windowed", &o.windowed},
     };
     const std::map<std::string, std::optional<std::string>*> paths = {
-        {"--data-dir", &o.dataDir},
-        {"--assets", &o.assetsDir},
-        {"--screenshot", &o.screenshotFile},
-        {"--script", &o.scriptFile},
+        {"--data-dir", &o.dataDir},          {"--assets", &o.assetsDir},
+        {"--screenshot", &o.screenshotFile}, {"--script", &o.scriptFile},
+        {"--update", &o.updateUrl},
     };
 
     for (size_t i = 0; i < args.size(); ++i) {
@@ -94,6 +93,7 @@ std::string UsageText() {
            "  --assets DIR        read the game's assets from DIR\n"
            "  --screenshot FILE   write the last frame to FILE as PNG\n"
            "  --script FILE       run the commands of a script file\n"
+           "  --update URL        update the tables and resources from an update server\n"
            "  --fullscreen        start in full screen\n"
            "  --windowed          start in a window\n";
 }

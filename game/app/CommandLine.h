@@ -19,6 +19,8 @@ struct LaunchOptions {
     std::optional<std::string> assetsDir;
     std::optional<std::string> screenshotFile;
     std::optional<std::string> scriptFile;
+    // Run the content update against this server instead of the game.
+    std::optional<std::string> updateUrl;
     bool fullscreen = false;
     bool windowed = false;
 };

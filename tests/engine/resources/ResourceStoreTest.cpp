@@ -41,6 +41,29 @@ TEST_F(ResourceStoreTest, FindsTheFileBehindAStorePathByExtensionOrder) {
     EXPECT_FALSE(eng::AssetCast<eng::BytesAsset>(store.Load("ResIcon/hero_iconpkg")));
 }
 
+TEST_F(ResourceStoreTest, OverlayWinsOnlyForItsPrefix) {
+    TempFolder updates;
+    folder.Write("ResTxt/HeroConfig_txtpkg.bytes", "shipped");
+    folder.Write("ResTxt/SceneConfig_txtpkg.bytes", "shipped scenes");
+    folder.Write("ResIcon/a_iconpkg.bytes", "shipped icon");
+    updates.Write("ResTxt/HeroConfig_txtpkg.bytes", "updated");
+    updates.Write("ResIcon/a_iconpkg.bytes", "updated icon");
+    store.SetOverlay(updates.Path(), "ResTxt/");
+
+    auto text = [&](const char* path) {
+        auto asset = eng::AssetCast<eng::BytesAsset>(store.Load(path));
+        return asset ? std::string(asset->Text()) : std::string("<none>");
+    };
+    EXPECT_EQ(text("ResTxt/HeroConfig_txtpkg"), "updated");
+    // A table the update did not bring still comes from the asset folder.
+    EXPECT_EQ(text("ResTxt/SceneConfig_txtpkg"), "shipped scenes");
+    // Other kinds never come from the overlay.
+    EXPECT_EQ(text("ResIcon/a_iconpkg"), "shipped icon");
+
+    store.SetOverlay({}, "");
+    EXPECT_EQ(text("ResTxt/HeroConfig_txtpkg"), "shipped");
+}
+
 TEST_F(ResourceStoreTest, CachesUntilNobodyElseHoldsTheAsset) {
     folder.Write("ResTxt/a_txtpkg.bytes", "one");
     auto held = store.Load("ResTxt/a_txtpkg");

@@ -9,7 +9,7 @@ using game::ParseCommandLine;
 TEST(CommandLine, ReadsEveryOption) {
     auto r = ParseCommandLine({"--headless", "--dt", "0.04", "--frames", "100", "--data-dir",
                                "saves", "--assets", "a", "--screenshot", "s.png", "--script",
-                               "x.txt", "--windowed"});
+                               "x.txt", "--windowed", "--update", "http://127.0.0.1:8000"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     ASSERT_TRUE(r.options.fixedDeltaTime);
@@ -20,6 +20,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(r.options.screenshotFile, "s.png");
     EXPECT_EQ(r.options.scriptFile, "x.txt");
     EXPECT_TRUE(r.options.windowed);
+    EXPECT_EQ(r.options.updateUrl, "http://127.0.0.1:8000");
 }
 
 TEST(CommandLine, NothingGivenMeansDefaults) {

@@ -19,6 +19,7 @@
 #include "game/setup/GameSetup.h"
 #include "game/tables/DataManager.h"
 #include "game/tables/Language.h"
+#include "tools/tablec/TableCompiler.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ class StartupWithTables : public ::testing::Test {
     }
 
     void Boot(const fs::path& assets) {
-        eng::ResourceStore::Main().SetRoot(assets);
+        game::UseAssetFolder(assets);
         world = std::make_unique<eng::World>();
         world->SetSceneProvider([assets](std::string_view name) -> std::optional<eng::SceneSource> {
             eng::SceneSource source;
@@ -112,6 +113,28 @@ TEST_F(StartupWithTables, ABrokenTableIsLoggedAndNamedAndStartUpWaits) {
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].name, "HeroConfig_txtpkg");
     EXPECT_GE(log.Count(eng::LogLevel::Error), 1);
+}
+
+TEST_F(StartupWithTables, AnUpdatedTableInTheDataFolderIsUsed) {
+    game::HeroConfigTable table;
+    game::HeroConfig hero;
+    hero.id = 1;
+    hero.model = "updated";
+    hero.__set_name("Updated Hero");
+    table.Data.push_back(hero);
+    const auto bytes = tablec::Encode(table);
+    fs::create_directories(dataDir / "android" / "ResTxt");
+    std::ofstream(dataDir / "android" / "ResTxt" / "HeroConfig_txtpkg.bytes", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+
+    Boot(TC_TEST_ASSET_DIR);
+    ASSERT_TRUE(faded);
+    const auto* row = game::DataManager::Instance().GetHeroConfig(1);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->name, "Updated Hero");
+    // The other tables still come from the asset folder.
+    EXPECT_NE(game::DataManager::Instance().GetSceneConfig(301), nullptr);
 }
 
 }  // namespace
