@@ -20,15 +20,20 @@ bool Fail(std::string* error, const std::string& what) {
     return false;
 }
 
+std::string TemporaryPrefix(const std::filesystem::path& target) {
+    std::string prefix = ".";
+    prefix += target.filename().string();
+    prefix += ".tmp-";
+    return prefix;
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
     const std::filesystem::path target(path);
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::string hidden = ".";
-    hidden += target.filename().string();
-    hidden += ".tmp-XXXXXX";
+    const std::string hidden = TemporaryPrefix(target) + "XXXXXX";
     std::string pattern = (folder / hidden).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -85,6 +90,27 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::string* error
     if (failed)
         return Fail(error, "cannot read " + path);
     return true;
+}
+
+int RemoveStaleTemporaryFiles(const std::string& path) {
+    const std::filesystem::path target(path);
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    const std::string prefix = TemporaryPrefix(target);
+    // mkstemp replaces the six X characters of the pattern.
+    const std::size_t nameLength = prefix.size() + 6;
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != nameLength || name.rfind(prefix, 0) != 0)
+            continue;
+        if (!entry.is_regular_file(ec))
+            continue;
+        if (std::filesystem::remove(entry.path(), ec))
+            ++removed;
+    }
+    return removed;
 }
 
 }  // namespace eng

@@ -12,6 +12,10 @@ namespace eng {
 bool WriteFileAtomically(const std::string& path, std::string_view bytes,
                          std::string* error = nullptr);
 
+// Deletes the temporary files an interrupted WriteFileAtomically of `path` left beside it;
+// gives how many were removed. Call only while no write of `path` can be running.
+int RemoveStaleTemporaryFiles(const std::string& path);
+
 // The whole file, or false (with `error`) when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& out, std::string* error = nullptr);
 

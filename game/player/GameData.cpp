@@ -270,6 +270,8 @@ bool GameData::Save() {
 
 ESaveLoadResult GameData::Load() {
     const std::string path = SavePath();
+    // Saves cut off by a crash leave their temporary files behind; the game saves on this thread.
+    eng::RemoveStaleTemporaryFiles(path);
     if (!FileUtils::FileExists(path)) {
         Init();
         return ESaveLoadResult::NoSave;

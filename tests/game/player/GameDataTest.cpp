@@ -155,6 +155,20 @@ TEST_F(GameDataTest, BytesAfterTheLastValueAreIgnored) {
     EXPECT_EQ(Player().GetGold(), 700);
 }
 
+TEST_F(GameDataTest, LoadingClearsTemporaryFilesOfInterruptedSaves) {
+    WriteFile(SavePath(), Ints(kValidSave));
+    const auto folder = std::filesystem::path(SavePath()).parent_path();
+    WriteFile((folder / ".battledata.tmp-Ab12Cd").string(), Bytes{1, 2});
+    // Files that only look alike belong to someone else.
+    WriteFile((folder / ".battledata.tmp-short").string(), Bytes{3});
+    WriteFile((folder / ".settings.txt.tmp-Ab12Cd").string(), Bytes{4});
+
+    ASSERT_EQ(Player().Load(), ESaveLoadResult::Loaded);
+    EXPECT_FALSE(std::filesystem::exists(folder / ".battledata.tmp-Ab12Cd"));
+    EXPECT_TRUE(std::filesystem::exists(folder / ".battledata.tmp-short"));
+    EXPECT_TRUE(std::filesystem::exists(folder / ".settings.txt.tmp-Ab12Cd"));
+}
+
 TEST_F(GameDataTest, WithoutASaveFileANewPlayerStarts) {
     EXPECT_FALSE(Player().BHaveSave());
     EXPECT_EQ(Player().Load(), ESaveLoadResult::NoSave);
