@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""Fails, naming every file, when a picture or sound the game asks for is missing from assets/.
+
+The names come from the content tables (every row's icon, a spider's web overlay, every hero's
+frenzy picture and hit sound) and from the fixed names the game code uses.
+Usage: check_assets.py [PROJECT_ROOT]   (default: $TC_TEST_SOURCE_DIR)
+"""
+
+import os
+import re
+import struct
+import sys
+from pathlib import Path
+
+# Pictures the game picks by state rather than by a table row.
+FIXED_ICONS = [
+    "jianci_1_iconpkg", "jianci_2_iconpkg", "jianci_3_iconpkg", "penhuo_2_iconpkg",
+    "xianjing_on_iconpkg", "xianjing_off_iconpkg", "chuansongmen_iconpkg",
+]
+# Stage list backgrounds, by sprite name.
+FIXED_SPRITES = ["g1", "g4", "g5", "g6", "g7", "g8", "g9"]
+FIXED_SOUNDS = [
+    "logo1_soundpkg", "battle1_soundpkg", "jinbi_soundpkg", "baozha_soundpkg",
+    "yaoshui_soundpkg", "shengji_soundpkg", "fazhang_soundpkg", "chuizi_soundpkg",
+    "gongjian_soundpkg", "jian_soundpkg", "penhuo_soundpkg", "xipai_soundpkg",
+    "kaixiangzi2_soundpkg", "hongbaoshi_soundpkg", "bianyang_soundpkg", "huoqiu_soundpkg",
+]
+SPIDER_MONSTER_TYPE = 13
+HERO_IDS = range(1, 100)
+MONSTER_IDS = range(600, 1_000_000)
+PNG_MAGIC = b"\x89PNG\r\n\x1a\n"
+OGG_MAGIC = b"OggS"
+
+
+def read_rows(tables):
+    """Rows of every table source as {id: {field: value}}, with the file and line of each."""
+    rows, where = {}, {}
+    for path in sorted(tables.glob("*.txt")):
+        current = None
+        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+            text = line.split("#", 1)[0].strip()
+            if not text:
+                continue
+            head = re.fullmatch(r"\[(\d+)\]", text)
+            if head:
+                current = int(head.group(1))
+                rows.setdefault(current, {})
+                where[current] = f"{path.name}:{number}"
+            elif current is not None and "=" in text:
+                field, value = (part.strip() for part in text.split("=", 1))
+                rows[current][field] = value
+    return rows, where
+
+
+def wanted(root):
+    """(kind, resource name, why) for everything the game can ask for."""
+    rows, where = read_rows(root / "content/tables")
+    out = []
+    for row_id, fields in sorted(rows.items()):
+        icon = fields.get("icon", "")
+        origin = f"{where[row_id]} row {row_id}"
+        if icon:
+            out.append(("icon", icon, origin))
+        if row_id in HERO_IDS:
+            out.append(("sound", f"h{row_id}_soundpkg", f"{origin} (hit sound)"))
+            # Any hero may be given the frenzy ability, which swaps in this picture.
+            if icon.endswith("_iconpkg"):
+                out.append(("icon", icon[: -len("_iconpkg")] + "a_iconpkg", f"{origin} (frenzy)"))
+        is_spider = fields.get("skill_type", "").strip() == str(SPIDER_MONSTER_TYPE)
+        if row_id in MONSTER_IDS and is_spider and icon.endswith("_iconpkg"):
+            out.append(("icon", icon[: -len("_iconpkg")] + "a_iconpkg", f"{origin} (web overlay)"))
+    out += [("icon", name, "fixed name") for name in FIXED_ICONS]
+    out += [("sprite", name, "stage background") for name in FIXED_SPRITES]
+    out += [("sound", name, "fixed name") for name in FIXED_SOUNDS]
+    return out
+
+
+def file_for(root, kind, name):
+    if kind == "sound":
+        return root / "assets/ResSound" / f"{name}.ogg"
+    folder = "ResIcon" if kind == "icon" else "ResSprite"
+    return root / "assets" / folder / f"{name}.png"
+
+
+def problem_with(path, kind):
+    """Why the file would not load, or None."""
+    if not path.is_file():
+        return "missing"
+    head = path.read_bytes()[:24]
+    if kind == "sound":
+        return None if head.startswith(OGG_MAGIC) else "not an Ogg file"
+    if not head.startswith(PNG_MAGIC) or len(head) < 24:
+        return "not a PNG file"
+    width, height = struct.unpack(">II", head[16:24])
+    if kind == "icon" and (width < 64 or height < 64):
+        return f"only {width}x{height} pixels"
+    return None
+
+
+def check(root):
+    problems = []
+    seen = set()
+    for kind, name, why in wanted(root):
+        if (kind, name) in seen:
+            continue
+        seen.add((kind, name))
+        path = file_for(root, kind, name)
+        problem = problem_with(path, kind)
+        if problem:
+            problems.append(f"{path.relative_to(root)}: {problem} ({name}, {why})")
+    return problems
+
+
+def main(argv):
+    root = Path(argv[1] if len(argv) > 1 else os.environ.get("TC_TEST_SOURCE_DIR", "."))
+    problems = check(root.resolve())
+    for problem in problems:
+        print(problem, file=sys.stderr)
+    print(f"{len(problems)} asset problems" if problems else "every asset is present")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

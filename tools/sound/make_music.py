@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Composes the music loops of songs.py as MIDI, renders them with fluidsynth and a General MIDI
+soundfont, and encodes one seamless pass of each into assets/ResSound/NAME.ogg.
+
+Run from anywhere: python3 tools/sound/make_music.py [--only NAME ...] [--keep FOLDER]
+Needs fluidsynth, fluid-soundfont-gm and oggenc (vorbis-tools).
+"""
+
+import argparse
+import array
+import shutil
+import subprocess
+import sys
+import tempfile
+import wave
+from pathlib import Path
+
+# Keeps the source tree free of __pycache__ folders.
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import midi  # noqa: E402
+import songs  # noqa: E402
+
+ROOT = Path(__file__).resolve().parents[2]
+OUT = ROOT / "assets/ResSound"
+SOUNDFONT = Path("/usr/share/sounds/sf2/FluidR3_GM.sf2")
+RATE = 44100
+PEAK = 0.89
+
+
+def write_midi(path, song, make_tracks, fill_pass):
+    """The loop twice, then silence for the last notes and the reverb to die away."""
+    tracks = make_tracks()
+    beats = 4 * song["bars"]
+    fill_pass(tracks, 0)
+    fill_pass(tracks, beats)
+    midi.write(path, song["bpm"], tracks)
+    return beats * 60 / song["bpm"]
+
+
+def cut_loop(rendered, out, seconds):
+    """Keeps the second pass: it starts with the first pass's ringing tail, exactly what the
+    ear hears when the loop wraps, so the seam is silent."""
+    with wave.open(str(rendered), "rb") as src:
+        channels, width = src.getnchannels(), src.getsampwidth()
+        if width != 2:
+            sys.exit(f"{rendered}: expected 16-bit samples from fluidsynth")
+        start, length = round(seconds * RATE), round(seconds * RATE)
+        src.setpos(start)
+        samples = array.array("h", src.readframes(length))
+    top = max(max(samples), -min(samples)) or 1
+    scale = PEAK * 32767 / top
+    samples = array.array("h", (round(s * scale) for s in samples))
+    with wave.open(str(out), "wb") as dst:
+        dst.setnchannels(channels)
+        dst.setsampwidth(2)
+        dst.setframerate(RATE)
+        dst.writeframes(samples.tobytes())
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--only", nargs="*", help="make only these names")
+    parser.add_argument("--keep", type=Path, help="also keep the MIDI and WAV files here")
+    args = parser.parse_args()
+    for tool in ("fluidsynth", "oggenc"):
+        if not shutil.which(tool):
+            sys.exit(f"{tool} not found: install fluidsynth and vorbis-tools")
+    if not SOUNDFONT.exists():
+        sys.exit(f"{SOUNDFONT} not found: install the Debian package fluid-soundfont-gm")
+    OUT.mkdir(parents=True, exist_ok=True)
+    with tempfile.TemporaryDirectory() as tmp:
+        work = args.keep or Path(tmp)
+        work.mkdir(parents=True, exist_ok=True)
+        for name, (song, make_tracks, fill_pass) in songs.SONGS.items():
+            if args.only and name not in args.only:
+                continue
+            mid, raw, loop = (work / f"{name}{ext}" for ext in (".mid", ".raw.wav", ".wav"))
+            seconds = write_midi(mid, song, make_tracks, fill_pass)
+            subprocess.run(["fluidsynth", "-ni", "-q", "-g", "0.5", "-r", str(RATE),
+                            "-F", str(raw), str(SOUNDFONT), str(mid)], check=True,
+                           stdout=subprocess.DEVNULL)
+            cut_loop(raw, loop, seconds)
+            # Low quality is plenty for background music on a phone speaker.
+            subprocess.run(["oggenc", "--quiet", "-q", "1", "--serial", "1",
+                            "-o", str(OUT / f"{name}.ogg"), str(loop)], check=True)
+            size = (OUT / f"{name}.ogg").stat().st_size
+            print(f"{name}: {seconds:.1f} s loop, {size // 1024} KiB")
+
+
+if __name__ == "__main__":
+    main()
