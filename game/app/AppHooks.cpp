@@ -12,14 +12,14 @@ std::set<std::string>& Reported() {
     return reported;
 }
 
-void ReportMissing(const std::string& name) {
+}  // namespace
+
+void ReportMissingHook(const std::string& name) {
     if (Reported().insert(name).second) {
         eng::Log::Warning("App hook \"" + name +
                           "\" is not set: that part of the game is not built in");
     }
 }
-
-}  // namespace
 
 AppHooks& AppHooks::Current() {
     static AppHooks hooks;
@@ -33,7 +33,7 @@ void AppHooks::Reset() {
 
 bool RunHook(const std::function<void()>& hook, const std::string& name) {
     if (!hook) {
-        ReportMissing(name);
+        ReportMissingHook(name);
         return false;
     }
     hook();
@@ -42,7 +42,7 @@ bool RunHook(const std::function<void()>& hook, const std::string& name) {
 
 bool RunHook(const std::function<void(float)>& hook, const std::string& name, float value) {
     if (!hook) {
-        ReportMissing(name);
+        ReportMissingHook(name);
         return false;
     }
     hook(value);

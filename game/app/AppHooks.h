@@ -32,6 +32,9 @@ struct AppHooks {
     static void Reset();
 };
 
+// Logs once per name that the hook `name` is not set.
+void ReportMissingHook(const std::string& name);
+
 // Runs a hook, or logs once per name that the piece is not there yet. False when it was missing.
 bool RunHook(const std::function<void()>& hook, const std::string& name);
 bool RunHook(const std::function<void(float)>& hook, const std::string& name, float value);

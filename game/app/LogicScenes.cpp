@@ -23,7 +23,7 @@ void LogicMainScene::OnInit() {
     maxLoading = 0.6f;
     auto& hooks = AppHooks::Current();
     if (!hooks.loadAllTables) {
-        RunHook(std::function<void()>{}, "loadAllTables");
+        ReportMissingHook("loadAllTables");
         return;
     }
     hooks.loadAllTables([this] { OnAllTablesLoaded(); });
