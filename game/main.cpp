@@ -6,6 +6,7 @@
 #include "engine/resources/AssetFolder.h"
 #include "game/app/Application.h"
 #include "game/app/CommandLine.h"
+#include "game/setup/GameRunner.h"
 #include "game/setup/GameSetup.h"
 #include "game/update/UpdateCommand.h"
 
@@ -33,5 +34,5 @@ int main(int argc, char** argv) {
         return game::RunContentUpdate(*parsed.options.updateUrl, std::cout, std::cerr);
     }
     game::SetUpGame();
-    return game::RunApplication(parsed.options, executable);
+    return game::RunGame(parsed.options, executable);
 }

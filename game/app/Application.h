@@ -4,11 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/World.h"
 #include "game/app/CommandLine.h"
-
-namespace eng {
-class World;
-}
 
 namespace game {
 
@@ -19,12 +16,19 @@ inline constexpr const char* kFirstSceneName = "StartScene";
 std::optional<std::string> ReadSceneText(const std::filesystem::path& assetRoot,
                                          const std::string& sceneName, std::string& sourceName);
 
-// Points the resource store at the asset folder, with tables installed by a content update in
-// the data folder taking precedence.
+// Points the resource store at the asset folder, with the tables of a content update in the
+// data folder taking precedence over the shipped ones.
 void UseAssetFolder(const std::filesystem::path& assets);
 
-// Sets up folders, log, assets and the world, then runs frames until the frame limit or a
-// quit request. Returns the process exit status.
-int RunApplication(const LaunchOptions& options, const std::filesystem::path& executablePath);
+// The scene provider over the asset folder's "Scenes/".
+eng::SceneProvider SceneProviderFor(const std::filesystem::path& assetRoot);
+
+// Sets up the data folder, the log file and the asset store for a run; gives the asset folder,
+// or nothing after telling on stderr what is missing.
+std::optional<std::filesystem::path> PrepareRun(const LaunchOptions& options,
+                                                const std::filesystem::path& executablePath);
+
+// Loads the first scene into `world`; false after telling on stderr that it is missing.
+bool LoadFirstScene(eng::World& world, const std::filesystem::path& assetRoot);
 
 }  // namespace game

@@ -30,6 +30,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--help", &o.showHelp},         {"-h", &o.showHelp},
         {"--version", &o.showVersion},   {"--headless", &o.headless},
         {"--fullscreen", &o.fullscreen}, {"--windowed", &o.windowed},
+        {"--gm", &o.openConsole},
     };
     const std::map<std::string, std::optional<std::string>*> paths = {
         {"--data-dir", &o.dataDir},          {"--assets", &o.assetsDir},
@@ -95,7 +96,8 @@ std::string UsageText() {
            "  --script FILE       run the commands of a script file\n"
            "  --update URL        update the tables and resources from an update server\n"
            "  --fullscreen        start in full screen\n"
-           "  --windowed          start in a window\n";
+           "  --windowed          start in a window\n"
+           "  --gm                open the developer console (toggle it with the ` key)\n";
 }
 
 std::string VersionText() {

@@ -23,6 +23,8 @@ struct LaunchOptions {
     std::optional<std::string> updateUrl;
     bool fullscreen = false;
     bool windowed = false;
+    // Open the developer console at start.
+    bool openConsole = false;
 };
 
 struct CommandLineResult {

@@ -1,9 +1,19 @@
 #include "game/setup/GameSetup.h"
 
+#include "engine/core/ComponentRegistry.h"
+#include "engine/media/AudioSource.h"
 #include "game/app/AppHooks.h"
 #include "game/app/AppMain.h"
+#include "game/console/BuiltinCommands.h"
+#include "game/console/GMUI.h"
+#include "game/resources/AudioTools.h"
 #include "game/tables/DataManager.h"
 #include "game/tables/Language.h"
+#include "game/ui/ChangeDayEffectUI.h"
+#include "game/ui/LoadingUI.h"
+#include "game/ui/PanelManager.h"
+#include "game/ui/UILogicManager.h"
+#include "game/ui/UIRegistration.h"
 
 namespace game {
 namespace {
@@ -20,11 +30,34 @@ void ConnectTables(AppHooks& hooks) {
     hooks.refreshConfigStrings = [] { Language::ChangeConfigString(); };
 }
 
+void ConnectScreens(AppHooks& hooks) {
+    hooks.openLoadingScreen = [] { LoadingUI::Instance().Open(); };
+    hooks.closeLoadingScreen = [] { PanelManager::Instance().ClosePanel(EUILogicType::LoadingUI); };
+    hooks.openDayChangeFade = [](float seconds) { ChangeDayEffectUI::Instance().Open(seconds); };
+    hooks.stopBackgroundMusic = [] { AudioTools::StopMusic(); };
+}
+
+void RegisterComponents() {
+    RegisterAppComponents();
+    RegisterGameUIComponents();
+    eng::RegisterAudioSource();
+    eng::ComponentRegistry::Register(
+        "AudioTools", [](eng::ComponentFields&) { return std::make_unique<AudioTools>(); });
+}
+
+void RegisterScreens() {
+    RegisterOverlayScreens();
+    UILogicManager::Register<GMUI>(EUILogicType::GMUI);
+}
+
 }  // namespace
 
 void SetUpGame() {
-    RegisterAppComponents();
+    RegisterComponents();
+    RegisterScreens();
+    RegisterBuiltinCommands();
     ConnectTables(AppHooks::Current());
+    ConnectScreens(AppHooks::Current());
 }
 
 }  // namespace game

@@ -19,6 +19,8 @@
 #include "game/setup/GameSetup.h"
 #include "game/tables/DataManager.h"
 #include "game/tables/Language.h"
+#include "game/ui/ChangeDayEffectUI.h"
+#include "game/ui/PanelManager.h"
 #include "tools/tablec/TableCompiler.h"
 
 namespace {
@@ -135,6 +137,38 @@ TEST_F(StartupWithTables, AnUpdatedTableInTheDataFolderIsUsed) {
     EXPECT_EQ(row->name, "Updated Hero");
     // The other tables still come from the asset folder.
     EXPECT_NE(game::DataManager::Instance().GetSceneConfig(301), nullptr);
+}
+
+TEST_F(StartupWithTables, TheLoadingScreenShowsUntilTheTablesAreInAndTheFadeCoversTheSwitch) {
+    game::AppHooks::Current().openDayChangeFade = [](float seconds) {
+        game::ChangeDayEffectUI::Instance().Open(seconds);
+    };
+    eng::ResourceStore::Main().SetRoot(TC_TEST_ASSET_DIR);
+    world = std::make_unique<eng::World>();
+    world->SetSceneProvider(game::SceneProviderFor(TC_TEST_ASSET_DIR));
+    ASSERT_TRUE(world->LoadScene(game::kFirstSceneName));
+    bool loadingShown = false, fadeShown = false, bothAtOnce = false;
+    for (int frame = 0; frame < 75; ++frame) {
+        world->Step(0.04f);
+        if (!world->FindActive("UIRoot_uipkg/Camera/UIParent"))
+            continue;
+        auto& panels = game::PanelManager::Instance();
+        const bool loading = panels.FindPanel("LoadingUI") != nullptr;
+        const bool fade = panels.FindPanel("ChangeDayEffectUI") != nullptr;
+        loadingShown = loadingShown || loading;
+        fadeShown = fadeShown || fade;
+        bothAtOnce = bothAtOnce || (loading && fade);
+    }
+    EXPECT_TRUE(loadingShown);
+    EXPECT_TRUE(fadeShown);
+    EXPECT_TRUE(bothAtOnce) << "the fade covers the loading screen as it closes";
+    auto& panels = game::PanelManager::Instance();
+    EXPECT_EQ(panels.FindPanel("LoadingUI"), nullptr);
+    EXPECT_EQ(panels.FindPanel("ChangeDayEffectUI"), nullptr);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Warning,
+                             "App hook \"openStartMenu\" is not set: that part of the game is "
+                             "not built in"));
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
 }
 
 }  // namespace

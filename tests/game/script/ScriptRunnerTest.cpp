@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/core/Node.h"
+#include "engine/core/World.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UIRegistry.h"
+#include "game/console/ConsoleCommands.h"
+#include "game/script/ScriptRunner.h"
+
+namespace {
+
+using game::ScriptRunner;
+
+// Records what the script asked of the app.
+class FakeHost : public game::ScriptHost {
+  public:
+    eng::Node* Tap(float x, float y) override {
+        calls.push_back("tap " + std::to_string(static_cast<int>(x)) + " " +
+                        std::to_string(static_cast<int>(y)));
+        return nullptr;
+    }
+    bool Press(eng::Node* node, double seconds) override {
+        calls.push_back("press " + node->Name() + " " + std::to_string(seconds).substr(0, 3));
+        return node->ActiveInHierarchy();
+    }
+    void Key(const std::string& name) override { calls.push_back("key " + name); }
+    bool Screenshot(const std::filesystem::path& file, std::string& error) override {
+        calls.push_back("shot " + file.string());
+        error = "disk full";
+        return file.string() != "fail.png";
+    }
+    void Quit(int code) override { quits.push_back(code); }
+    std::vector<std::string> calls;
+    std::vector<int> quits;
+};
+
+class ScriptRunnerTest : public ::testing::Test {
+  protected:
+    ScriptRunnerTest() {
+        eng::RegisterUIComponents();
+        game::ConsoleCommands::Clear();
+        world.SetSceneProvider([](std::string_view) -> std::optional<eng::SceneSource> {
+            return eng::SceneSource{R"(node UIRoot_uipkg
+  node Camera
+    node UIParent
+      node MessageBoxUI
+        node infoLabel
+          component Label
+            text "Hello there"
+        node ButtonOK
+          active false
+    node UITips
+      node GMUI
+node AppMain
+)",
+                                    "Test.node", 0};
+        });
+        world.LoadScene("Test");
+    }
+    ~ScriptRunnerTest() override { game::ConsoleCommands::Clear(); }
+
+    // Runs a script to its end (or `frames` frames), one tick per frame of 0.1 s.
+    int RunScript(const std::string& text, int frames = 100) {
+        std::string error;
+        auto script = ScriptRunner::Parse(text, "t.txt", error);
+        EXPECT_TRUE(script) << error;
+        if (!script)
+            return -1;
+        for (int i = 0; i < frames && !script->Finished(); ++i) {
+            world.Step(0.1f);
+            ++framesRun;
+            script->Tick(world, host, out, err);
+        }
+        return script->Finished() ? script->ExitCode() : -2;
+    }
+
+    eng::World world;
+    FakeHost host;
+    std::ostringstream out;
+    std::ostringstream err;
+    int framesRun = 0;
+};
+
+TEST_F(ScriptRunnerTest, BadLinesAreAllReportedWithFileAndLine) {
+    std::string error;
+    EXPECT_FALSE(
+        ScriptRunner::Parse("# comment\nwait\nfly away\nframes -2\nexpect-active a 2\n"
+                            "tap 1\nclick a b\nwait x\n",
+                            "s.txt", error));
+    EXPECT_EQ(error,
+              "s.txt:2: wait takes 1 argument(s), got 0\n"
+              "s.txt:3: unknown command \"fly\"\n"
+              "s.txt:4: \"-2\" is not a usable number\n"
+              "s.txt:5: expect-active wants 0 or 1, got \"2\"\n"
+              "s.txt:6: tap takes 2 argument(s), got 1\n"
+              "s.txt:7: click takes 1 argument(s), got 2\n"
+              "s.txt:8: \"x\" is not a usable number");
+}
+
+TEST_F(ScriptRunnerTest, PathsResolveUnderThePanelParentTheTipParentOrAScene) {
+    struct Case {
+        const char* path;
+        const char* found;
+    };
+    for (const Case& c :
+         {Case{"MessageBoxUI/infoLabel", "infoLabel"}, Case{"GMUI", "GMUI"},
+          Case{"UIRoot_uipkg/Camera/UITips", "UITips"}, Case{"MessageBoxUI/ButtonOK", "ButtonOK"},
+          Case{"AppMain", "AppMain"}, Case{"Nothing/here", nullptr}, Case{"", nullptr}}) {
+        eng::Node* node = ScriptRunner::Resolve(world, c.path);
+        EXPECT_EQ(node ? node->Name() : std::string("<none>"), c.found ? c.found : "<none>")
+            << c.path;
+    }
+}
+
+TEST_F(ScriptRunnerTest, ChecksThatHoldLetTheScriptGoOnToItsEnd) {
+    EXPECT_EQ(RunScript("expect-text MessageBoxUI/infoLabel Hello there\n"
+                        "expect-active MessageBoxUI/ButtonOK 0\n"
+                        "expect-active GMUI 1\n"
+                        "click MessageBoxUI/infoLabel\n"
+                        "press MessageBoxUI 1.5\n"
+                        "tap 10 -20\n"
+                        "key Escape\n"
+                        "screenshot a.png\n"
+                        "echo  all   good \n"),
+              0);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"press infoLabel 0.0", "press MessageBoxUI 1.5",
+                                                    "tap 10 -20", "key Escape", "shot a.png"}));
+    EXPECT_EQ(host.quits, std::vector<int>{0});
+    EXPECT_EQ(out.str(), "tap 10 -20: nothing\nall   good\n");
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(ScriptRunnerTest, AFailedCheckPrintsTheLineAndWhatWasFoundAndEndsWithOne) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{
+                 "echo a\nexpect-text MessageBoxUI/infoLabel Bye\necho b\n",
+                 "t.txt:2: expect-text MessageBoxUI/infoLabel Bye\n  found text \"Hello there\"\n"},
+             Case{"expect-active MessageBoxUI/ButtonOK 1\n",
+                  "t.txt:1: expect-active MessageBoxUI/ButtonOK 1\n  found inactive\n"},
+             Case{"click Missing/Node\n",
+                  "t.txt:1: click Missing/Node\n  no node at \"Missing/Node\"\n"},
+             Case{"click MessageBoxUI/ButtonOK\n",
+                  "t.txt:1: click MessageBoxUI/ButtonOK\n  \"MessageBoxUI/ButtonOK\" cannot be "
+                  "pressed (inactive or disabled)\n"},
+             Case{"expect-text GMUI x\n", "t.txt:1: expect-text GMUI x\n  \"GMUI\" has no label\n"},
+             Case{"screenshot fail.png\n", "t.txt:1: screenshot fail.png\n  disk full\n"},
+         }) {
+        err.str("");
+        out.str("");
+        host.quits.clear();
+        EXPECT_EQ(RunScript(c.script), 1) << c.script;
+        EXPECT_EQ(err.str(), c.error);
+        EXPECT_EQ(host.quits, std::vector<int>{1});
+        EXPECT_EQ(out.str().find("b\n"), std::string::npos) << "nothing runs after a failure";
+    }
+}
+
+TEST_F(ScriptRunnerTest, WaitsCountFramesAndSeconds) {
+    EXPECT_EQ(RunScript("frames 3\nwait 0.5\nquit\necho never\n"), 0);
+    // 3 frames waited, then 5 frames of 0.1 s, then the quit in the frame the wait ended.
+    EXPECT_EQ(framesRun, 9);
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(ScriptRunnerTest, ConsoleCommandsAnswerOnTheOutput) {
+    game::ConsoleCommands::Register(
+        {"ping", "ping", "answers",
+         [](const std::vector<std::string>& a) { return "pong " + std::to_string(a.size()); }});
+    EXPECT_EQ(RunScript("gm ping a b\ngm nope\n"), 0);
+    EXPECT_EQ(out.str(), "pong 2\nunknown command \"nope\"; type help for the list\n");
+}
+
+TEST_F(ScriptRunnerTest, DumpShowsActiveFlagsAndLabelTexts) {
+    EXPECT_EQ(RunScript("dump MessageBoxUI\n"), 0);
+    EXPECT_EQ(out.str(), "MessageBoxUI\n  infoLabel \"Hello there\"\n  ButtonOK [inactive]\n");
+}
+
+}  // namespace
