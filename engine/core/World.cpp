@@ -11,9 +11,10 @@
 namespace eng {
 namespace {
 
-World*& CurrentWorld() {
-    static World* current = nullptr;
-    return current;
+// Live worlds, oldest first; the newest is current, whatever order they are destroyed in.
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
 }
 
 // Frame times are floats summed into a double; a step due "now" must not slip a frame.
@@ -59,8 +60,8 @@ void CollectActive(Node& node, std::vector<ComponentRef<Component>>& out) {
 
 }  // namespace
 
-World::World() : previous_(CurrentWorld()) {
-    CurrentWorld() = this;
+World::World() {
+    LiveWorlds().push_back(this);
 }
 
 World::~World() {
@@ -68,12 +69,12 @@ World::~World() {
         Destroy(root);
     invokes_.clear();
     FlushDestroyed();
-    if (CurrentWorld() == this)
-        CurrentWorld() = previous_;
+    auto& worlds = LiveWorlds();
+    worlds.erase(std::remove(worlds.begin(), worlds.end(), this), worlds.end());
 }
 
 World* World::Current() {
-    return CurrentWorld();
+    return LiveWorlds().empty() ? nullptr : LiveWorlds().back();
 }
 
 Node* World::AddRoot(std::unique_ptr<Node> root) {

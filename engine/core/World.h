@@ -29,8 +29,8 @@ using SceneLoadedCallback = Callback<void(const std::string& sceneName, int buil
 class World {
   public:
     World();
-    // Disables and destroys every node (OnDisable, OnDestroy), then restores the previous
-    // current world.
+    // Disables and destroys every node (OnDisable, OnDestroy); the newest world still alive
+    // becomes current.
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -120,7 +120,6 @@ class World {
     std::unique_ptr<Node> TakeRoot(Node* root);
     void InsertRoot(std::unique_ptr<Node> root, int index);
 
-    World* previous_ = nullptr;
     std::vector<std::unique_ptr<Node>> roots_;
     std::vector<std::unique_ptr<Node>> deadNodes_;
     std::vector<std::unique_ptr<Component>> deadComponents_;

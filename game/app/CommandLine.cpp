@@ -69,8 +69,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             o.fixedDeltaTime = dt;
         } else {
             long frames = 0;
-            if (!ParseLong(value, frames) || frames < 0) {
-                result.error = "--frames takes a whole number of at least 0, not '" + value + "'";
+            // The front ends read a limit of 0 as "no limit", so 0 is not a number of frames.
+            if (!ParseLong(value, frames) || frames < 1) {
+                result.error = "--frames takes a whole number of at least 1, not '" + value + "'";
                 return result;
             }
             o.maxFrames = frames;

@@ -33,10 +33,12 @@ const std::map<std::string, Arity>& Commands() {
 }
 
 std::string Trim(const std::string& text) {
-    const auto begin = text.find_first_not_of(" \t\r");
+    // The same blanks the word splitter skips, so a line of blanks has no words.
+    constexpr const char* kBlanks = " \t\r\f\v";
+    const auto begin = text.find_first_not_of(kBlanks);
     if (begin == std::string::npos)
         return "";
-    const auto end = text.find_last_not_of(" \t\r");
+    const auto end = text.find_last_not_of(kBlanks);
     return text.substr(begin, end - begin + 1);
 }
 
@@ -52,10 +54,14 @@ std::string After(const std::string& line, int words) {
     return Trim(line.substr(at));
 }
 
+// Script numbers are seconds, frame counts and design coordinates; far larger values are typos
+// and would not survive the conversions the commands make.
+constexpr double kLargestScriptNumber = 1e6;
+
 bool ParseNumber(const std::string& word, double& out) {
     std::istringstream in(word);
     in >> out;
-    return in && in.eof() && std::isfinite(out);
+    return in && in.eof() && std::isfinite(out) && std::fabs(out) <= kLargestScriptNumber;
 }
 
 void DumpInto(const eng::Node& node, int depth, std::string& out) {
@@ -97,6 +103,8 @@ std::optional<ScriptRunner> ScriptRunner::Parse(const std::string& text, const s
         line.number = number;
         line.text = trimmed;
         std::vector<std::string> words = ConsoleCommands::SplitWords(trimmed);
+        if (words.empty())
+            continue;
         line.command = words[0];
         line.args.assign(words.begin() + 1, words.end());
         line.rest = After(trimmed, line.command == "expect-text" ? 2 : 1);

@@ -123,6 +123,7 @@ void PanelManager::CreatePanel(const std::string& name, PanelCallback func, eng:
     (void)lastobj, (void)effecttype;
     if (eng::Node* panel = FindPanel(name)) {
         panel->SetActive(true);
+        CancelClosing(name, *panel);
         if (func) {
             try {
                 func(panel);
@@ -270,8 +271,9 @@ void PanelManager::ClosePanel(const std::string& name) {
         alpha->to = 0.0f;
         alpha->ResetToBeginning();
         alpha->PlayForward();
-        Invoke(
+        closing_[name] = Invoke(
             [this, name] {
+                closing_.erase(name);
                 if (eng::Node* still = FindPanel(name))
                     eng::Destroy(still);
             },
@@ -285,6 +287,23 @@ void PanelManager::ClosePanel(const std::string& name) {
         return;
     }
     eng::Destroy(panel);
+}
+
+void PanelManager::CancelClosing(const std::string& name, eng::Node& panel) {
+    auto it = closing_.find(name);
+    if (it == closing_.end())
+        return;
+    if (eng::World* world = GetWorld())
+        world->CancelInvoke(it->second);
+    closing_.erase(it);
+    if (auto* alpha = panel.GetComponent<eng::TweenAlpha>()) {
+        alpha->from = 0.0f;
+        alpha->to = 1.0f;
+        alpha->ResetToBeginning();
+        alpha->PlayForward();
+    }
+    if (eng::Node* bg = panel.Find("bg"))
+        bg->SetActive(true);
 }
 
 void PanelManager::ForceCLosePanel(const std::string& name) {

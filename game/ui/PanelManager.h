@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -75,8 +76,13 @@ class PanelManager : public eng::Cloneable<PanelManager> {
     bool IsFading(const std::string& name) const;
     bool RemoveOpenEntry(const std::string& name);
     eng::TweenAlpha* FadeTemplate();
+    // A panel reopened while its close fade runs stays: the pending destroy is called off and
+    // it fades back in.
+    void CancelClosing(const std::string& name, eng::Node& panel);
 
     eng::NodeRef parent_;
+    // The pending destroy of each panel whose close fade is running.
+    std::map<std::string, eng::InvokeId> closing_;
     eng::Ref<eng::TweenAlpha> fadeTemplate_;
 };
 

@@ -164,3 +164,16 @@ TEST(WorldInstantiate, CopiesUnderAParentOrAsARoot) {
 
 }  // namespace
 }  // namespace eng
+
+TEST(WorldCurrent, TheNewestLiveWorldIsCurrentInAnyDestructionOrder) {
+    auto first = std::make_unique<eng::World>();
+    auto second = std::make_unique<eng::World>();
+    EXPECT_EQ(eng::World::Current(), second.get());
+    first.reset();
+    EXPECT_EQ(eng::World::Current(), second.get());
+    auto third = std::make_unique<eng::World>();
+    second.reset();
+    EXPECT_EQ(eng::World::Current(), third.get());
+    third.reset();
+    EXPECT_EQ(eng::World::Current(), nullptr);
+}

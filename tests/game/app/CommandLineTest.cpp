@@ -49,8 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--dt", "fast"}, "--dt takes seconds above 0 and at most 10, not 'fast'"},
         BadCase{{"--dt", "0"}, "--dt takes seconds above 0 and at most 10, not '0'"},
         BadCase{{"--dt", "nan"}, "--dt takes seconds above 0 and at most 10, not 'nan'"},
-        BadCase{{"--frames", "-3"}, "--frames takes a whole number of at least 0, not '-3'"},
-        BadCase{{"--frames", "12x"}, "--frames takes a whole number of at least 0, not '12x'"},
+        BadCase{{"--frames", "-3"}, "--frames takes a whole number of at least 1, not '-3'"},
+        BadCase{{"--frames", "0"}, "--frames takes a whole number of at least 1, not '0'"},
+        BadCase{{"--frames", "12x"}, "--frames takes a whole number of at least 1, not '12x'"},
         BadCase{{"--data-dir", ""}, "--data-dir needs a non-empty value"},
         BadCase{{"--fullscreen", "--windowed"}, "--fullscreen and --windowed exclude each other"}));
 

@@ -87,7 +87,7 @@ TEST_F(ScriptRunnerTest, BadLinesAreAllReportedWithFileAndLine) {
     std::string error;
     EXPECT_FALSE(
         ScriptRunner::Parse("# comment\nwait\nfly away\nframes -2\nexpect-active a 2\n"
-                            "tap 1\nclick a b\nwait x\n",
+                            "tap 1\nclick a b\nwait x\n\f\v\ntap 1e39 0\nframes 1e300\n",
                             "s.txt", error));
     EXPECT_EQ(error,
               "s.txt:2: wait takes 1 argument(s), got 0\n"
@@ -96,7 +96,9 @@ TEST_F(ScriptRunnerTest, BadLinesAreAllReportedWithFileAndLine) {
               "s.txt:5: expect-active wants 0 or 1, got \"2\"\n"
               "s.txt:6: tap takes 2 argument(s), got 1\n"
               "s.txt:7: click takes 1 argument(s), got 2\n"
-              "s.txt:8: \"x\" is not a usable number");
+              "s.txt:8: \"x\" is not a usable number\n"
+              "s.txt:10: \"1e39\" is not a usable number\n"
+              "s.txt:11: \"1e300\" is not a usable number");
 }
 
 TEST_F(ScriptRunnerTest, PathsResolveUnderThePanelParentTheTipParentOrAScene) {

@@ -107,12 +107,32 @@ TEST_F(PanelManagerTest, AFadingPanelStaysUntilTheFadeTimeAndHidesItsBackgroundA
     EXPECT_FLOAT_EQ(fade->from, 1.0f);
     EXPECT_FLOAT_EQ(fade->to, 0.0f);
     Run(0.1f);
-    // Reopening during the fade finds the fading panel; the pending destroy still comes.
-    Panels().CreatePanel("MessageBoxUI");
-    EXPECT_EQ(Panel("MessageBoxUI"), panel);
     Run(0.15f);
     EXPECT_EQ(Panel("MessageBoxUI"), nullptr);
     EXPECT_EQ(Logic().destroyed, 1);
+}
+
+TEST_F(PanelManagerTest, APanelReopenedDuringItsCloseFadeStaysAndFadesBackIn) {
+    Start();
+    Panels().CreatePanel("MessageBoxUI");
+    Frame();
+    eng::Node* panel = Panel("MessageBoxUI");
+    ASSERT_NE(panel, nullptr);
+    Run(0.3f);
+    Panels().ClosePanel("MessageBoxUI");
+    Run(0.1f);
+    Panels().CreatePanel("MessageBoxUI");
+    EXPECT_EQ(Panel("MessageBoxUI"), panel);
+    EXPECT_TRUE(panel->Find("bg")->ActiveSelf());
+    auto* fade = panel->GetComponent<eng::TweenAlpha>();
+    EXPECT_FLOAT_EQ(fade->to, 1.0f);
+    Run(0.5f);
+    EXPECT_EQ(Panel("MessageBoxUI"), panel);
+    EXPECT_EQ(Logic().destroyed, 0);
+    // A later close still closes it.
+    Panels().ClosePanel("MessageBoxUI");
+    Run(0.3f);
+    EXPECT_EQ(Panel("MessageBoxUI"), nullptr);
 }
 
 TEST_F(PanelManagerTest, ClosingTheBusyIndicatorOnlyHidesIt) {
