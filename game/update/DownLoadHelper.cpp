@@ -125,13 +125,14 @@ void DownLoadHelper::Begin(std::unique_ptr<Job> job, DownloadBack completion,
 
 void DownLoadHelper::StartDownload(const std::string& url, const std::string& saveFile,
                                    const std::string& outFile, DownloadBack completion,
-                                   ProgressBack progress, const std::string& expectedMd5) {
+                                   ProgressBack progress, const std::string& expectedMd5,
+                                   ContentCheck check) {
     const UpdateLimits limits = UpdateLimits::Current();
     eng::HttpRequest request{url, std::nullopt, eng::HttpLimits::Defaults()};
     request.limits.maxResponseBytes =
         std::min(request.limits.maxResponseBytes, limits.maxFileBytes);
-    auto work = [request, saveFile, outFile, limits, expectedMd5](Job& job,
-                                                                  DownloadResult& result) {
+    auto work = [request, saveFile, outFile, limits, expectedMd5, check](Job& job,
+                                                                         DownloadResult& result) {
         eng::Bytes body;
         try {
             body = eng::PerformHttp(request, job);
@@ -150,6 +151,10 @@ void DownLoadHelper::StartDownload(const std::string& url, const std::string& sa
             if (result.md5 != Lower(expectedMd5))
                 throw std::runtime_error("MD5 mismatch for " + target + ": the list says " +
                                          expectedMd5 + ", the download has " + result.md5);
+        }
+        if (check) {
+            if (const std::string problem = check(data); !problem.empty())
+                throw std::runtime_error(target + " is not usable: " + problem);
         }
         WriteInPlace(target, data);
         if (!zip) {

@@ -30,6 +30,9 @@ class DownLoadHelper : public eng::Component {
   public:
     using DownloadBack = std::function<void(const DownloadResult& result)>;
     using ProgressBack = std::function<void(float progress)>;
+    // Looks at a verified download before it is installed; a non-empty answer says what is
+    // wrong with it, and nothing is installed. Runs on the download's worker thread.
+    using ContentCheck = std::function<std::string(const std::string& bytes)>;
 
     // A new helper on "AppMain" for one job; null without a world.
     static DownLoadHelper* GetInstance();
@@ -48,7 +51,8 @@ class DownLoadHelper : public eng::Component {
     // and verified, so a failure installs nothing.
     void StartDownload(const std::string& url, const std::string& saveFile,
                        const std::string& outFile, DownloadBack completion,
-                       ProgressBack progress = {}, const std::string& expectedMd5 = {});
+                       ProgressBack progress = {}, const std::string& expectedMd5 = {},
+                       ContentCheck check = {});
     // Extracts the zip archive `zipFile` into the folder `outFile`, all or nothing; with
     // `isUnZipOverRelease` the archive is deleted after a successful extraction.
     void StartUnZip(const std::string& zipFile, const std::string& outFile, DownloadBack completion,

@@ -8,6 +8,7 @@
 #include "game/update/HttpService.h"
 #include "game/update/ListedFile.h"
 #include "game/update/SafeName.h"
+#include "game/update/TableCheck.h"
 #include "game/update/UpdateLimits.h"
 
 #include <algorithm>
@@ -149,7 +150,9 @@ void UpdataDataManger::DownLoadData() {
     helper->StartDownload(
         url, path, path,
         [this, name, url](const DownloadResult& result) { OnDataDownloaded(name, url, result); },
-        {}, updateVersionData[name]);
+        {}, updateVersionData[name],
+        // A table that would not decode would keep the game on its loading screen for good.
+        [name](const std::string& bytes) { return TableFileProblem(name, bytes); });
 }
 
 void UpdataDataManger::OnDataDownloaded(const std::string& name, const std::string& url,

@@ -15,9 +15,11 @@ using updatetest::FilesUnder;
 using updatetest::ReadFile;
 using Reply = updatetest::LocalHttpServer::Reply;
 
-const std::string kHero = "hero table v2";
-const std::string kLang = "language table v2";
-const std::string kScene = "scene table v2";
+using updatetest::HeroTableBlob;
+
+const std::string kHero = HeroTableBlob("hero table v2");
+const std::string kLang = updatetest::LanguageTableBlob("language table v2");
+const std::string kScene = updatetest::SceneTableBlob("scene table v2");
 
 class TableUpdateTest : public updatetest::UpdateFixture {
   protected:
@@ -111,6 +113,17 @@ TEST_F(TableUpdateTest, AWrongMd5InstallsNothingAndKeepsTheOldFile) {
                   .at("HeroConfig_txtpkg.bytes"),
               "12121211");
     EXPECT_EQ(FilesUnder(Data() / "ResTxt").size(), 2u);
+}
+
+TEST_F(TableUpdateTest, ATableThatDoesNotDecodeInstallsNothing) {
+    WriteData("ResTxt/HeroConfig_txtpkg.bytes", "hero table v1");
+    const std::string garbage = "\x19\x15 not a table";
+    server.Serve("/md5_list.txt", Entry("HeroConfig_txtpkg.bytes", garbage));
+    server.Serve("/HeroConfig_txtpkg.bytes", garbage);
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(Tables().journal.State(), game::EUpdateState::Failed);
+    EXPECT_THAT(Tables().journal.Error(), HasSubstr("HeroConfig_txtpkg.bytes is not usable"));
+    EXPECT_EQ(ReadFile(Data() / "ResTxt/HeroConfig_txtpkg.bytes"), "hero table v1");
 }
 
 TEST_F(TableUpdateTest, UnsafeNamesInTheListAreRefusedAndTheRestInstalled) {

@@ -26,8 +26,9 @@ class UpdateCommandTest : public updatetest::UpdateFixture {
 };
 
 TEST_F(UpdateCommandTest, UpdatesTablesAndResourcesAndSaysWhat) {
-    server.Serve("/md5_list.txt", "HeroConfig_txtpkg.bytes:" + Md5Hex("hero v2"));
-    server.Serve("/HeroConfig_txtpkg.bytes", "hero v2");
+    const std::string hero = updatetest::HeroTableBlob("hero v2");
+    server.Serve("/md5_list.txt", "HeroConfig_txtpkg.bytes:" + Md5Hex(hero));
+    server.Serve("/HeroConfig_txtpkg.bytes", hero);
     server.Serve("/version.txt",
                  "{\"ret\":0,\"version\":3,\"url\":\"" + server.Url("/r3.zip") + "\"}");
     server.Serve("/r3.zip", MakeZip({{"ResBundle/a_uipkg.assetBundle", "bundle v3"}}));
@@ -37,15 +38,14 @@ TEST_F(UpdateCommandTest, UpdatesTablesAndResourcesAndSaysWhat) {
     EXPECT_EQ(Run(server.Url() + "/"), 0) << out.str() << err.str();
     const std::string printed = out.str();
     EXPECT_THAT(printed, HasSubstr("tables: fetched " + server.Url("/HeroConfig_txtpkg.bytes")));
-    EXPECT_THAT(printed,
-                HasSubstr("tables: verified HeroConfig_txtpkg.bytes md5 " + Md5Hex("hero v2")));
+    EXPECT_THAT(printed, HasSubstr("tables: verified HeroConfig_txtpkg.bytes md5 " + Md5Hex(hero)));
     EXPECT_THAT(printed, HasSubstr("tables: installed ResTxt/HeroConfig_txtpkg.bytes"));
     EXPECT_THAT(printed, HasSubstr("resources: installed ResBundle/a_uipkg.assetBundle"));
     EXPECT_THAT(printed, HasSubstr("resource files: installed ResIcon/h1.png"));
     EXPECT_THAT(printed, HasSubstr("resource files: verified md5 " + Md5Hex("icon")));
     EXPECT_THAT(printed, HasSubstr("Update finished."));
     EXPECT_EQ(err.str(), "");
-    EXPECT_EQ(ReadFile(Data() / "ResTxt/HeroConfig_txtpkg.bytes"), "hero v2");
+    EXPECT_EQ(ReadFile(Data() / "ResTxt/HeroConfig_txtpkg.bytes"), hero);
     EXPECT_EQ(ReadFile(Data() / "ResBundle/a_uipkg.assetBundle"), "bundle v3");
     EXPECT_EQ(ReadFile(Data() / "ResIcon/h1.png"), "icon");
 }

@@ -10,12 +10,14 @@
 #include "game/resources/DependResourceManager.h"
 #include "game/resources/FilePath.h"
 #include "game/resources/ResourceManager.h"
+#include "game/tables/TableTypes.h"
 #include "game/update/Md5.h"
 #include "game/update/UpdataDataManger.h"
 #include "game/update/UpdateLimits.h"
 #include "game/update/UpdateManager.h"
 #include "tests/engine/net/LocalHttpServer.h"
 #include "tests/engine/resources/TempFolder.h"
+#include "tools/tablec/TableCompiler.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -32,6 +34,34 @@
 #include <vector>
 
 namespace updatetest {
+
+// A table blob that decodes: one row, whose text field carries `version`.
+inline std::string HeroTableBlob(const std::string& version) {
+    game::HeroConfigTable table;
+    game::HeroConfig row;
+    row.id = 1;
+    row.model = version;
+    table.Data.push_back(row);
+    const auto bytes = tablec::Encode(table);
+    return std::string(bytes.begin(), bytes.end());
+}
+inline std::string LanguageTableBlob(const std::string& version) {
+    game::LanguageConfigTable table;
+    game::LanguageConfig row;
+    row.id = 1000;
+    row.__set_lang({version});
+    table.Data.push_back(row);
+    const auto bytes = tablec::Encode(table);
+    return std::string(bytes.begin(), bytes.end());
+}
+inline std::string SceneTableBlob(const std::string& version) {
+    game::SceneConfigTable table;
+    game::SceneConfig row;
+    row.__set_id(static_cast<std::int32_t>(version.size()));
+    table.Data.push_back(row);
+    const auto bytes = tablec::Encode(table);
+    return std::string(bytes.begin(), bytes.end());
+}
 
 using testing_support::LocalHttpServer;
 using testing_support::TempFolder;
