@@ -1,0 +1,103 @@
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "game/battle/BattleFuncion.h"
+#include "game/battle/BattleLogic.h"
+#include "game/core/GameEventMgr.h"
+#include "game/core/TimerManager.h"
+#include "game/player/GameData.h"
+#include "game/tables/DataManager.h"
+
+namespace {
+
+bool LoadShippedTables() {
+    game::DataManager::ResetInstance();
+    for (std::size_t i = 0; i < game::DataManager::TXT_NAME_ARRAY.size(); ++i) {
+        const std::string path = std::string(TC_BENCH_ASSET_DIR) + "/ResTxt/" +
+                                 std::string(game::DataManager::TXT_NAME_ARRAY[i]) + ".bytes";
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                              std::istreambuf_iterator<char>());
+        if (!game::DataManager::Instance().ParseTable(static_cast<game::ETXT_NAME>(i), bytes))
+            return false;
+    }
+    return true;
+}
+
+struct Run {
+    Run() {
+        game::BattleLogic::ResetInstance();
+        game::TimerManager::ResetInstance();
+        game::GameEventMgr::ResetInstance();
+        game::GameData::ResetInstance();
+        game::BattleFuncion::SetRandomSeed(99);
+        game::GameData::Instance().Init();
+        game::GameData::Instance().TeachID = 1;
+        game::BattleLogic::Instance().CurrentStage = 301;
+        Start();
+    }
+    void Start() {
+        game::BattleLogic::Instance().InitNewBattle(*root);
+        Settle();
+    }
+    void Frame() {
+        eng::Time::BeginFrame(0.05f);
+        game::TimerManager::Instance().OnUpdate();
+        game::BattleLogic::Instance().Tick();
+    }
+    void Settle() {
+        auto& logic = game::BattleLogic::Instance();
+        for (int i = 0; i < 400; ++i) {
+            Frame();
+            if (logic.battleState == game::EBattle_choice || logic.battleState == game::EBattle_end)
+                return;
+        }
+    }
+    std::unique_ptr<eng::Node> root = std::make_unique<eng::Node>("BattleUI");
+};
+
+// One whole turn: a tap on a reachable card, then frames of 0.05 s until the next choice.
+void BM_OneTurn(benchmark::State& state) {
+    eng::LogCapture quiet;
+    if (!LoadShippedTables()) {
+        state.SkipWithError("the shipped tables are not built");
+        return;
+    }
+    Run run;
+    auto& logic = game::BattleLogic::Instance();
+    int tap = 0;
+    for (auto _ : state) {
+        if (logic.battleState == game::EBattle_end)
+            run.Start();
+        logic.CardClickAt(logic.heroPos - 1 + (tap++ % 3));
+        run.Settle();
+    }
+}
+BENCHMARK(BM_OneTurn)->Unit(benchmark::kMicrosecond);
+
+// One deal for a back-row gap on a full board of the first stage.
+void BM_CreateRandomCard(benchmark::State& state) {
+    eng::LogCapture quiet;
+    if (!LoadShippedTables()) {
+        state.SkipWithError("the shipped tables are not built");
+        return;
+    }
+    Run run;
+    auto& logic = game::BattleLogic::Instance();
+    for (auto _ : state) {
+        auto card = logic.CreateRandomCard(8);
+        card->finish();
+        benchmark::DoNotOptimize(card);
+    }
+}
+BENCHMARK(BM_CreateRandomCard)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,170 @@
+#include "game/battle/BHero.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "game/battle/BattleLogic.h"
+#include "game/battle/CardNode.h"
+#include "game/battle/Weapon.h"
+#include "game/player/GameData.h"
+#include "game/tables/DataManager.h"
+
+namespace game {
+namespace {
+
+BattleLogic& Logic() {
+    return BattleLogic::Instance();
+}
+
+}  // namespace
+
+BHero::BHero(eng::Node* obj) : heroobj(obj) {
+    GameData& player = GameData::Instance();
+    hconfig = DataManager::Instance().GetHeroConfig(player.BattleHeroID);
+    hdata = player.GetHeroData(player.BattleHeroID);
+    if (!hdata) {
+        eng::Log::Warning("BHero: the player does not own hero " +
+                          std::to_string(player.BattleHeroID));
+        unowned_ = std::make_unique<HeroData>(HeroData::Make(player.BattleHeroID, 1, 0));
+        hdata = unowned_.get();
+    }
+    if (hconfig)
+        card_node::SetLabel(obj, "info/name", hconfig->name);
+    MaxHp = hdata->GetMaxHp() + (Logic().CurrentStage == 307 ? 5 : 0);
+    HP = MaxHp;
+    if (hconfig && hconfig->start_weapon > 0) {
+        auto start = std::make_shared<Weapon>(hconfig->start_weapon);
+        start->ReSetAtt(HP);
+        ShowWeapon(start);
+    } else {
+        ShowWeapon(nullptr);
+    }
+    if (obj) {
+        if (hconfig)
+            Logic().Presenter().SetPicture(obj->Find("info/Texture"), hconfig->icon);
+        obj->SetLocalPosition({0, heroY, 0});
+    }
+    AiState = AState_noraml;
+}
+
+void BHero::ChangeHp(int num) {
+    HP = std::min(MaxHp, HP + num);
+    if (num > 0) {
+        AiState = AState_noraml;
+        ClearEffect();
+    }
+    HP = std::max(HP, 0);
+    RefreshInfo();
+    Logic().Presenter().PlayHeroAnim(ECardAnim::AttPulse);
+    if (num < 0)
+        Logic().Presenter().PlayHeroAnim(ECardAnim::HitFlash);
+}
+
+void BHero::RefreshInfo() {
+    eng::Node* node = Node();
+    card_node::SetLabel(node, "info/hp", std::to_string(HP) + "/" + std::to_string(MaxHp));
+    if (weapon && Att >= 1) {
+        card_node::SetLabel(node, "info/att", std::to_string(Att));
+        return;
+    }
+    card_node::SetLabel(node, "info/att", "");
+    card_node::SetShown(node, "info/weapon", false);
+    if (!weapon)
+        Att = 0;
+}
+
+void BHero::ShowWeapon(std::shared_ptr<Weapon> w) {
+    weapon = std::move(w);
+    if (weapon) {
+        weaponmodel = weapon->modelTexture;
+        const bool doubled = hdata && hdata->SkillType == EHSkill_lieren &&
+                             weapon->WeaponType == EWeaponType_gongjian;
+        Att = doubled ? 2 * weapon->Att : weapon->Att;
+        card_node::SetShown(Node(), "info/weapon", true);
+        Logic().Presenter().SetPicture(Node() ? Node()->Find("info/weapon") : nullptr, weaponmodel);
+        RefreshInfo();
+        ShowAttEffect();
+        return;
+    }
+    Att = 0;
+    weaponmodel.clear();
+    RefreshInfo();
+}
+
+void BHero::ShowAttEffect() {
+    Logic().Presenter().PlayHeroAnim(ECardAnim::AttPulse);
+}
+
+void BHero::DecWeaponAtt(int num) {
+    Att = std::max(0, Att - num);
+    ShowAttEffect();
+}
+
+void BHero::MoveTo(int pos) {
+    if (eng::Node* node = Node()) {
+        auto p = GetCardPosition(pos);
+        node->SetLocalPosition({p.x, heroY, 0});
+    }
+    Logic().Presenter().PlayHeroAnim(ECardAnim::ChangePos);
+}
+
+void BHero::ClearEffect() {
+    card_node::ClearEffect(Node());
+}
+
+void BHero::ChangeZhongdu() {
+    if (HP <= 1)
+        return;
+    AiState = AState_poison;
+    ClearEffect();
+    bfirstPoison = true;
+    Logic().Presenter().PlayEffect("zhongdu_chixu_effectpkg",
+                                   Node() ? Node()->Find("effect") : nullptr, 0);
+}
+
+bool BHero::RoundEffect() {
+    if (HP <= 0)
+        return false;
+    bool result = false;
+    if (AiState == AState_poison) {
+        if (bfirstPoison) {
+            bfirstPoison = false;
+        } else if (HP < 2) {
+            AiState = AState_noraml;
+            ClearEffect();
+        } else {
+            ChangeHp(-1);
+            if (HP <= 1) {
+                AiState = AState_noraml;
+                ClearEffect();
+            }
+            Logic().Presenter().PlayEffect("zhongdu_yici_effectpkg",
+                                           Node() ? Node()->Find("effect") : nullptr, 1.0f);
+            result = true;
+        }
+    }
+    if (!hdata || hdata->SkillType != EHSkill_jianci)
+        return result;
+    const std::string icon = hconfig ? hconfig->icon : std::string();
+    if (HP <= (MaxHp + 1) / 2) {
+        if (!BBianshen) {
+            BBianshen = true;
+            std::string frenzy = icon;
+            if (const auto at = frenzy.rfind("_iconpkg"); at != std::string::npos)
+                frenzy.replace(at, 8, "a_iconpkg");
+            Logic().Presenter().SetPicture(Node() ? Node()->Find("info/Texture") : nullptr, frenzy);
+            Logic().Presenter().PlayEffect("banxue_kuangbao_effectpkg", Node(), 1.0f);
+        }
+        Logic().JingjiKuangbao();
+        return true;
+    }
+    if (BBianshen) {
+        BBianshen = false;
+        Logic().Presenter().SetPicture(Node() ? Node()->Find("info/Texture") : nullptr, icon);
+    }
+    return result;
+}
+
+}  // namespace game

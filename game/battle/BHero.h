@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Node.h"
+#include "engine/core/Object.h"
+#include "game/battle/BattleEnums.h"
+
+namespace eng {
+class Node;
+}
+
+namespace game {
+
+class HeroConfig;
+struct HeroData;
+class Weapon;
+
+// The hero in battle; one per run.
+class BHero {
+  public:
+    // Reads the hero of GameData.BattleHeroID; its starting weapon has durability HP.
+    explicit BHero(eng::Node* obj);
+
+    void ChangeHp(int num);
+    void RefreshInfo();
+    void ShowWeapon(std::shared_ptr<Weapon> w);
+    void DecWeaponAtt(int num);
+    void MoveTo(int pos);
+    void ClearEffect();
+    void ChangeZhongdu();
+    bool RoundEffect();
+    void ShowAttEffect();
+    eng::Node* Node() const { return heroobj.Get(); }
+
+    HeroData* hdata = nullptr;
+    const HeroConfig* hconfig = nullptr;
+    bool BBianshen = false;
+    EAiState AiState = AState_noraml;
+    static constexpr float heroY = -192.0f;
+    eng::NodeRef heroobj;
+    int HP = 0;
+    int MaxHp = 0;
+    int Att = 0;
+    std::shared_ptr<Weapon> weapon;
+    std::string weaponmodel;
+    bool bfirstPoison = false;
+
+  private:
+    // The record used when the player does not own the battle hero.
+    std::unique_ptr<HeroData> unowned_;
+};
+
+}  // namespace game

@@ -1,0 +1,286 @@
+#include <string>
+
+#include "engine/core/Node.h"
+#include "engine/ui/Label.h"
+#include "game/battle/BattleConfig.h"
+#include "game/battle/BattleLogic.h"
+#include "game/battle/CardNode.h"
+#include "game/battle/Monster.h"
+#include "game/battle/Weapon.h"
+#include "game/core/GameEventMgr.h"
+#include "game/core/TimerManager.h"
+#include "game/player/GameData.h"
+
+namespace game {
+
+bool BattleLogic::ShieldInHand() const {
+    return hero && hero->weapon && hero->weapon->WeaponType == EWeaponType_dunpai;
+}
+
+void BattleLogic::BreakShield() {
+    hero->Att = 0;
+    tiejiangWeaponCheck();
+}
+
+void BattleLogic::FightMonster(Monster& m) {
+    if (hero->Att != 0) {
+        WeaponAttack(m);
+    } else if (hero->HP < m.Att) {
+        DecHeroHp(hero->HP);
+    } else if (!DecHeroHp(m.Att)) {
+        m.Att = 0;
+        m.AttackEffect();
+        if (m.monsterType == EMType_kill_poison)
+            hero->ChangeZhongdu();
+        GameData::Instance().AddKillMonster();
+        std::string sound = "h";
+        sound += std::to_string(heroData ? heroData->ID : 0);
+        sound += "_soundpkg";
+        presenter_->PlaySound(sound);
+    }
+    m.RefreshInfo();
+    CheckSellWeapon();
+}
+
+void BattleLogic::WeaponAttack(Monster& m) {
+    std::shared_ptr<Weapon> weapon = hero->weapon;
+    if (!weapon) {
+        hero->Att = 0;
+        return;
+    }
+    const EWeaponType type = weapon->WeaponType;
+    if (type == EWeaponType_dunpai) {
+        m.Att = 0;
+        hero->Att = 0;
+        tiejiangWeaponCheck();
+        return;
+    }
+    const int num = m.GetWeaponAttackNum(*weapon);
+    hero->DecWeaponAtt(num);
+    if (type == EWeaponType_jian_xixue && num >= 1) {
+        hero->ChangeHp(num);
+        presenter_->PlayEffect("huixue_yici_effectpkg", hero->Node(), 2.0f);
+    }
+    if (type == EWeaponType_magic_red)
+        presenter_->PlayEffect("hong_guiji_effectpkg", hero->Node(), 2.0f);
+    else if (type == EWeaponType_magic_posion)
+        presenter_->PlayEffect("lv_guiji_effectpkg", hero->Node(), 2.0f);
+    else if (type == EWeaponType_magic_blue)
+        presenter_->PlayEffect("lan_guiji_effectpkg", hero->Node(), 2.0f);
+    if (m.WeaponAttack(*weapon, num))
+        weapon->ShowAttackEffeect(m);
+    if (m.Att <= 0)
+        GameData::Instance().AddKillMonster();
+    if (IsStaff(type))
+        presenter_->PlaySound("fazhang_soundpkg");
+    else if (type == EWeaponType_hongbaoshi)
+        presenter_->PlaySound("chuizi_soundpkg");
+    else if (type == EWeaponType_gongjian)
+        presenter_->PlaySound("gongjian_soundpkg");
+    else
+        presenter_->PlaySound("jian_soundpkg");
+    if (num == 0)
+        return;
+    if (IsStaff(type))
+        StaffSplash(m, num);
+    if (HeroSkillType() == EHSkill_baozha_jianshe && IsSword(type))
+        SwordSplash(m, num);
+    tiejiangWeaponCheck();
+}
+
+void BattleLogic::HitMonster(CardBase& target, int num) {
+    auto& monster = static_cast<Monster&>(target);
+    monster.WeaponAttack(*hero->weapon, num);
+    hero->weapon->ShowAttackEffeect(monster);
+    if (monster.Att == 0)
+        GameData::Instance().AddKillMonster();
+}
+
+void BattleLogic::StaffSplash(Monster& m, int num) {
+    CardBase* behind = GetCardBase(m.Pos + 5);
+    if (!behind)
+        return;
+    const EWeaponType staff = hero->weapon->WeaponType;
+    const bool fireImmune = HeroSkillType() == EHSkill_penghuo;
+    switch (behind->cardType) {
+        case ECard_cure_addHP:
+        case ECard_poison_decHP:
+        case ECard_gold:
+        case ECard_hongbaoshi:
+            if (fireImmune)
+                return;
+            [[fallthrough]];
+        case ECard_jianci:
+        case ECard_penhuo:
+        case ECard_xianjing:
+        case ECard_zhadan:
+        case ECard_zhayao:
+            behind->Att -= num;
+            behind->bWeaponAttack = true;
+            hero->weapon->ShowAttackEffeect(*behind);
+            return;
+        case ECard_monster:
+            HitMonster(*behind, num);
+            return;
+        case ECard_weapon: {
+            const EWeaponType kind = static_cast<Weapon&>(*behind).WeaponType;
+            const bool fireFeeds = staff == EWeaponType_magic_red &&
+                                   (kind == EWeaponType_jian_huo || kind == EWeaponType_magic_red);
+            const bool iceFeeds = staff == EWeaponType_magic_blue &&
+                                  (kind == EWeaponType_jian_bing || kind == EWeaponType_magic_blue);
+            if (fireFeeds || iceFeeds) {
+                behind->Att += num;
+                behind->RefreshInfo();
+                presenter_->PlayEffect(fireFeeds ? "hong_xishou_effectpkg" : "lan_xishou_effectpkg",
+                                       behind->Node() ? behind->Node()->Find("effect") : nullptr,
+                                       1.0f);
+            } else if (!fireImmune) {
+                behind->Att -= num;
+                behind->RefreshInfo();
+                hero->weapon->ShowAttackEffeect(*behind);
+            }
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+void BattleLogic::SwordSplash(Monster& m, int num) {
+    for (int side : {m.Pos <= 4 ? m.Pos + 1 : 0, m.Pos >= 2 ? m.Pos - 1 : 0}) {
+        CardBase* card = side ? GetCardBase(side) : nullptr;
+        if (card && card->cardType == ECard_monster)
+            HitMonster(*card, num);
+    }
+}
+
+bool BattleLogic::DecHeroHp(int num, bool bpoison) {
+    hero->ChangeHp(-num);
+    if (bpoison && hero->HP <= 0) {
+        hero->HP = 1;
+        hero->RefreshInfo();
+    }
+    if (hero->HP > 0)
+        return false;
+    ChangeState(EBattle_end);
+    TimerManager::Instance().Init();
+    TimerManager::Instance().Schedule(1.8f, TimerTickCallback(this, &BattleLogic::OnEndTimer),
+                                      true);
+    return true;
+}
+
+void BattleLogic::OnEndTimer(Timer& t) {
+    TimerManager::Instance().Dispose(&t);
+    presenter_->RunLost(gold);
+}
+
+void BattleLogic::AddHeroHp(int num) {
+    hero->ChangeHp(num);
+}
+
+void BattleLogic::AddHeroWeapon(std::shared_ptr<Weapon> w) {
+    const bool shield = w->WeaponType == EWeaponType_dunpai;
+    if (HeroSkillType() == EHSkill_TieJiang && weaponitemList.size() <= 1 && !shield &&
+        hero->weapon && hero->Att > 0) {
+        AddWeapon(std::move(w));
+        ChangeState(EBattle_choice_effect);
+        return;
+    }
+    if (!shield && hero->Att > 0) {
+        const bool huntersBow =
+            HeroSkillType() == EHSkill_lieren && w->WeaponType == EWeaponType_gongjian;
+        const int value = huntersBow ? 2 * w->Att : w->Att;
+        if (value < hero->Att) {
+            hero->ShowAttEffect();
+            return;
+        }
+    }
+    hero->ShowWeapon(std::move(w));
+    CheckSellWeapon();
+}
+
+void BattleLogic::AddWeapon(std::shared_ptr<Weapon> w) {
+    if (weaponitemList.size() >= 2)
+        return;
+    eng::Node* root = transform.Get();
+    eng::Node* list = root ? root->Find("weaponlist") : nullptr;
+    if (root && !list)
+        list = root->CreateChild("weaponlist");
+    WeaponItem item;
+    item.Att = w->Att;
+    if (list) {
+        auto button = BuildCardNode("weaponitem");
+        button->CreateChild("Label")->AddComponent<eng::Label>();
+        eng::Node* node = list->AddChild(std::move(button));
+        card_node::SetLabel(node, "Label", std::to_string(item.Att));
+        presenter_->SetPicture(node->Find("info/Texture"), w->modelTexture);
+        item.wobj = eng::NodeRef(node);
+    }
+    item.weapon = std::move(w);
+    weaponitemList.push_back(std::move(item));
+    ResetWeaponList();
+}
+
+void BattleLogic::ResetWeaponList() {
+    float x = 0;
+    for (const auto& item : weaponitemList) {
+        if (eng::Node* node = item.wobj.Get())
+            node->SetLocalPosition({x, 0, 0});
+        x += 90;
+    }
+}
+
+void BattleLogic::ChangeWeapon(std::size_t index) {
+    if (index >= weaponitemList.size())
+        return;
+    WeaponItem item = weaponitemList[index];
+    weaponitemList.erase(weaponitemList.begin() + static_cast<std::ptrdiff_t>(index));
+    if (eng::Node* node = item.wobj.Get())
+        eng::Destroy(node);
+    ResetWeaponList();
+    item.weapon->Att = item.Att;
+    if (hero->Att != 0 && hero->weapon && !ShieldInHand()) {
+        hero->weapon->Att = hero->Att;
+        AddWeapon(hero->weapon);
+    }
+    hero->ShowWeapon(item.weapon);
+    CheckSellWeapon();
+}
+
+void BattleLogic::tiejiangWeaponCheck() {
+    if (hero->Att > 0)
+        return;
+    hero->weapon.reset();
+    if (HeroSkillType() == EHSkill_TieJiang && !weaponitemList.empty())
+        ChangeWeapon(0);
+}
+
+void BattleLogic::CheckSellWeapon() {
+    const bool armed = hero && hero->Att > 0;
+    presenter_->RefreshSellArea(armed, armed ? hero->weaponmodel : std::string());
+    GameEventMgr::Instance().ExecuteEvent(BattleConfig::Equip_change_event,
+                                          EventParam(std::int32_t{armed ? 1 : 0}));
+}
+
+void BattleLogic::SellWeaponClick() {
+    if (battleState != EBattle_choice || !hero)
+        return;
+    const int value = hero->Att;
+    ADDGold(value, false, nullptr);
+    if (hero->weapon && hero->weapon->WeaponType == EWeaponType_jian_normal) {
+        hero->ChangeHp(value);
+        presenter_->PlayEffect("huixue_yici_effectpkg", hero->Node(), 2.0f);
+    }
+    presenter_->PlaySound("jinbi_soundpkg");
+    eng::Node* root = transform.Get();
+    eng::Node* from = root ? root->Find("sellweaponeffect") : nullptr;
+    presenter_->FlyCoin(false, from ? from->LocalPosition() : eng::Vec3{}, 0.6f);
+    hero->ShowWeapon(nullptr);
+    CheckSellWeapon();
+    if (HeroSkillType() == EHSkill_TieJiang && !weaponitemList.empty())
+        ChangeWeapon(0);
+    effectTime = 0.25f;
+    battleState = EBattle_choice_effect;
+}
+
+}  // namespace game

@@ -1,0 +1,548 @@
+#include "game/battle/BattleLogic.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "game/battle/BattleConfig.h"
+#include "game/battle/BattleFuncion.h"
+#include "game/battle/CardNode.h"
+#include "game/battle/Cards.h"
+#include "game/battle/Monster.h"
+#include "game/core/GameEventMgr.h"
+#include "game/core/TimerManager.h"
+#include "game/player/GameData.h"
+#include "game/tables/DataManager.h"
+#include "game/tables/Language.h"
+
+namespace game {
+
+BattleLogic::BattleLogic() : presenter_(&silent_) {}
+
+BattleLogic::~BattleLogic() {
+    if (GameEventMgr::HasInstance())
+        GameEventMgr::Instance().UnRegisterEvent(BattleConfig::GoldChange_event,
+                                                 HandlerEvent(this, &BattleLogic::ChangeGold));
+    if (TimerManager::HasInstance()) {
+        TimerManager::Instance().Dispose(TimerTickCallback(this, &BattleLogic::OnTipTimer));
+        TimerManager::Instance().Dispose(TimerTickCallback(this, &BattleLogic::OnEndTimer));
+        TimerManager::Instance().Dispose(TimerTickCallback(this, &BattleLogic::OnGoldLabelTimer));
+    }
+}
+
+void BattleLogic::SetPresenter(BattlePresenter* presenter) {
+    presenter_ = presenter ? presenter : &silent_;
+}
+
+void BattleLogic::After(float seconds, std::function<void()> action) {
+    TimerManager& timers = TimerManager::Instance();
+    timers.Init();
+    timers.Schedule(
+        seconds,
+        TimerTickCallback::Closure([this, run = std::move(action), runId = runId_](Timer& timer) {
+            TimerManager::Instance().Dispose(&timer);
+            // Delays of an earlier run never touch the new board.
+            if (runId == runId_)
+                run();
+        }),
+        true);
+}
+
+int BattleLogic::HeroSkillType() const {
+    return heroData ? heroData->SkillType : 0;
+}
+
+CardBase* BattleLogic::GetCardBase(int pos) const {
+    return GetCardPtr(pos).get();
+}
+
+BattleLogic::CardPtr BattleLogic::GetCardPtr(int pos) const {
+    for (const auto& card : cardList)
+        if (card->Pos == pos)
+            return card;
+    return nullptr;
+}
+
+eng::Node* BattleLogic::GetCardItem() {
+    for (const auto& ref : cardObjList)
+        if (eng::Node* node = ref.Get(); node && !node->ActiveSelf())
+            return node;
+    if (!cardParent_)
+        return nullptr;
+    eng::Node* node = cardParent_->AddChild(BuildCardNode("item"));
+    node->SetLocalScale({1, 1, 1});
+    cardObjList.emplace_back(node);
+    return node;
+}
+
+const CardBase* BattleLogic::NodeOwner(const eng::Node* node) const {
+    const auto it = nodeOwners_.find(node);
+    return it == nodeOwners_.end() ? nullptr : it->second;
+}
+
+void BattleLogic::SetNodeOwner(const eng::Node* node, const CardBase* card) {
+    nodeOwners_[node] = card;
+}
+
+void BattleLogic::RedrawLowHealth() {
+    if (!hero || hero->MaxHp <= 0)
+        return;
+    presenter_->SetLowHealthWarning(static_cast<float>(hero->HP) / static_cast<float>(hero->MaxHp) <
+                                    0.3f);
+}
+
+void BattleLogic::ChangeState(EBattleState state) {
+    if (battleState == EBattle_end)
+        return;
+    RedrawLowHealth();
+    battleState = state;
+    switch (state) {
+        case EBattle_choice:
+            if (hero)
+                hero->RefreshInfo();
+            broundCheck = true;
+            CarryOutWaitingTap();
+            break;
+        case EBattle_choice_effect:
+            effectTime = 0.25f;
+            if (hero)
+                hero->RefreshInfo();
+            break;
+        case EBattle_card_check:
+            effectTime = 0.25f;
+            CardCheck();
+            break;
+        case EBattle_Box_open:
+            effectTime = 0.5f;
+            break;
+        case EBattle_end:
+            for (const auto& card : cardList) {
+                const float delay = card == ClickCard
+                                        ? 1.5f
+                                        : static_cast<float>(BattleFuncion::GetRandom(0, 5)) * 0.1f;
+                presenter_->PlayCardAnim(*card, ECardAnim::FlipAway, delay);
+            }
+            break;
+        case EBattle_card_round_check:
+            RoundCheck();
+            break;
+        case EBattle_penhuoqi_effect_check:
+            effectTime = penhuoqiHaveChangCard ? 0.5f : 0.2f;
+            for (const auto& card : std::vector<CardPtr>(cardList))
+                card->RefreshInfo();
+            break;
+        case EBattle_Xipai:
+            effectTime = 0.5f;
+            break;
+        default:
+            break;
+    }
+}
+
+void BattleLogic::Tick() {
+    switch (battleState) {
+        case EBattle_choice_effect:
+        case EBattle_card_check:
+        case EBattle_Box_open:
+        case EBattle_card_round_check:
+        case EBattle_penhuoqi_effect_check:
+        case EBattle_Xipai:
+            effectTime -= eng::Time::DeltaTime();
+            if (effectTime <= 0)
+                ChangeState(EBattle_card_check);
+            break;
+        default:
+            break;
+    }
+}
+
+bool BattleLogic::CanWalkTo(int pos) const {
+    return pos >= 1 && pos <= 5 && std::abs(pos - heroPos) <= 1;
+}
+
+bool BattleLogic::BowInHand() const {
+    return hero && hero->weapon && hero->weapon->WeaponType == EWeaponType_gongjian &&
+           hero->Att > 0;
+}
+
+bool BattleLogic::ThiefCanTake(const CardBase& card) const {
+    if (HeroSkillType() != EHSkill_Daozei)
+        return false;
+    switch (card.cardType) {
+        case ECard_goodBox:
+        case ECard_badBox:
+        case ECard_penhuo:
+        case ECard_zhadan:
+        case ECard_zhayao:
+        case ECard_Jinkuang:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void BattleLogic::CardClick(eng::Node& node) {
+    int pos = 0;
+    const std::string& name = node.Name();
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pos);
+    if (error != std::errc() || end != name.data() + name.size()) {
+        eng::Log::Warning("CardClick: card node name is not a position: \"" + name + "\"");
+        return;
+    }
+    CardClickAt(pos);
+}
+
+void BattleLogic::CardClickAt(int pos) {
+    choiceIndex = pos;
+    if (lastClickCard) {
+        lastClickCard->HideSelect();
+        lastClickCard.reset();
+    }
+    CardPtr card = GetCardPtr(choiceIndex);
+    if (battleState != EBattle_choice) {
+        if (card) {
+            lastClickCard = card;
+            card->ShowSeleveBlue();
+        }
+        return;
+    }
+    if (!hero || hero->HP <= 0)
+        return;
+    if (CanWalkTo(choiceIndex)) {
+        if (choiceIndex != heroPos) {
+            heroPos = choiceIndex;
+            hero->MoveTo(heroPos);
+        }
+        DoHeroChoice(choiceIndex);
+        return;
+    }
+    if (card && BowInHand() && card->cardType == ECard_monster) {
+        DoHeroChoice(choiceIndex);
+        return;
+    }
+    if (card && ThiefCanTake(*card)) {
+        DoHeroChoice(choiceIndex);
+        return;
+    }
+    ShowChoiceTip();
+    if (card) {
+        lastClickCard = card;
+        card->ShowSelect(true);
+    }
+}
+
+void BattleLogic::CarryOutWaitingTap() {
+    if (!lastClickCard || lastClickCard->Bdie())
+        return;
+    CardPtr card = lastClickCard;
+    card->HideSelect();
+    choiceIndex = card->Pos;
+    if (CanWalkTo(choiceIndex) && hero && hero->HP > 0) {
+        if (choiceIndex != heroPos) {
+            heroPos = choiceIndex;
+            hero->MoveTo(heroPos);
+        }
+        lastClickCard.reset();
+        DoHeroChoice(choiceIndex);
+        return;
+    }
+    lastClickCard.reset();
+    if (BowInHand()) {
+        if (card->cardType == ECard_monster)
+            DoHeroChoice(choiceIndex);
+    } else if (ThiefCanTake(*card)) {
+        DoHeroChoice(choiceIndex);
+    }
+}
+
+void BattleLogic::ShowChoiceTip() {
+    presenter_->ShowChoiceTip(heroPos);
+    TimerManager::Instance().Init();
+    TimerManager::Instance().Schedule(1.0f, TimerTickCallback(this, &BattleLogic::OnTipTimer),
+                                      true);
+}
+
+void BattleLogic::OnTipTimer(Timer& t) {
+    TimerManager::Instance().Dispose(&t);
+    HideChoiceTip();
+}
+
+void BattleLogic::HideChoiceTip() {
+    presenter_->ShowChoiceTip(0);
+}
+
+void BattleLogic::DoHeroChoice(int pos) {
+    HideChoiceTip();
+    CardPtr card = GetCardPtr(choiceIndex);
+    if (!card) {
+        eng::Log::Error(" DoHeroChoice not find card pos=" + std::to_string(pos));
+        return;
+    }
+    ClickCard = card;
+    card->ShowSelect(false);
+    card->bWeaponAttack = false;
+    if (HeroSkillType() == EHSkill_xixuegui && hero->HP > 0)
+        hero->ChangeHp(1);
+    ApplyCardRule(*card);
+}
+
+void BattleLogic::ApplyCardRule(CardBase& card) {
+    switch (card.cardType) {
+        case ECard_monster:
+            FightMonster(static_cast<Monster&>(card));
+            if (hero->HP > 0 && battleState != EBattle_end) {
+                hero->RefreshInfo();
+                effectTime = 0.3f;
+                battleState = EBattle_choice_effect;
+            }
+            return;
+        case ECard_goodBox:
+            static_cast<BoxGood&>(card).Open();
+            GameData::Instance().AddOpenBox(1);
+            presenter_->PlaySound("jinbi_soundpkg");
+            ChangeState(EBattle_Box_open);
+            return;
+        case ECard_badBox:
+            static_cast<BoxBad&>(card).Open();
+            presenter_->PlaySound("kaixiangzi2_soundpkg");
+            ChangeState(EBattle_Box_open);
+            return;
+        case ECard_penhuo:
+            PenHuoqiCheck(card);
+            presenter_->PlaySound("penhuo_soundpkg");
+            return;
+        case ECard_xipai:
+            presenter_->PlaySound("xipai_soundpkg");
+            card.Att = 0;
+            Xipai(card);
+            return;
+        case ECard_chuansongmen:
+            card.Att = 0;
+            NewRoom(card);
+            return;
+        case ECard_weapon:
+            AddHeroWeapon(std::static_pointer_cast<Weapon>(card.shared_from_this()));
+            card.Att = 0;
+            CheckSellWeapon();
+            break;
+        case ECard_Skill:
+            card.Att = 0;
+            AddCardSkill(static_cast<CardSkill&>(card).skillID, &card);
+            break;
+        case ECard_zhadan:
+        case ECard_zhayao:
+        case ECard_jufeng:
+            break;
+        default:
+            TakeItemOrHazard(card);
+            break;
+    }
+    if (hero)
+        hero->RefreshInfo();
+    ChangeState(EBattle_choice_effect);
+}
+
+void BattleLogic::CardCheck() {
+    const std::vector<CardPtr> cards = cardList;
+    bool replacing = false;
+    for (const auto& card : cards) {
+        card->RefreshInfo();
+        if (card->Bdie() && card->bWeaponAttack) {
+            if (!card->bReplacing)
+                card->DieEffect();
+            replacing = true;
+        }
+    }
+    if (replacing) {
+        effectTime = 0.5f;
+        return;
+    }
+    bool removed = false;
+    for (const auto& card : cards) {
+        if (card->Pos < 1 || card->Pos > 5 || !card->Bdie())
+            continue;
+        card->DieEffect();
+        CardBase* behind = GetCardBase(card->Pos + 5);
+        if (behind && !behind->Bdie()) {
+            behind->ChangePos(card->Pos);
+            std::erase(cardList, card);
+            removed = true;
+        }
+    }
+    for (const auto& card : cards) {
+        if (card->Pos < 6 || card->Pos > 10 || !card->Bdie())
+            continue;
+        if (std::find(cardList.begin(), cardList.end(), card) == cardList.end())
+            continue;
+        card->DieEffect();
+        std::erase(cardList, card);
+        removed = true;
+    }
+    if (removed)
+        return;
+    bool dealt = false;
+    for (int pos = 6; pos <= 10; ++pos) {
+        if (GetCardBase(pos))
+            continue;
+        CardPtr card = CreateRandomCard(pos);
+        if (!card)
+            continue;
+        card->BornEffect(0);
+        cardList.push_back(std::move(card));
+        dealt = true;
+    }
+    if (dealt)
+        return;
+    if (broundCheck) {
+        ChangeState(EBattle_card_round_check);
+        return;
+    }
+    if (CheckChangeGold()) {
+        effectTime = 0.5f;
+        return;
+    }
+    ChangeState(EBattle_choice);
+}
+
+BattleLogic::CardPtr BattleLogic::ChangeCard(int pos, ECardType type, CardBase* parent, int id) {
+    if (CardPtr old = GetCardPtr(pos))
+        std::erase(cardList, old);
+    CardPtr card;
+    try {
+        switch (type) {
+            case ECard_null:
+                card = std::make_shared<NullCald>(pos);
+                break;
+            case ECard_monster:
+                card = std::make_shared<Monster>(id, pos);
+                if (parent && parent->cardType == ECard_badBox) {
+                    int n = BattleFuncion::GetRandom(3, CurrentStage - 295);
+                    if (n > 16)
+                        n = BattleFuncion::GetRandom(5, 11);
+                    card->ReSetAtt(n);
+                }
+                break;
+            case ECard_goodBox:
+                card = std::make_shared<BoxGood>(pos);
+                break;
+            case ECard_cure_addHP:
+                card = std::make_shared<Cure>(pos);
+                break;
+            case ECard_poison_decHP:
+                card = std::make_shared<poison>(pos);
+                if (CurrentStage <= 302)
+                    card->Att -= 1;
+                break;
+            case ECard_gold:
+                card = std::make_shared<Gold>(pos);
+                if (parent && parent->cardType == ECard_monster) {
+                    card->Att +=
+                        parent->MaxAtt / 2 + static_cast<Monster*>(parent)->gebulinJinbinum;
+                }
+                break;
+            case ECard_weapon:
+                card = std::make_shared<Weapon>(id, pos);
+                break;
+            case ECard_zhadan:
+                card = std::make_shared<Zhadan>(pos);
+                break;
+            case ECard_hongbaoshi:
+                card = std::make_shared<Hongbaoshi>(pos);
+                if (parent && parent->cardType == ECard_gold) {
+                    card->Att = 2 * parent->Att;
+                } else if (parent && parent->cardType == ECard_monster) {
+                    const int base = BattleFuncion::GetRandom(5, parent->MaxAtt);
+                    card->ReSetAtt(base + BattleFuncion::GetRandom(2, 4));
+                }
+                break;
+            default:
+                eng::Log::Error("ChangeCard: no card of kind " + std::to_string(type));
+                card = std::make_shared<NullCald>(pos);
+                break;
+        }
+    } catch (const std::invalid_argument&) {
+        // A missing monster row: an empty card keeps the board whole.
+        card = std::make_shared<NullCald>(pos);
+    }
+    if (parent)
+        parent->Att = 0;
+    card->RefreshInfo();
+    card->BoxOpenEffect();
+    cardList.push_back(card);
+    return card;
+}
+
+bool BattleLogic::CheckChangeGold() {
+    bool turned = false;
+    std::vector<CardPtr> run;
+    auto close = [&] {
+        if (run.size() >= 3) {
+            for (const auto& card : run) {
+                ++hongbaoshiNum;
+                static_cast<Gold&>(*card).ChangHongbaoshi();
+            }
+            turned = true;
+        }
+        run.clear();
+    };
+    for (int pos = 1; pos <= 10; ++pos) {
+        CardPtr card = GetCardPtr(pos);
+        if (card && card->cardType == ECard_gold)
+            run.push_back(card);
+        else
+            close();
+        if (pos == 5 || pos == 10)
+            close();
+    }
+    return turned;
+}
+
+void BattleLogic::ADDGold(int num, bool bgold, CardBase* parent) {
+    if (bgold && HeroSkillType() == EHSkill_GoldDouble)
+        num *= 2;
+    if (parent)
+        presenter_->FlyCoin(parent->cardType == ECard_hongbaoshi, GetCardPosition(parent->Pos),
+                            0.4f);
+    GameData::Instance().AddGold(num);
+}
+
+void BattleLogic::ChangeGold(const EventParam& b) {
+    const auto* added = std::any_cast<std::int32_t>(&b);
+    if (!added)
+        return;
+    gold += *added;
+    TimerManager::Instance().Init();
+    TimerManager::Instance().Schedule(0.3f, TimerTickCallback(this, &BattleLogic::OnGoldLabelTimer),
+                                      true);
+    for (auto it = UnLockList.begin(); it != UnLockList.end(); ++it) {
+        if ((*it)->lockvalue1 <= gold) {
+            presenter_->ShowTopTip("[00ff00]" + (*it)->name + "[-] " +
+                                   Language::GetLanguage(Language::jiesuo));
+            UnLockList.erase(it);
+            break;
+        }
+    }
+}
+
+void BattleLogic::OnGoldLabelTimer(Timer& t) {
+    TimerManager::Instance().Dispose(&t);
+    presenter_->ShowGold(gold);
+}
+
+void BattleLogic::AddCardSkill(int id, CardBase* skillcard) {
+    if (CardSkillList.size() >= 3)
+        return;
+    CardSkillList.push_back(id);
+    if (skillcard)
+        presenter_->PlayCardAnim(*skillcard, ECardAnim::Born, 0);
+}
+
+// Hero skills are not part of the battle yet, so nothing charges.
+void BattleLogic::ChangeBattleSkillCD(int) {}
+
+}  // namespace game

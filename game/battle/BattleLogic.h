@@ -1,0 +1,167 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Node.h"
+#include "engine/core/Object.h"
+#include "game/app/Singleton.h"
+#include "game/battle/BHero.h"
+#include "game/battle/BattleEnums.h"
+#include "game/battle/BattlePresenter.h"
+#include "game/battle/CardBase.h"
+#include "game/battle/Weapon.h"
+#include "game/core/EventBase.h"
+#include "game/core/Timer.h"
+
+namespace eng {
+class Node;
+}
+
+namespace game {
+
+class HeroConfig;
+class SceneConfig;
+struct HeroData;
+class Monster;
+
+// The battle controller: the board, the hero, dealing and the phase machine of a turn.
+class BattleLogic : public Singleton<BattleLogic> {
+  public:
+    using CardPtr = std::shared_ptr<CardBase>;
+    // CreateMonster gives up after this many capped draws and deals a non-monster card.
+    static constexpr int kMaxMonsterTries = 32;
+
+    BattleLogic();
+    ~BattleLogic() override;
+
+    // The screen's presenter; a silent one until set. Not owned.
+    void SetPresenter(BattlePresenter* presenter);
+    BattlePresenter& Presenter() const { return *presenter_; }
+
+    // Starts a run (or a revive) on CurrentStage under the battle screen's root.
+    void InitNewBattle(eng::Node& root);
+    void InitSceneData();
+    CardPtr CreateRandomCard(int pos);
+    CardPtr CreateMonster(int pos);
+    CardPtr CreateOtherCard(int pos);
+    CardPtr CreateOtherCard(int index, int pos);
+    int GetMonsterNum(int id) const;
+    int StrongMonsterNum() const;
+    void CheckUnlock();
+    void Xipai(CardBase& card);
+    void NewRoom(CardBase& card);
+
+    void ChangeState(EBattleState state);
+    void Tick();
+    void CardClick(eng::Node& node);
+    void CardClickAt(int pos);
+    void DoHeroChoice(int pos);
+    void ShowChoiceTip();
+    void HideChoiceTip();
+    CardPtr ChangeCard(int pos, ECardType type, CardBase* parent = nullptr, int id = 0);
+    bool CheckChangeGold();
+    bool CanWalkTo(int pos) const;
+
+    void WeaponAttack(Monster& m);
+    bool DecHeroHp(int num, bool bpoison = false);
+    void AddHeroHp(int num);
+    void AddHeroWeapon(std::shared_ptr<Weapon> w);
+    void AddWeapon(std::shared_ptr<Weapon> w);
+    // Takes up the spare at `index` of weaponitemList.
+    void ChangeWeapon(std::size_t index);
+    void ResetWeaponList();
+    void tiejiangWeaponCheck();
+    void CheckSellWeapon();
+    void SellWeaponClick();
+    void ADDGold(int num, bool bgold, CardBase* parent);
+    void ChangeGold(const EventParam& b);
+
+    void PenHuoqiCheck(CardBase& huo);
+    void ShowPenhuoqiEffect(CardBase& huo);
+    void penhuoEffect(CardBase& huo, int face);
+    void ZhaDanCheck(CardBase& zha);
+    void ZhaYaoCheck(CardBase& yao);
+    void PenhuoqiChcek(CardBase& src, int checkpos, bool bpenhuoqi);
+    void HeroShakeEffect();
+    void ShakeEffect(CardBase& card, float time);
+
+    CardBase* GetSideMonster(int pos) const;
+    CardBase* GetSideGoldCard(int pos) const;
+    void JingjiKuangbao();
+
+    // Card skills and hero skills charge here; collecting keeps the ids (at most 3).
+    void AddCardSkill(int id, CardBase* skillcard);
+    void ChangeBattleSkillCD(int num);
+
+    CardBase* GetCardBase(int pos) const;
+    CardPtr GetCardPtr(int pos) const;
+    eng::Node* GetCardItem();
+    // The card a pooled node was last handed to.
+    const CardBase* NodeOwner(const eng::Node* node) const;
+    void SetNodeOwner(const eng::Node* node, const CardBase* card);
+    int HeroSkillType() const;
+    // Runs `action` once after `seconds` of game time; the timer is disposed before it runs.
+    void After(float seconds, std::function<void()> action);
+
+    eng::NodeRef transform;
+    HeroData* heroData = nullptr;
+    int hongbaoshiNum = 0;
+    int heroSkillCDDecNum = 0;
+    bool bMovieRevive = false;
+    int CardSkillIndex = 0;
+    int CreateCardNum = 0;
+    std::vector<const HeroConfig*> UnLockList;
+    std::vector<WeaponItem> weaponitemList;
+    int CurrentStage = 1;
+    int gold = 0;
+    EBattleState battleState = EBattle_choice;
+    std::unique_ptr<BHero> hero;
+    int heroPos = 3;
+    const SceneConfig* sceneConfig = nullptr;
+    int OtherTotleWight = 10;
+    int MonsterTotleWight = 10;
+    std::vector<CardPtr> cardList;
+    std::vector<eng::NodeRef> cardObjList;
+    int choiceIndex = 0;
+    CardPtr lastClickCard;
+    float effectTime = 1.0f;
+    bool broundCheck = false;
+    CardPtr ClickCard;
+    bool penhuoqiHaveChangCard = false;
+    static constexpr std::array<int, 4> faceangle1{0, -90, -180, 90};
+    std::vector<int> CardSkillList;
+
+  private:
+    void EnterChoice();
+    void CardCheck();
+    void RoundCheck();
+    void CarryOutWaitingTap();
+    bool ThiefCanTake(const CardBase& card) const;
+    bool BowInHand() const;
+    void ApplyCardRule(CardBase& card);
+    void FightMonster(Monster& m);
+    void TakeItemOrHazard(CardBase& card);
+    void StaffSplash(Monster& m, int num);
+    void SwordSplash(Monster& m, int num);
+    void HitMonster(CardBase& target, int num);
+    void BreakShield();
+    bool ShieldInHand() const;
+    void OnTipTimer(Timer& t);
+    void OnEndTimer(Timer& t);
+    void OnGoldLabelTimer(Timer& t);
+    void RedrawLowHealth();
+
+    BattlePresenter* presenter_;
+    NullBattlePresenter silent_;
+    eng::Node* cardParent_ = nullptr;
+    int runId_ = 0;
+    int dealDepth_ = 0;
+    std::unordered_map<const eng::Node*, const CardBase*> nodeOwners_;
+};
+
+}  // namespace game

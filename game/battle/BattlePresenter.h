@@ -1,0 +1,92 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+class Node;
+}
+
+namespace game {
+
+class CardBase;
+
+// Card animations the rules start; their timing is fixed by the rules, their look by the screen.
+enum class ECardAnim {
+    Born,
+    Die,
+    DieChange,
+    BoxOpen,
+    Xipai1,
+    Xipai2,
+    ChangePos,
+    Select,
+    SelectBlue,
+    HideSelect,
+    HitFlash,
+    Shake,
+    AttPulse,
+    FlipAway,
+    TurnFace,
+};
+
+// Everything the battle rules show or play, so the rules run without the battle screen.
+class BattlePresenter {
+  public:
+    virtual ~BattlePresenter() = default;
+
+    // A named effect under `node` (a card, the hero) for `seconds`; 0 seconds: until cleared.
+    virtual void PlayEffect(std::string_view name, eng::Node* node, float seconds) = 0;
+    // A named effect at a board position (local to the effect parent), turned about z.
+    virtual void PlayEffectAt(std::string_view name, eng::Vec3 local, float seconds,
+                              float angleZ) = 0;
+    virtual void PlaySound(std::string_view name) = 0;
+    virtual void PlayMusic(std::string_view name, float volume, bool loop) = 0;
+    // Floating words; colour as "#rrggbb".
+    virtual void PopWord(std::string_view text, std::string_view color) = 0;
+    virtual void ShowTopTip(std::string_view text) = 0;
+    // `delay` seconds before the animation starts.
+    virtual void PlayCardAnim(const CardBase& card, ECardAnim anim, float delay) = 0;
+    virtual void PlayHeroAnim(ECardAnim anim) = 0;
+    // A picture resource into an image node (card or hero).
+    virtual void SetPicture(eng::Node* node, std::string_view name) = 0;
+    // The sell area: armed with the picture of the weapon in hand, or unarmed.
+    virtual void RefreshSellArea(bool armed, std::string_view weaponmodel) = 0;
+    virtual void SetLowHealthWarning(bool shown) = 0;
+    // The reachable-card markers around `heroPos`, or hidden for heroPos 0.
+    virtual void ShowChoiceTip(int heroPos) = 0;
+    virtual void ShowGold(int gold) = 0;
+    // The coin (or gem) flight to the gold counter from a board position.
+    virtual void FlyCoin(bool gem, eng::Vec3 from, float seconds) = 0;
+    // The hero died: the end-of-run sequence is due.
+    virtual void RunLost(int gold) = 0;
+    // The tutorial screen opens, then starts on the hero's node.
+    virtual void OpenTeach() = 0;
+    virtual void StartTeach(eng::Node* hero) = 0;
+};
+
+// Shows nothing: for running the rules alone.
+class NullBattlePresenter : public BattlePresenter {
+  public:
+    void PlayEffect(std::string_view, eng::Node*, float) override {}
+    void PlayEffectAt(std::string_view, eng::Vec3, float, float) override {}
+    void PlaySound(std::string_view) override {}
+    void PlayMusic(std::string_view, float, bool) override {}
+    void PopWord(std::string_view, std::string_view) override {}
+    void ShowTopTip(std::string_view) override {}
+    void PlayCardAnim(const CardBase&, ECardAnim, float) override {}
+    void PlayHeroAnim(ECardAnim) override {}
+    void SetPicture(eng::Node*, std::string_view) override {}
+    void RefreshSellArea(bool, std::string_view) override {}
+    void SetLowHealthWarning(bool) override {}
+    void ShowChoiceTip(int) override {}
+    void ShowGold(int) override {}
+    void FlyCoin(bool, eng::Vec3, float) override {}
+    void RunLost(int) override {}
+    void OpenTeach() override {}
+    void StartTeach(eng::Node*) override {}
+};
+
+}  // namespace game

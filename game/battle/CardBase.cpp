@@ -1,0 +1,197 @@
+#include "game/battle/CardBase.h"
+
+#include <algorithm>
+
+#include "engine/core/Node.h"
+#include "engine/ui/UITexture.h"
+#include "game/battle/BattleConfig.h"
+#include "game/battle/BattleLogic.h"
+#include "game/battle/CardNode.h"
+#include "game/tables/TableTypes.h"
+
+namespace game {
+
+eng::Vec3 GetCardPosition(int pos) {
+    const int column = pos <= 5 ? pos : pos - 5;
+    const float x = -265.0f + 133.0f * static_cast<float>(column - 1);
+    return {x, pos <= 5 ? 58.0f : 310.0f, 0.0f};
+}
+
+int RightOf(int pos) {
+    return (pos == 5 || pos >= 10 || pos < 1) ? 0 : pos + 1;
+}
+int LeftOf(int pos) {
+    return (pos == 1 || pos == 6 || pos < 1 || pos > 10) ? 0 : pos - 1;
+}
+int Across(int pos) {
+    if (pos >= 1 && pos <= 5)
+        return pos + 5;
+    return (pos >= 6 && pos <= 10) ? pos - 5 : 0;
+}
+
+CardBase::CardBase(ECardType type, int pos) : cardType(type), Pos(pos) {
+    BaseInstance();
+}
+
+CardBase::CardBase(ECardType type, NoNode) : cardType(type) {}
+
+void CardBase::BaseInstance() {
+    bChangHongbaoshi = false;
+    eng::Node* node = BattleLogic::Instance().GetCardItem();
+    cardobj = eng::NodeRef(node);
+    if (!node)
+        return;
+    BattleLogic::Instance().SetNodeOwner(node, this);
+    node->SetName(std::to_string(Pos));
+    node->SetActive(true);
+    card_node::SetShown(node, "info/select", false);
+    card_node::SetShown(node, "info/zhizhu", false);
+    card_node::SetShown(node, "info/Texture", true);
+    card_node::SetLabel(node, "info/cd", "");
+    ClearEffect();
+    InitPos();
+}
+
+void CardBase::ReSetAtt(int num) {
+    MaxAtt = num;
+    Att = num;
+}
+
+void CardBase::RefreshInfo() {
+    Att = std::max(Att, 0);
+    card_node::SetLabel(Node(), "info/hp", std::to_string(Att));
+    card_node::SetLabel(Node(), "info/att", std::to_string(Att));
+}
+
+void CardBase::Changefinish() {
+    const ECardType type =
+        cardType == ECard_monster ? (bChangHongbaoshi ? ECard_hongbaoshi : ECard_gold) : ECard_null;
+    BattleLogic::Instance().ChangeCard(Pos, type);
+    FinishAfter(0.29f);
+}
+
+void CardBase::InitPos() {
+    eng::Node* node = Node();
+    if (!node)
+        return;
+    node->SetLocalPosition(GetCardPosition(Pos));
+    node->SetLocalScale({1, 1, 1});
+    node->SetLocalEulerAngles({0, 0, 0});
+    if (eng::Node* texture = node->Find("info/Texture"))
+        texture->SetLocalEulerAngles({0, 0, 0});
+}
+
+void CardBase::SetTexture() {
+    eng::Node* texture = Node() ? Node()->Find("info/Texture") : nullptr;
+    if (!texture)
+        return;
+    auto p = texture->LocalPosition();
+    p.y = cardType == ECard_monster ? -15.0f : -11.0f;
+    texture->SetLocalPosition(p);
+    if (auto* widget = texture->GetComponent<eng::UITexture>())
+        widget->SetWidth(cardType == ECard_monster ? 205.0f
+                         : cardType == ECard_Skill ? 106.0f
+                                                   : 190.0f);
+    BattleLogic::Instance().Presenter().SetPicture(texture, modelTexture);
+}
+
+void CardBase::ApplyRow(const HeroConfig* row) {
+    if (!row)
+        return;
+    CardName = row->name;
+    CardDesc = row->desc;
+    modelTexture = row->icon;
+    card_node::SetLabel(Node(), "info/name", CardName);
+    SetTexture();
+}
+
+void CardBase::ShowValueLabel(EValueLabel label) {
+    card_node::SetShown(Node(), "info/att", label == EValueLabel::Att);
+    card_node::SetShown(Node(), "info/hp", label == EValueLabel::Hp);
+}
+
+void CardBase::BornEffect(float delaytime) {
+    const int column = Pos <= 5 ? Pos : Pos - 5;
+    const float delay =
+        delaytime > 0 ? delaytime + 0.1f + 0.15f * static_cast<float>(column) : delaytime;
+    BattleLogic::Instance().Presenter().PlayCardAnim(*this, ECardAnim::Born, delay);
+}
+
+void CardBase::DieEffect() {
+    if (bWeaponAttack) {
+        DieChangeCard();
+        return;
+    }
+    BattleLogic::Instance().Presenter().PlayCardAnim(*this, ECardAnim::Die, 0);
+    FinishAfter(1.0f);
+}
+
+void CardBase::DieChangeCard() {
+    bReplacing = true;
+    BattleLogic::Instance().Presenter().PlayCardAnim(*this, ECardAnim::DieChange, 0);
+    auto self = shared_from_this();
+    BattleLogic::Instance().After(0.29f, [self] { self->Changefinish(); });
+}
+
+void CardBase::BoxOpenEffect() {
+    BattleLogic::Instance().Presenter().PlayCardAnim(*this, ECardAnim::BoxOpen, 0);
+}
+
+void CardBase::XipaiEffect1() {
+    BattleLogic::Instance().Presenter().PlayCardAnim(*this, ECardAnim::Xipai1, 0);
+}
+
+void CardBase::XipaiEffect2() {
+    if (eng::Node* node = Node()) {
+        node->SetLocalPosition(GetCardPosition(Pos));
+        node->SetName(std::to_string(Pos));
+    }
+    BattleLogic::Instance().Presenter().PlayCardAnim(*this, ECardAnim::Xipai2, 0);
+}
+
+void CardBase::ChangePos(int newpos) {
+    Pos = newpos;
+    if (eng::Node* node = Node()) {
+        node->SetName(std::to_string(Pos));
+        node->SetLocalPosition(GetCardPosition(Pos));
+    }
+    BattleLogic::Instance().Presenter().PlayCardAnim(*this, ECardAnim::ChangePos, 0);
+}
+
+void CardBase::ShowSelect(bool bshowEffect) {
+    card_node::SetShown(Node(), "info/select", true);
+    BattleLogic::Instance().Presenter().PlayCardAnim(
+        *this, bshowEffect ? ECardAnim::SelectBlue : ECardAnim::Select, 0);
+    eng::NodeRef node = cardobj;
+    BattleLogic::Instance().After(0.3f, [node] {
+        if (eng::Node* n = node.Get())
+            card_node::SetShown(n, "info/select", false);
+    });
+}
+
+void CardBase::ShowSeleveBlue() {
+    card_node::SetShown(Node(), "info/select", true);
+    BattleLogic::Instance().Presenter().PlayCardAnim(*this, ECardAnim::SelectBlue, 0);
+}
+
+void CardBase::HideSelect() {
+    card_node::SetShown(Node(), "info/select", false);
+}
+
+void CardBase::finish() {
+    // A node handed on to a newer card since must stay shown.
+    eng::Node* node = Node();
+    if (node && BattleLogic::Instance().NodeOwner(node) == this)
+        node->SetActive(false);
+}
+
+void CardBase::FinishAfter(float seconds) {
+    auto self = shared_from_this();
+    BattleLogic::Instance().After(seconds, [self] { self->finish(); });
+}
+
+void CardBase::ClearEffect() {
+    card_node::ClearEffect(Node());
+}
+
+}  // namespace game

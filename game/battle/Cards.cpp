@@ -1,0 +1,273 @@
+#include "game/battle/Cards.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Node.h"
+#include "game/battle/BattleFuncion.h"
+#include "game/battle/BattleLogic.h"
+#include "game/battle/CardNode.h"
+#include "game/tables/DataManager.h"
+
+namespace game {
+namespace {
+
+int Draw(int lo, int hi) {
+    return BattleFuncion::GetRandom(lo, hi);
+}
+
+const HeroConfig* Row(int id) {
+    return DataManager::Instance().GetHeroConfig(id);
+}
+
+BattleLogic& Logic() {
+    return BattleLogic::Instance();
+}
+
+std::string Dots(int count) {
+    return std::string(static_cast<std::size_t>(std::max(count, 0)), '.');
+}
+
+}  // namespace
+
+BoxGood::BoxGood(int pos) : CardBase(ECard_goodBox, pos) {
+    Att = Draw(5, 10);
+    ApplyRow(Row(500));
+    ShowValueLabel(EValueLabel::None);
+}
+
+void BoxGood::Open() {
+    Logic().Presenter().PlayCardAnim(*this, ECardAnim::DieChange, 0);
+    auto self = shared_from_this();
+    Logic().After(0.29f, [self] {
+        const int r = Draw(0, 100);
+        Logic().ChangeCard(self->Pos, r < 80 ? ECard_gold : ECard_cure_addHP, self.get(), 0);
+        self->FinishAfter(0.29f);
+    });
+}
+
+BoxBad::BoxBad(int pos) : CardBase(ECard_badBox, pos) {
+    Att = Draw(5, 10);
+    ApplyRow(Row(501));
+    ShowValueLabel(EValueLabel::None);
+}
+
+void BoxBad::Open() {
+    Logic().Presenter().PlayCardAnim(*this, ECardAnim::DieChange, 0);
+    auto self = shared_from_this();
+    Logic().After(0.29f, [self] {
+        const int r = Draw(0, 100);
+        if (r < 80) {
+            static constexpr int kMonsters[] = {600, 601, 602, 603};
+            const int id = kMonsters[Draw(0, 3)];
+            Logic().ChangeCard(self->Pos, ECard_monster, self.get(), id);
+        } else {
+            Logic().ChangeCard(self->Pos, ECard_poison_decHP, self.get(), 0);
+        }
+        self->FinishAfter(0.29f);
+    });
+}
+
+Cure::Cure(int pos) : CardBase(ECard_cure_addHP, pos) {
+    ReSetAtt(Draw(5, 8));
+    ApplyRow(Row(502));
+    ShowValueLabel(EValueLabel::Att);
+    RefreshInfo();
+}
+
+poison::poison(int pos) : CardBase(ECard_poison_decHP, pos) {
+    ReSetAtt(Draw(3, 6));
+    ApplyRow(Row(503));
+    ShowValueLabel(EValueLabel::Att);
+    RefreshInfo();
+}
+
+Gold::Gold(int pos) : CardBase(ECard_gold, pos) {
+    Att = Draw(3, 7);
+    ApplyRow(Row(505));
+    ShowValueLabel(EValueLabel::Att);
+    RefreshInfo();
+}
+
+void Gold::ChangHongbaoshi() {
+    Logic().Presenter().PlayCardAnim(*this, ECardAnim::DieChange, 0);
+    auto self = shared_from_this();
+    Logic().After(0.29f, [self] {
+        Logic().ChangeCard(self->Pos, ECard_hongbaoshi, self.get(), 0);
+        self->FinishAfter(0.29f);
+    });
+}
+
+Hongbaoshi::Hongbaoshi(int pos) : CardBase(ECard_hongbaoshi, pos) {
+    Att = Draw(5, 10);
+    ApplyRow(Row(514));
+    ShowValueLabel(EValueLabel::Att);
+    RefreshInfo();
+}
+
+bool TurningCard::RoundEffect() {
+    if (Att <= 0)
+        return false;
+    faceType = static_cast<EFaceType>((faceType + 1) % 4);
+    TurnPicture();
+    Logic().Presenter().PlayCardAnim(*this, ECardAnim::TurnFace, 0);
+    return true;
+}
+
+void TurningCard::TurnPicture() {
+    if (eng::Node* texture = Node() ? Node()->Find("info/Texture") : nullptr)
+        texture->SetLocalEulerAngles({0, 0, static_cast<float>(faceangle1[faceType])});
+}
+
+Jianci::Jianci(int pos) : TurningCard(ECard_jianci, pos) {
+    Att = Draw(5, 10);
+    outType = static_cast<EOutType>(Draw(1, 3));
+    faceType = static_cast<EFaceType>(Draw(0, 3));
+    ApplyRow(Row(506));
+    modelTexture = "jianci_" + std::to_string(outType) + "_iconpkg";
+    SetTexture();
+    TurnPicture();
+    ShowValueLabel(EValueLabel::Att);
+    RefreshInfo();
+}
+
+bool Jianci::PointsAtHero() const {
+    switch (outType) {
+        case EOut_1:
+            return faceType == EFace_down;
+        case EOut_2:
+            return faceType == EFace_down || faceType == EFace_left;
+        case EOut_3:
+            return faceType != EFace_up;
+    }
+    return false;
+}
+
+Penhuoqi::Penhuoqi(int pos) : TurningCard(ECard_penhuo, pos) {
+    Att = Draw(5, 10);
+    outType = EOut_2;
+    faceType = static_cast<EFaceType>(Draw(0, 3));
+    ApplyRow(Row(507));
+    modelTexture = "penhuo_2_iconpkg";
+    SetTexture();
+    TurnPicture();
+    ShowValueLabel(EValueLabel::Att);
+    RefreshInfo();
+}
+
+Xianjin::Xianjin(int pos) : CardBase(ECard_xianjing, pos) {
+    Att = Draw(5, 10);
+    ApplyRow(Row(508));
+    ShowValueLabel(EValueLabel::Hp);
+    RefreshInfo();
+}
+
+void Xianjin::RefreshInfo() {
+    Att = std::max(Att, 0);
+    card_node::SetLabel(Node(), "info/hp", Bshow ? std::to_string(Att) : "0");
+    modelTexture = Bshow ? "xianjing_on_iconpkg" : "xianjing_off_iconpkg";
+    SetTexture();
+}
+
+bool Xianjin::RoundEffect() {
+    if (Att <= 0)
+        return false;
+    Bshow = !Bshow;
+    RefreshInfo();
+    return true;
+}
+
+FuseCard::FuseCard(ECardType type, int pos, int row) : CardBase(type, pos) {
+    Att = Draw(5, 10);
+    CD = 5;
+    ApplyRow(Row(row));
+    ShowValueLabel(EValueLabel::Att);
+    RefreshInfo();
+    setCDLabel();
+}
+
+void FuseCard::setCDLabel() {
+    card_node::SetLabel(Node(), "info/cd", Dots(CD));
+}
+
+bool FuseCard::RoundEffect() {
+    if (Att <= 0)
+        return false;
+    --CD;
+    setCDLabel();
+    if (CD > 0)
+        return true;
+    Explode();
+    Logic().Presenter().PlayEffectAt(blastEffect_, GetCardPosition(Pos), 1.0f, 0);
+    return true;
+}
+
+Zhadan::Zhadan(int pos) : FuseCard(ECard_zhadan, pos, 509) {
+    blastEffect_ = "baozha_si_effectpkg";
+}
+
+void Zhadan::Explode() {
+    Logic().ZhaDanCheck(*this);
+}
+
+Zhayao::Zhayao(int pos) : FuseCard(ECard_zhayao, pos, 513) {
+    blastEffect_ = "baozha_san_effectpkg";
+}
+
+void Zhayao::Explode() {
+    Logic().ZhaYaoCheck(*this);
+}
+
+Xipai::Xipai(int pos) : CardBase(ECard_xipai, pos) {
+    Att = Draw(5, 10);
+    ApplyRow(Row(510));
+    ShowValueLabel(EValueLabel::None);
+}
+
+ChuanSongMen::ChuanSongMen(int pos) : CardBase(ECard_chuansongmen, pos) {
+    Att = Draw(5, 10);
+    ApplyRow(Row(511));
+    modelTexture = "chuansongmen_iconpkg";
+    SetTexture();
+    ShowValueLabel(EValueLabel::None);
+    if (eng::Node* node = Node())
+        Logic().Presenter().PlayEffect("chuansongmen_effectpkg", node->Find("effect"), 0);
+}
+
+JinKuang::JinKuang(int pos) : CardBase(ECard_Jinkuang, pos) {
+    Att = Draw(5, 10);
+    CD = 3;
+    ApplyRow(Row(512));
+    ShowValueLabel(EValueLabel::None);
+    setCDLabel();
+}
+
+void JinKuang::setCDLabel() {
+    card_node::SetLabel(Node(), "info/cd", Dots(CD));
+}
+
+void JinKuang::Kaicai() {
+    --CD;
+    setCDLabel();
+    Logic().ADDGold(Draw(5, 10), false, this);
+    if (CD <= 0)
+        Att = 0;
+    Logic().Presenter().PlayEffectAt("jinkuang_dianji_effectpkg", GetCardPosition(Pos), 1.0f, 0);
+    Logic().Presenter().PlaySound("jinbi_soundpkg");
+}
+
+CardSkill::CardSkill(int id, int pos) : CardBase(ECard_Skill, pos), skillID(id) {
+    ReSetAtt(Draw(5, 8));
+    ApplyRow(Row(id));
+    ShowValueLabel(EValueLabel::None);
+}
+
+NullCald::NullCald(int pos) : CardBase(ECard_null, pos) {
+    Att = Draw(5, 10);
+    CardName = "空";
+    card_node::SetLabel(Node(), "info/name", CardName);
+    card_node::SetShown(Node(), "info/Texture", false);
+    ShowValueLabel(EValueLabel::None);
+}
+
+}  // namespace game

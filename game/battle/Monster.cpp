@@ -1,0 +1,288 @@
+#include "game/battle/Monster.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "game/battle/BattleConfig.h"
+#include "game/battle/BattleFuncion.h"
+#include "game/battle/BattleLogic.h"
+#include "game/battle/CardNode.h"
+#include "game/battle/Weapon.h"
+#include "game/core/GameEventMgr.h"
+#include "game/tables/DataManager.h"
+
+namespace game {
+namespace {
+
+BattleLogic& Logic() {
+    return BattleLogic::Instance();
+}
+
+bool Weak(EMonsterType monster, EWeaponType weapon) {
+    return (monster == EMType_bingyuansu && weapon == EWeaponType_magic_red) ||
+           (monster == EMType_huoyuansu && weapon == EWeaponType_magic_blue);
+}
+
+bool Absorbs(EMonsterType monster, EWeaponType weapon) {
+    return (monster == EMType_bingyuansu && weapon == EWeaponType_magic_blue) ||
+           (monster == EMType_huoyuansu && weapon == EWeaponType_magic_red);
+}
+
+}  // namespace
+
+Monster::Monster(int id, int pos) : CardBase(ECard_monster, pos) {
+    const HeroConfig* row = DataManager::Instance().GetHeroConfig(id);
+    if (!row) {
+        eng::Log::Error("Monster HeroConfig null id=" + std::to_string(id));
+        finish();
+        throw std::invalid_argument("Monster HeroConfig null id=" + std::to_string(id));
+    }
+    ID = id;
+    Att = id == 623 ? 1 : BattleFuncion::GetRandom(5, 10);
+    lastAtt = Att;
+    monsterType = static_cast<EMonsterType>(row->skill_type);
+    ApplyRow(row);
+    ShowValueLabel(EValueLabel::Hp);
+    if (monsterType == EMType_zhizhu) {
+        GameEventMgr::Instance().RegisterEvent(BattleConfig::Equip_change_event,
+                                               HandlerEvent(this, &Monster::OnEquipChange));
+        registeredForEquip_ = true;
+        std::string overlay = row->icon;
+        if (const auto at = overlay.rfind("_iconpkg"); at != std::string::npos)
+            overlay.replace(at, 8, "a_iconpkg");
+        if (eng::Node* zhizhu = Node() ? Node()->Find("info/zhizhu") : nullptr) {
+            zhizhu->SetLocalPosition({0, 0, 0});
+            zhizhu->SetActive(true);
+            Logic().Presenter().SetPicture(zhizhu, overlay);
+        }
+        bShowzhizhu = true;
+        // Not yet owned by a shared pointer here: the check finds the card on the board.
+        const int at = Pos;
+        Monster* self = this;
+        Logic().After(0.25f, [self, at] {
+            for (const auto& card : Logic().cardList)
+                if (card.get() == self && card->Pos == at)
+                    self->CheckEquip();
+        });
+    }
+    RefreshInfo();
+    if (monsterType == EMType_bighp_poison)
+        ChangeZhongdu();
+}
+
+Monster::~Monster() {
+    if (registeredForEquip_ && GameEventMgr::HasInstance())
+        GameEventMgr::Instance().UnRegisterEvent(BattleConfig::Equip_change_event,
+                                                 HandlerEvent(this, &Monster::OnEquipChange));
+}
+
+void Monster::ReSetAtt(int num) {
+    CardBase::ReSetAtt(num);
+    lastAtt = num;
+}
+
+void Monster::RefreshInfo() {
+    Att = std::max(Att, 0);
+    const bool hiddenSpider = monsterType == EMType_zhizhu && !bShowzhizhu;
+    card_node::SetLabel(Node(), "info/hp", hiddenSpider ? "0" : std::to_string(Att));
+    if (lastAtt != Att) {
+        lastAtt = Att;
+        AttChangeEffect();
+    }
+}
+
+void Monster::AttChangeEffect() {
+    Logic().Presenter().PlayCardAnim(*this, ECardAnim::AttPulse, 0);
+}
+
+void Monster::AttackEffect() {
+    Logic().Presenter().PlayCardAnim(*this, ECardAnim::HitFlash, 0);
+}
+
+int Monster::GetWeaponAttackNum(const Weapon& w) const {
+    if (monsterType == EMType_zhizhu)
+        return 0;
+    if (Weak(monsterType, w.WeaponType))
+        return (Att + 1) / 2;
+    const int heroAtt = Logic().hero ? Logic().hero->Att : 0;
+    return std::min(heroAtt, Att);
+}
+
+bool Monster::WeaponAttack(const Weapon& w, int a) {
+    bWeaponAttack = true;
+    if (Weak(monsterType, w.WeaponType))
+        Att -= 2 * a;
+    if (Absorbs(monsterType, w.WeaponType)) {
+        Att += a;
+        Logic().Presenter().PlayEffect(
+            monsterType == EMType_bingyuansu ? "lan_xishou_effectpkg" : "hong_xishou_effectpkg",
+            Node(), 1.0f);
+        Logic().ShakeEffect(*this, 0.1f);
+        return false;
+    }
+    if (monsterType == EMType_zhizhu)
+        Att = 0;
+    else
+        Att -= a;
+    AttackEffect();
+    if (w.WeaponType == EWeaponType_hongbaoshi && Att <= 0)
+        bChangHongbaoshi = true;
+    Logic().ShakeEffect(*this, 0.1f);
+    Att = std::max(Att, 0);
+    if (w.WeaponType == EWeaponType_jian_du ||
+        (w.WeaponType == EWeaponType_magic_posion && Att >= 2))
+        StartStatus(1, "zhongdu_chixu_effectpkg");
+    if (w.WeaponType == EWeaponType_magic_red && monsterType == EMType_pahuo && Att >= 2)
+        StartStatus(2, huoChixuEffect.c_str());
+    return true;
+}
+
+void Monster::StartStatus(int state, const char* effect) {
+    State = state;
+    ClearEffect();
+    bfirstPoison = true;
+    Logic().Presenter().PlayEffect(effect, Node() ? Node()->Find("effect") : nullptr, 0);
+}
+
+void Monster::PenhuoqiAttack(int attacknum) {
+    if (monsterType == EMType_bingyuansu) {
+        bWeaponAttack = true;
+        Att -= 2 * attacknum;
+    } else if (monsterType == EMType_huoyuansu) {
+        Att += attacknum;
+        Logic().Presenter().PlayEffect("hong_xishou_effectpkg", Node(), 1.0f);
+    } else {
+        Att -= attacknum;
+        bWeaponAttack = true;
+        if (monsterType == EMType_pahuo && Att >= 1)
+            StartStatus(2, huoChixuEffect.c_str());
+    }
+}
+
+void Monster::ChangeZhongdu() {
+    if (State == 1)
+        return;
+    StartStatus(1, "zhongdu_chixu_effectpkg");
+}
+
+void Monster::CheckEquip() {
+    if (Att <= 0 || !Node())
+        return;
+    const bool armed = Logic().hero && Logic().hero->Att > 0;
+    if (!armed) {
+        Att = lastAtt;
+        if (bShowzhizhu)
+            return;
+        bShowzhizhu = true;
+        card_node::SetShown(Node(), "info/zhizhu", true);
+    } else {
+        Att = 1;
+        if (!bShowzhizhu)
+            return;
+        bShowzhizhu = false;
+        card_node::SetShown(Node(), "info/zhizhu", false);
+    }
+    RefreshInfo();
+}
+
+void Monster::OnEquipChange(const EventParam&) {
+    CheckEquip();
+}
+
+bool Monster::RoundEffect() {
+    if (Att <= 0)
+        return false;
+    bool result = false;
+    if (State == 1 || State == 2) {
+        if (bfirstPoison) {
+            bfirstPoison = false;
+        } else {
+            --Att;
+            AttackEffect();
+            Logic().Presenter().PlayEffect(
+                State == 1 ? "zhongdu_yici_effectpkg" : "hong_daji_effectpkg", Node(), 1.0f);
+            if (Att == 1) {
+                ClearEffect();
+                State = 0;
+            }
+            RefreshInfo();
+            result = true;
+        }
+    }
+    switch (monsterType) {
+        case EMType_steal_gold:
+            if (CardBase* goldCard = Logic().GetSideGoldCard(Pos)) {
+                goldCard->Att -= 1;
+                goldCard->RefreshInfo();
+                ++gebulinJinbinum;
+                const bool behind = goldCard->Pos == Pos + 5;
+                const bool left = goldCard->Pos == Pos - 1;
+                Logic().Presenter().PlayEffectAt(
+                    behind ? "jinkuang_toudao_01_effectpkg" : "jinkuang_toudao_effectpkg",
+                    GetCardPosition(goldCard->Pos), 1.0f, left ? 180.0f : 0.0f);
+                return true;
+            }
+            return result;
+        case EMType_addotherHp:
+            if (CardBase* other = Logic().GetSideMonster(Pos)) {
+                other->Att += 1;
+                other->RefreshInfo();
+                Logic().Presenter().PlayEffect("huixue_yici_effectpkg", other->Node(), 2.0f);
+                return true;
+            }
+            return result;
+        case EMType_addselfHp:
+            Att += 1;
+            RefreshInfo();
+            Logic().Presenter().PlayEffect("huixue_yici_effectpkg", Node(), 2.0f);
+            return true;
+        default:
+            return result;
+    }
+}
+
+void Monster::Changefinish() {
+    BattleLogic& logic = Logic();
+    if (bChangHongbaoshi) {
+        logic.ChangeCard(Pos, ECard_hongbaoshi);
+    } else {
+        switch (monsterType) {
+            case EMType_callnormal:
+                logic.ChangeCard(Pos, ECard_monster, nullptr, 615);
+                break;
+            case EMType_steal_gold:
+                logic.ChangeCard(Pos, gebulinJinbinum < 5 ? ECard_gold : ECard_hongbaoshi, this);
+                break;
+            case EMType_Dun:
+                if (auto card = logic.ChangeCard(Pos, ECard_weapon, nullptr, 410)) {
+                    card->ReSetAtt(1);
+                    card->RefreshInfo();
+                }
+                break;
+            case EMType_die_boolm:
+                logic.ChangeCard(Pos, ECard_zhadan);
+                break;
+            case EMType_die_cureHP:
+                logic.ChangeCard(Pos, ECard_cure_addHP);
+                break;
+            case EMType_fenghuang:
+                if (auto card = logic.ChangeCard(Pos, ECard_monster, nullptr, 621)) {
+                    card->ReSetAtt(1);
+                    card->RefreshInfo();
+                }
+                break;
+            case EMType_fenghuangdan:
+                logic.ChangeCard(Pos, ECard_monster, nullptr, 621);
+                break;
+            default:
+                logic.ChangeCard(Pos, ECard_gold);
+                break;
+        }
+    }
+    FinishAfter(0.29f);
+}
+
+}  // namespace game

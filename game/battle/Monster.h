@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+#include "game/battle/CardBase.h"
+#include "game/core/EventBase.h"
+
+namespace game {
+
+class Weapon;
+
+class Monster : public CardBase {
+  public:
+    // Logs "Monster HeroConfig null id=<id>" and throws std::invalid_argument for a missing row.
+    Monster(int id, int pos);
+    ~Monster() override;
+
+    void ReSetAtt(int num) override;
+    void RefreshInfo() override;
+    void AttackEffect() override;
+    bool RoundEffect() override;
+    void Changefinish() override;
+    void AttChangeEffect() override;
+
+    // The durability a hit with `w` costs.
+    int GetWeaponAttackNum(const Weapon& w) const;
+    // A hit of `a` from `w`; false when the monster absorbed it.
+    bool WeaponAttack(const Weapon& w, int a);
+    void PenhuoqiAttack(int attacknum);
+    void ChangeZhongdu();
+    void CheckEquip();
+    void OnEquipChange(const EventParam& para);
+
+    int gebulinJinbinum = 0;
+    bool bShowzhizhu = true;
+    EMonsterType monsterType = EMType_normal;
+    bool bfirstPoison = false;
+    int State = 0;
+    std::string huoChixuEffect = "huoyan_chixu_effectpkg";
+    int lastAtt = 0;
+
+  private:
+    void StartStatus(int state, const char* effect);
+    bool registeredForEquip_ = false;
+};
+
+}  // namespace game

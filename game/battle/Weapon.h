@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "game/battle/CardBase.h"
+
+namespace eng {
+class Node;
+}
+
+namespace game {
+
+// A weapon lying on the board, or (without a node) one held by the hero or made by a skill.
+class Weapon : public CardBase {
+  public:
+    Weapon(int id, int pos);
+    // Without a node or position; value 1 until set.
+    explicit Weapon(int id);
+
+    void InitModel();
+    void ShowAttackEffeect(CardBase& card);
+
+    EWeaponType WeaponType = EWeaponType_jian_normal;
+    std::string effectstr = "daoguang_effectpkg";
+    std::weak_ptr<CardBase> attackmonster;
+};
+
+// A spare weapon of a blacksmith hero.
+struct WeaponItem {
+    eng::NodeRef wobj;
+    int Att = 0;
+    std::shared_ptr<Weapon> weapon;
+};
+
+}  // namespace game

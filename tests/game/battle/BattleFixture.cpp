@@ -1,0 +1,323 @@
+#include "tests/game/battle/BattleFixture.h"
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+
+#include "engine/core/Time.h"
+#include "game/battle/BattleFuncion.h"
+#include "game/battle/Cards.h"
+#include "game/battle/Monster.h"
+#include "game/battle/Weapon.h"
+#include "game/core/GameEventMgr.h"
+#include "game/core/TimerManager.h"
+#include "game/player/GameData.h"
+#include "tests/game/tables/TestTables.h"
+
+namespace testing_battle {
+
+using namespace game;
+
+void RecordingPresenter::PlayEffect(std::string_view name, eng::Node*, float) {
+    events.push_back("effect " + std::string(name));
+}
+void RecordingPresenter::PlayEffectAt(std::string_view name, eng::Vec3, float, float) {
+    events.push_back("effect " + std::string(name));
+}
+void RecordingPresenter::PlaySound(std::string_view name) {
+    events.push_back("sound " + std::string(name));
+}
+void RecordingPresenter::PlayMusic(std::string_view name, float, bool) {
+    events.push_back("music " + std::string(name));
+}
+void RecordingPresenter::PopWord(std::string_view text, std::string_view color) {
+    events.push_back("word " + std::string(text) + " " + std::string(color));
+}
+void RecordingPresenter::ShowTopTip(std::string_view text) {
+    events.push_back("toptip " + std::string(text));
+}
+void RecordingPresenter::RefreshSellArea(bool armed, std::string_view) {
+    events.push_back(armed ? "sell armed" : "sell unarmed");
+}
+void RecordingPresenter::ShowChoiceTip(int heroPos) {
+    tipShownFor = heroPos;
+    if (heroPos)
+        events.push_back("choicetip " + std::to_string(heroPos));
+}
+void RecordingPresenter::RunLost(int gold) {
+    events.push_back("lost " + std::to_string(gold));
+}
+
+bool RecordingPresenter::Saw(const std::string& line) const {
+    return Count(line) > 0;
+}
+int RecordingPresenter::Count(const std::string& line) const {
+    return static_cast<int>(std::count(events.begin(), events.end(), line));
+}
+
+namespace {
+
+HeroConfig Row(int id, int skillType, std::string icon = "card_iconpkg") {
+    HeroConfig row = testing_tables::Entity(id, {}, {}, skillType);
+    row.__set_name("row" + std::to_string(id));
+    row.__set_icon(std::move(icon));
+    return row;
+}
+
+void ResetSingletons() {
+    BattleLogic::ResetInstance();
+    TimerManager::ResetInstance();
+    GameEventMgr::ResetInstance();
+    GameData::ResetInstance();
+}
+
+}  // namespace
+
+BattleFixture::BattleFixture() : root(std::make_unique<eng::Node>("BattleUI")) {
+    ResetSingletons();
+    BattleFuncion::SetRandomSeed(1234);
+    Logic().SetPresenter(&presenter);
+}
+
+BattleFixture::~BattleFixture() {
+    ResetSingletons();
+}
+
+void BattleFixture::NewCase() {
+    ResetSingletons();
+    Restart();
+    BattleFuncion::SetRandomSeed(1234);
+    Logic().SetPresenter(&presenter);
+    presenter = RecordingPresenter();
+    root = std::make_unique<eng::Node>("BattleUI");
+}
+
+SceneConfig BattleFixture::Scene(int id, std::vector<int> monsterIds, std::vector<int> monsterPct,
+                                 int otherPct, std::vector<int> otherIds,
+                                 std::vector<int> otherPctList) {
+    SceneConfig scene;
+    scene.__set_id(id);
+    const std::size_t m = monsterIds.size();
+    const std::size_t o = otherIds.size();
+    scene.__set_monster_ids(std::move(monsterIds));
+    scene.__set_monster_pct(std::move(monsterPct));
+    scene.__set_monsteratt_min(std::vector<int>(m, 4));
+    scene.__set_monsteratt_max(std::vector<int>(m, 4));
+    scene.__set_monster_num_max(std::vector<int>(m, 0));
+    scene.__set_monster_totle_pct(otherPct);
+    scene.__set_other_ids(std::move(otherIds));
+    scene.__set_other_pct(std::move(otherPctList));
+    scene.__set_other_min(std::vector<int>(o, 2));
+    scene.__set_other_max(std::vector<int>(o, 2));
+    return scene;
+}
+
+void BattleFixture::InstallRows(int heroSkill, std::vector<SceneConfig> scenes) {
+    std::vector<HeroConfig> rows;
+    HeroConfig hero = Row(1, heroSkill, "hero1_iconpkg");
+    hero.__set_att_value({10});
+    hero.__set_level_att({1});
+    hero.__set_start_weapon(400);
+    rows.push_back(hero);
+    for (int type = 0; type <= 10; ++type)
+        rows.push_back(Row(400 + type, type));
+    for (int id = 500; id <= 514; ++id)
+        rows.push_back(Row(id, 0));
+    for (int id = 516; id <= 520; ++id)
+        rows.push_back(Row(id, 0));
+    for (int id : {600, 601, 602, 603, 615, 621, 623})
+        rows.push_back(Row(id, 0));
+    rows.push_back(Row(617, EMType_zhizhu, "spider_iconpkg"));
+    for (int type = 0; type <= 17; ++type)
+        rows.push_back(Row(kMonsterOfType + type, type));
+    testing_tables::InstallEntities(std::move(rows));
+    if (scenes.empty())
+        scenes.push_back(Scene(1, {600}, {10}, 50, {505}, {10}));
+    SceneConfigTable table;
+    table.__set_Data(std::move(scenes));
+    DataManager::Instance().ParseTable(ETXT_NAME::SceneConfig, testing_tables::Encode(table));
+}
+
+void BattleFixture::StartRun(int heroSkill) {
+    if (!DataManager::Instance().IsTableLoaded(ETXT_NAME::HeroConfig))
+        InstallRows(heroSkill);
+    GameData& player = GameData::Instance();
+    player.Init();
+    player.TeachID = 1;
+    Logic().InitNewBattle(*root);
+    RunUntilSettled();
+}
+
+void BattleFixture::Step(float seconds) {
+    for (float t = 0; t < seconds - 1e-4f; t += 0.05f) {
+        eng::Time::BeginFrame(0.05f);
+        TimerManager::Instance().OnUpdate();
+        Logic().Tick();
+    }
+}
+
+bool BattleFixture::RunUntilSettled(float seconds) {
+    for (float t = 0; t < seconds; t += 0.05f) {
+        Step(0.05f);
+        if (Logic().battleState == EBattle_choice || Logic().battleState == EBattle_end)
+            return true;
+    }
+    return false;
+}
+
+void BattleFixture::Take(int pos) {
+    Logic().CardClickAt(pos);
+    ASSERT_TRUE(RunUntilSettled()) << "turn did not settle";
+}
+
+namespace {
+
+EFaceType Face(const std::string& name) {
+    static const std::map<std::string, EFaceType> faces{
+        {"right", EFace_right}, {"down", EFace_down}, {"left", EFace_left}, {"up", EFace_up}};
+    return faces.at(name);
+}
+
+std::shared_ptr<CardBase> MakeCard(const std::string& kind, int id, int pos) {
+    if (kind == "monster")
+        return std::make_shared<Monster>(id, pos);
+    if (kind == "weapon")
+        return std::make_shared<Weapon>(id, pos);
+    if (kind == "skill")
+        return std::make_shared<CardSkill>(id, pos);
+    if (kind == "gold")
+        return std::make_shared<Gold>(pos);
+    if (kind == "gem")
+        return std::make_shared<Hongbaoshi>(pos);
+    if (kind == "cure")
+        return std::make_shared<Cure>(pos);
+    if (kind == "poison")
+        return std::make_shared<poison>(pos);
+    if (kind == "spikes")
+        return std::make_shared<Jianci>(pos);
+    if (kind == "fire")
+        return std::make_shared<Penhuoqi>(pos);
+    if (kind == "trap")
+        return std::make_shared<Xianjin>(pos);
+    if (kind == "bomb")
+        return std::make_shared<Zhadan>(pos);
+    if (kind == "tnt")
+        return std::make_shared<Zhayao>(pos);
+    if (kind == "shuffle")
+        return std::make_shared<Xipai>(pos);
+    if (kind == "gate")
+        return std::make_shared<ChuanSongMen>(pos);
+    if (kind == "mine")
+        return std::make_shared<JinKuang>(pos);
+    if (kind == "goodbox")
+        return std::make_shared<BoxGood>(pos);
+    if (kind == "badbox")
+        return std::make_shared<BoxBad>(pos);
+    if (kind == "null")
+        return std::make_shared<NullCald>(pos);
+    ADD_FAILURE() << "unknown card kind " << kind;
+    return std::make_shared<NullCald>(pos);
+}
+
+bool TakesRow(const std::string& kind) {
+    return kind == "monster" || kind == "weapon" || kind == "skill";
+}
+
+}  // namespace
+
+void BattleFixture::SetBoard(const std::string& description) {
+    BattleLogic& logic = Logic();
+    for (const auto& card : logic.cardList)
+        card->finish();
+    logic.cardList.clear();
+    logic.lastClickCard.reset();
+    const auto split = description.find(';');
+    const std::string cardsPart = description.substr(0, split);
+    const std::string heroPart = split == std::string::npos ? "" : description.substr(split + 1);
+
+    std::map<int, std::shared_ptr<CardBase>> board;
+    std::stringstream cards(cardsPart);
+    std::string item;
+    while (std::getline(cards, item, ',')) {
+        std::stringstream words(item);
+        std::string head;
+        if (!(words >> head))
+            continue;
+        const auto colon = head.find(':');
+        const int pos = std::stoi(head.substr(0, colon));
+        const std::string kind = head.substr(colon + 1);
+        std::vector<std::string> rest;
+        for (std::string w; words >> w;)
+            rest.push_back(w);
+        std::size_t next = 0;
+        int id = 0;
+        if (TakesRow(kind))
+            id = std::stoi(rest.at(next++));
+        auto card = MakeCard(kind, id, pos);
+        for (; next < rest.size(); ++next) {
+            const std::string& w = rest[next];
+            const auto eq = w.find('=');
+            if (eq == std::string::npos) {
+                card->ReSetAtt(std::stoi(w));
+                continue;
+            }
+            const std::string key = w.substr(0, eq);
+            const std::string value = w.substr(eq + 1);
+            if (key == "att")
+                card->ReSetAtt(std::stoi(value));
+            else if (key == "face")
+                card->faceType = Face(value);
+            else if (key == "out")
+                card->outType = static_cast<EOutType>(std::stoi(value));
+            else if (key == "cd")
+                card->CD = std::stoi(value);
+            else if (key == "open")
+                static_cast<Xianjin&>(*card).Bshow = value == "1";
+            else if (key == "stolen")
+                static_cast<Monster&>(*card).gebulinJinbinum = std::stoi(value);
+            else
+                ADD_FAILURE() << "unknown field " << key;
+        }
+        card->RefreshInfo();
+        board[pos] = card;
+    }
+    for (int pos = 1; pos <= 10; ++pos) {
+        if (!board.count(pos)) {
+            board[pos] = std::make_shared<NullCald>(pos);
+            board[pos]->ReSetAtt(1);
+        }
+        logic.cardList.push_back(board[pos]);
+    }
+
+    Hero().HP = Hero().MaxHp;
+    Hero().AiState = AState_noraml;
+    std::stringstream heroWords(heroPart);
+    for (std::string w; heroWords >> w;) {
+        const auto eq = w.find('=');
+        const std::string key = w.substr(0, eq);
+        const std::string value = w.substr(eq + 1);
+        BHero& hero = Hero();
+        if (key == "hp") {
+            hero.HP = std::stoi(value);
+        } else if (key == "max") {
+            hero.MaxHp = std::stoi(value);
+        } else if (key == "pos") {
+            logic.heroPos = std::stoi(value);
+        } else if (key == "weapon") {
+            if (value == "none") {
+                hero.ShowWeapon(nullptr);
+                continue;
+            }
+            const auto slash = value.find('/');
+            auto weapon = std::make_shared<Weapon>(std::stoi(value.substr(0, slash)));
+            weapon->ReSetAtt(std::stoi(value.substr(slash + 1)));
+            hero.ShowWeapon(weapon);
+        } else {
+            ADD_FAILURE() << "unknown hero field " << key;
+        }
+    }
+    Hero().RefreshInfo();
+    presenter.events.clear();
+}
+
+}  // namespace testing_battle

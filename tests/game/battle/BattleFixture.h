@@ -1,0 +1,86 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Node.h"
+#include "game/battle/BattleLogic.h"
+#include "game/battle/BattlePresenter.h"
+#include "game/tables/TableTypes.h"
+#include "tests/game/tables/DataFixture.h"
+
+namespace testing_battle {
+
+// Writes down what the rules ask the screen to show, one line each ("sound NAME",
+// "effect NAME", "word TEXT", "lost GOLD", ...).
+class RecordingPresenter : public game::BattlePresenter {
+  public:
+    void PlayEffect(std::string_view name, eng::Node*, float) override;
+    void PlayEffectAt(std::string_view name, eng::Vec3, float, float) override;
+    void PlaySound(std::string_view name) override;
+    void PlayMusic(std::string_view name, float, bool) override;
+    void PopWord(std::string_view text, std::string_view color) override;
+    void ShowTopTip(std::string_view text) override;
+    void PlayCardAnim(const game::CardBase&, game::ECardAnim, float) override {}
+    void PlayHeroAnim(game::ECardAnim) override {}
+    void SetPicture(eng::Node*, std::string_view) override {}
+    void RefreshSellArea(bool armed, std::string_view) override;
+    void SetLowHealthWarning(bool shown) override { lowHealth = shown; }
+    void ShowChoiceTip(int heroPos) override;
+    void ShowGold(int gold) override { shownGold = gold; }
+    void FlyCoin(bool, eng::Vec3, float) override {}
+    void RunLost(int gold) override;
+    void OpenTeach() override { events.push_back("teach open"); }
+    void StartTeach(eng::Node*) override { events.push_back("teach start"); }
+
+    bool Saw(const std::string& line) const;
+    int Count(const std::string& line) const;
+
+    std::vector<std::string> events;
+    bool lowHealth = false;
+    int shownGold = -1;
+    int tipShownFor = 0;
+};
+
+// Rows of every card kind, weapon type and monster type, a small stage table and a fresh
+// player; a run started on a root node.
+class BattleFixture : public testing_tables::DataFixture {
+  protected:
+    // Monsters of each behaviour: row 700 + EMonsterType.
+    static constexpr int kMonsterOfType = 700;
+
+    BattleFixture();
+    ~BattleFixture() override;
+
+    // Installs the rows with hero 1's ability set to `heroSkill`.
+    void InstallRows(int heroSkill = 0, std::vector<game::SceneConfig> scenes = {});
+    static game::SceneConfig Scene(int id, std::vector<int> monsterIds, std::vector<int> monsterPct,
+                                   int otherPct, std::vector<int> otherIds,
+                                   std::vector<int> otherPctList);
+    // Everything fresh for the next case of a table.
+    void NewCase();
+    // Starts a run and waits for the choice phase.
+    void StartRun(int heroSkill = 0);
+    // Replaces the board: "1:monster 601 att=5, 2:gold 7" (kind, optional row, value and
+    // key=value fields: face, out, cd, open, state); unnamed positions get empty cards of 1.
+    // Hero part after ';': "hp=10 max=20 weapon=400/3 pos=3".
+    void SetBoard(const std::string& description);
+    // Frames of 0.05 s: timers, then the controller.
+    void Step(float seconds);
+    // Steps until the choice (or end) phase, at most `seconds`.
+    bool RunUntilSettled(float seconds = 10.0f);
+    // One tap and the turn played out.
+    void Take(int pos);
+
+    game::BattleLogic& Logic() { return game::BattleLogic::Instance(); }
+    game::BHero& Hero() { return *Logic().hero; }
+    game::CardBase* At(int pos) { return Logic().GetCardBase(pos); }
+
+    RecordingPresenter presenter;
+    std::unique_ptr<eng::Node> root;
+};
+
+}  // namespace testing_battle

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "game/battle/BattleFuncion.h"
+#include "game/battle/CardNode.h"
+#include "game/battle/Cards.h"
+#include "game/battle/Monster.h"
+#include "game/battle/Weapon.h"
+#include "tests/game/battle/BattleFixture.h"
+
+namespace testing_battle {
+namespace {
+
+using namespace game;
+
+TEST(BoardGeometry, PositionsAndNeighbours) {
+    struct Case {
+        int pos;
+        float x, y;
+        int right, left, across;
+    };
+    const std::vector<Case> cases{
+        {1, -265, 58, 2, 0, 6},  {3, 1, 58, 4, 2, 8},  {5, 267, 58, 0, 4, 10},
+        {6, -265, 310, 7, 0, 1}, {8, 1, 310, 9, 7, 3}, {10, 267, 310, 0, 9, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pos);
+        EXPECT_FLOAT_EQ(GetCardPosition(c.pos).x, c.x);
+        EXPECT_FLOAT_EQ(GetCardPosition(c.pos).y, c.y);
+        EXPECT_EQ(RightOf(c.pos), c.right);
+        EXPECT_EQ(LeftOf(c.pos), c.left);
+        EXPECT_EQ(Across(c.pos), c.across);
+    }
+}
+
+class CardModelTest : public BattleFixture {
+  protected:
+    CardModelTest() { StartRun(); }
+};
+
+// Each kind draws its value and state in a fixed order; replaying the draws from the same seed
+// must give the same card.
+TEST_F(CardModelTest, ConstructionDrawsInTheListedOrder) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<CardBase>()> make;
+        std::function<void(const CardBase&)> check;
+    };
+    auto draw = [](int lo, int hi) { return BattleFuncion::GetRandom(lo, hi); };
+    const std::vector<Case> cases{
+        {"spikes", [] { return std::make_shared<Jianci>(2); },
+         [&](const CardBase& c) {
+             EXPECT_EQ(c.Att, draw(5, 10));
+             EXPECT_EQ(c.outType, draw(1, 3));
+             EXPECT_EQ(c.faceType, draw(0, 3));
+             EXPECT_EQ(c.modelTexture, "jianci_" + std::to_string(c.outType) + "_iconpkg");
+         }},
+        {"flame thrower", [] { return std::make_shared<Penhuoqi>(2); },
+         [&](const CardBase& c) {
+             EXPECT_EQ(c.Att, draw(5, 10));
+             EXPECT_EQ(c.faceType, draw(0, 3));
+             EXPECT_EQ(c.outType, EOut_2);
+         }},
+        {"cure", [] { return std::make_shared<Cure>(2); },
+         [&](const CardBase& c) {
+             EXPECT_EQ(c.Att, draw(5, 8));
+             EXPECT_EQ(c.MaxAtt, c.Att);
+         }},
+        {"gold", [] { return std::make_shared<Gold>(2); },
+         [&](const CardBase& c) {
+             EXPECT_EQ(c.Att, draw(3, 7));
+             EXPECT_EQ(c.MaxAtt, 5);
+         }},
+        {"bomb", [] { return std::make_shared<Zhadan>(2); },
+         [&](const CardBase& c) {
+             EXPECT_EQ(c.Att, draw(5, 10));
+             EXPECT_EQ(c.CD, 5);
+             EXPECT_EQ(card_node::LabelText(c.Node(), "info/cd"), ".....");
+         }},
+        {"mine", [] { return std::make_shared<JinKuang>(2); },
+         [&](const CardBase& c) {
+             EXPECT_EQ(c.Att, draw(5, 10));
+             EXPECT_EQ(c.CD, 3);
+         }},
+        {"monster", [] { return std::make_shared<Monster>(601, 2); },
+         [&](const CardBase& c) {
+             EXPECT_EQ(c.Att, draw(5, 10));
+             EXPECT_EQ(card_node::LabelText(c.Node(), "info/hp"), std::to_string(c.Att));
+             EXPECT_EQ(card_node::LabelText(c.Node(), "info/name"), "row601");
+         }},
+        {"sheep", [] { return std::make_shared<Monster>(623, 2); },
+         [&](const CardBase& c) { EXPECT_EQ(c.Att, 1); }},
+        {"card skill", [] { return std::make_shared<CardSkill>(518, 2); },
+         [&](const CardBase& c) {
+             EXPECT_EQ(c.Att, draw(5, 8));
+             EXPECT_EQ(static_cast<const CardSkill&>(c).skillID, 518);
+         }},
+        {"empty", [] { return std::make_shared<NullCald>(2); },
+         [&](const CardBase& c) {
+             EXPECT_EQ(c.Att, draw(5, 10));
+             EXPECT_EQ(card_node::LabelText(c.Node(), "info/name"), "空");
+             EXPECT_FALSE(card_node::IsShown(c.Node(), "info/Texture"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BattleFuncion::SetRandomSeed(77);
+        auto card = c.make();
+        BattleFuncion::SetRandomSeed(77);
+        c.check(*card);
+        EXPECT_EQ(card->Node()->Name(), "2");
+    }
+}
+
+TEST_F(CardModelTest, NegativeValueShowsZeroAndZeroIsDead) {
+    auto gold = std::make_shared<Gold>(4);
+    gold->Att = -3;
+    gold->RefreshInfo();
+    EXPECT_EQ(gold->Att, 0);
+    EXPECT_EQ(card_node::LabelText(gold->Node(), "info/att"), "0");
+    auto cure = std::make_shared<Cure>(4);
+    cure->ReSetAtt(0);
+    EXPECT_TRUE(cure->Bdie());
+}
+
+TEST_F(CardModelTest, MissingMonsterRowIsLoggedAndRefused) {
+    eng::LogCapture log;
+    EXPECT_THROW(std::make_shared<Monster>(999, 3), std::invalid_argument);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Monster HeroConfig null id=999"));
+}
+
+TEST_F(CardModelTest, PoisonedGiantStartsPoisoned) {
+    auto giant = std::make_shared<Monster>(kMonsterOfType + EMType_bighp_poison, 3);
+    EXPECT_EQ(giant->State, 1);
+    EXPECT_TRUE(giant->bfirstPoison);
+}
+
+TEST_F(CardModelTest, HeroStartsWithItsWeaponAtFullHealth) {
+    EXPECT_EQ(Hero().MaxHp, 10);
+    EXPECT_EQ(Hero().HP, 10);
+    ASSERT_TRUE(Hero().weapon);
+    EXPECT_EQ(Hero().weapon->ID, 400);
+    EXPECT_EQ(Hero().Att, 10);
+    EXPECT_EQ(card_node::LabelText(Hero().Node(), "info/hp"), "10/10");
+    EXPECT_EQ(card_node::LabelText(Hero().Node(), "info/att"), "10");
+}
+
+}  // namespace
+}  // namespace testing_battle
