@@ -167,4 +167,9 @@ bool BHero::RoundEffect() {
     return result;
 }
 
+void BHero::LangPress(eng::Node*) {
+    if (weapon && Att > 0)
+        Logic().Presenter().OpenCardInfo(*weapon);
+}
+
 }  // namespace game

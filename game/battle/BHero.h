@@ -32,6 +32,8 @@ class BHero {
     void ChangeZhongdu();
     bool RoundEffect();
     void ShowAttEffect();
+    // A press held on the hero: the info panel of the weapon in hand, when there is one.
+    void LangPress(eng::Node* go);
     eng::Node* Node() const { return heroobj.Get(); }
 
     HeroData* hdata = nullptr;

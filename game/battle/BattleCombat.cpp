@@ -172,6 +172,7 @@ bool BattleLogic::DecHeroHp(int num, bool bpoison) {
 void BattleLogic::OnEndTimer(Timer& t) {
     TimerManager::Instance().Dispose(&t);
     presenter_->RunLost(gold);
+    After(0.3f, [this] { BattleEnd(); });
 }
 
 void BattleLogic::AddHeroHp(int num) {
@@ -215,6 +216,8 @@ void BattleLogic::AddWeapon(std::shared_ptr<Weapon> w) {
         card_node::SetLabel(node, "Label", std::to_string(item.Att));
         presenter_->SetPicture(node->Find("info/Texture"), w->modelTexture);
         item.wobj = eng::NodeRef(node);
+        if (nodeMade)
+            nodeMade(*node, EMadeNode::SpareWeapon);
     }
     item.weapon = std::move(w);
     weaponitemList.push_back(std::move(item));

@@ -50,6 +50,8 @@ void BattleLogic::InitNewBattle(eng::Node& root) {
     cardObjList.clear();
     cardList.clear();
     nodeOwners_.clear();
+    runBooked_ = false;
+    ResetSkillNodes();
 
     InitSceneData();
     GameData& player = GameData::Instance();
@@ -87,6 +89,7 @@ void BattleLogic::InitNewBattle(eng::Node& root) {
     GameEventMgr::Instance().RegisterEvent(BattleConfig::GoldChange_event,
                                            HandlerEvent(this, &BattleLogic::ChangeGold));
     heroPos = 3;
+    InitSkill();
     card_node::SetShown(&root, "weaponitem", false);
     for (const auto& item : weaponitemList)
         if (eng::Node* node = item.wobj.Get())

@@ -74,9 +74,15 @@ eng::Node* BattleLogic::GetCardItem() {
             return node;
     if (!cardParent_)
         return nullptr;
-    eng::Node* node = cardParent_->AddChild(BuildCardNode("item"));
+    // The screen's card template gives the look; without one the node is built bare.
+    const eng::Node* root = transform.Get();
+    const eng::Node* look = root ? root->Find("item") : nullptr;
+    eng::Node* node = cardParent_->AddChild(look ? look->Clone() : BuildCardNode("item"));
+    node->SetActive(true);
     node->SetLocalScale({1, 1, 1});
     cardObjList.emplace_back(node);
+    if (nodeMade)
+        nodeMade(*node, EMadeNode::Card);
     return node;
 }
 
@@ -533,16 +539,5 @@ void BattleLogic::OnGoldLabelTimer(Timer& t) {
     TimerManager::Instance().Dispose(&t);
     presenter_->ShowGold(gold);
 }
-
-void BattleLogic::AddCardSkill(int id, CardBase* skillcard) {
-    if (CardSkillList.size() >= 3)
-        return;
-    CardSkillList.push_back(id);
-    if (skillcard)
-        presenter_->PlayCardAnim(*skillcard, ECardAnim::Born, 0);
-}
-
-// Hero skills are not part of the battle yet, so nothing charges.
-void BattleLogic::ChangeBattleSkillCD(int) {}
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/battle/BHero.h"
 #include "game/battle/BattleEnums.h"
 #include "game/battle/BattlePresenter.h"
+#include "game/battle/BattleSkill.h"
 #include "game/battle/CardBase.h"
 #include "game/battle/Weapon.h"
 #include "game/core/EventBase.h"
@@ -94,9 +95,28 @@ class BattleLogic : public Singleton<BattleLogic> {
     CardBase* GetSideGoldCard(int pos) const;
     void JingjiKuangbao();
 
-    // Card skills and hero skills charge here; collecting keeps the ids (at most 3).
-    void AddCardSkill(int id, CardBase* skillcard);
+    // Hero skills: built from the player's selection at each run start, charged by gold.
+    void InitSkill();
     void ChangeBattleSkillCD(int num);
+    BattleSkill* SkillOfIcon(const eng::Node& node) const;
+    void SkillClick(eng::Node& node);
+    void DecAllMonsterHP(BattleSkill& skill);
+    void AddGoodItemAtt(int num);
+    void baozhao(CardBase* card1, int attack);
+    // The first charged potion-blast skill, or null.
+    BattleSkill* ArmedPotionBlast() const;
+    // A press held on a card node: a potion blast, or the card info panel.
+    void LangPress(eng::Node& node);
+    // Card skills: at most 3 held, played from their icons in the choice phase.
+    void AddCardSkill(int id, CardBase* skillcard);
+    void PlayCardSkill(eng::Node& node);
+
+    // The end of a run: giving up, booking the score, leaving the screen.
+    void BackClick();
+    void BattleEnd();
+    void End();
+    // Books the run's gold so far and saves, for an app losing focus mid-run.
+    void CheckSave();
 
     CardBase* GetCardBase(int pos) const;
     CardPtr GetCardPtr(int pos) const;
@@ -105,6 +125,9 @@ class BattleLogic : public Singleton<BattleLogic> {
     const CardBase* NodeOwner(const eng::Node* node) const;
     void SetNodeOwner(const eng::Node* node, const CardBase* card);
     int HeroSkillType() const;
+    // Nodes the rules make that the screen wires up for taps and presses.
+    enum class EMadeNode { Card, HeroSkill, CardSkill, SpareWeapon };
+    std::function<void(eng::Node&, EMadeNode)> nodeMade;
     // Runs `action` once after `seconds` of game time; the timer is disposed before it runs.
     void After(float seconds, std::function<void()> action);
 
@@ -135,6 +158,7 @@ class BattleLogic : public Singleton<BattleLogic> {
     bool penhuoqiHaveChangCard = false;
     static constexpr std::array<int, 4> faceangle1{0, -90, -180, 90};
     std::vector<int> CardSkillList;
+    std::vector<std::unique_ptr<BattleSkill>> BattleSkillList;
 
   private:
     void EnterChoice();
@@ -155,11 +179,18 @@ class BattleLogic : public Singleton<BattleLogic> {
     void OnEndTimer(Timer& t);
     void OnGoldLabelTimer(Timer& t);
     void RedrawLowHealth();
+    void ResetSkillNodes();
+    void PotionBlast(CardBase& potion, BattleSkill& skill);
+    void PlayCardSkillEffect(int id);
+    void SetEffectPhase(float seconds);
+    void ReplaceBySkill(const CardPtr& card, const char* effect, ECardType into);
 
     BattlePresenter* presenter_;
     NullBattlePresenter silent_;
     eng::Node* cardParent_ = nullptr;
     int runId_ = 0;
+    // The run's score is booked once, whether it ends by death or by giving up.
+    bool runBooked_ = false;
     int dealDepth_ = 0;
     std::unordered_map<const eng::Node*, const CardBase*> nodeOwners_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,20 @@ class BattlePresenter {
     // The tutorial screen opens, then starts on the hero's node.
     virtual void OpenTeach() = 0;
     virtual void StartTeach(eng::Node* hero) = 0;
+    // An effect flying from `from` (local to the effect parent) onto `target`; shown 2 s.
+    virtual void SendEffect(std::string_view name, eng::Vec3 from, eng::Node* target,
+                            float moveSeconds) = 0;
+    // The short scale pulse of an icon or label.
+    virtual void PulseNode(eng::Node* node) = 0;
+    // The collected card skill's icon flying from the card to the card-skill grid.
+    virtual void FlySkillIcon(eng::Vec3 from, eng::Vec3 to) = 0;
+    virtual void OpenTip(std::string_view text) = 0;
+    virtual void Confirm(std::string_view text, std::function<void(bool)> answer) = 0;
+    // The full-screen fade between screens.
+    virtual void OpenFade() = 0;
+    // The battle screen closes and the start menu opens.
+    virtual void LeaveBattle() = 0;
+    virtual void OpenCardInfo(const CardBase& card) = 0;
 };
 
 // Shows nothing: for running the rules alone.
@@ -87,6 +102,14 @@ class NullBattlePresenter : public BattlePresenter {
     void RunLost(int) override {}
     void OpenTeach() override {}
     void StartTeach(eng::Node*) override {}
+    void SendEffect(std::string_view, eng::Vec3, eng::Node*, float) override {}
+    void PulseNode(eng::Node*) override {}
+    void FlySkillIcon(eng::Vec3, eng::Vec3) override {}
+    void OpenTip(std::string_view) override {}
+    void Confirm(std::string_view, std::function<void(bool)>) override {}
+    void OpenFade() override {}
+    void LeaveBattle() override {}
+    void OpenCardInfo(const CardBase&) override {}
 };
 
 }  // namespace game

@@ -48,6 +48,20 @@ void RecordingPresenter::RunLost(int gold) {
     events.push_back("lost " + std::to_string(gold));
 }
 
+void RecordingPresenter::SendEffect(std::string_view name, eng::Vec3, eng::Node*, float) {
+    events.push_back("send " + std::string(name));
+}
+void RecordingPresenter::OpenTip(std::string_view text) {
+    events.push_back("tip " + std::string(text));
+}
+void RecordingPresenter::Confirm(std::string_view text, std::function<void(bool)> answer) {
+    events.push_back("confirm " + std::string(text));
+    confirmAnswer = std::move(answer);
+}
+void RecordingPresenter::OpenCardInfo(const game::CardBase& card) {
+    events.push_back("cardinfo " + std::to_string(card.Pos));
+}
+
 bool RecordingPresenter::Saw(const std::string& line) const {
     return Count(line) > 0;
 }
@@ -125,6 +139,14 @@ void BattleFixture::InstallRows(int heroSkill, std::vector<SceneConfig> scenes) 
         rows.push_back(Row(id, 0));
     for (int id = 516; id <= 520; ++id)
         rows.push_back(Row(id, 0));
+    rows.push_back(Row(kStage, 0));
+    // Hero skills: row 100 + EBattleSkillType, power 3 and 5 charges at level 1.
+    for (int type = 1; type <= 9; ++type) {
+        HeroConfig skill = Row(kSkillOfType + type, type, "skill_iconpkg");
+        skill.__set_att_value({3, 5});
+        skill.__set_desc("desc" + std::to_string(type));
+        rows.push_back(skill);
+    }
     for (int id : {600, 601, 602, 603, 615, 621, 623})
         rows.push_back(Row(id, 0));
     rows.push_back(Row(617, EMType_zhizhu, "spider_iconpkg"));
@@ -144,6 +166,8 @@ void BattleFixture::StartRun(int heroSkill) {
     GameData& player = GameData::Instance();
     player.Init();
     player.TeachID = 1;
+    // Hero skills are chosen by the tests that play them.
+    player.SelectSkillList.clear();
     Logic().InitNewBattle(*root);
     RunUntilSettled();
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,14 @@ class RecordingPresenter : public game::BattlePresenter {
     void RunLost(int gold) override;
     void OpenTeach() override { events.push_back("teach open"); }
     void StartTeach(eng::Node*) override { events.push_back("teach start"); }
+    void SendEffect(std::string_view name, eng::Vec3, eng::Node*, float) override;
+    void PulseNode(eng::Node*) override {}
+    void FlySkillIcon(eng::Vec3, eng::Vec3) override { events.push_back("skillicon fly"); }
+    void OpenTip(std::string_view text) override;
+    void Confirm(std::string_view text, std::function<void(bool)> answer) override;
+    void OpenFade() override { events.push_back("fade"); }
+    void LeaveBattle() override { events.push_back("leave"); }
+    void OpenCardInfo(const game::CardBase& card) override;
 
     bool Saw(const std::string& line) const;
     int Count(const std::string& line) const;
@@ -43,6 +52,8 @@ class RecordingPresenter : public game::BattlePresenter {
     bool lowHealth = false;
     int shownGold = -1;
     int tipShownFor = 0;
+    // The answer of the last confirm box, called by the test.
+    std::function<void(bool)> confirmAnswer;
 };
 
 // Rows of every card kind, weapon type and monster type, a small stage table and a fresh
@@ -51,6 +62,10 @@ class BattleFixture : public testing_tables::DataFixture {
   protected:
     // Monsters of each behaviour: row 700 + EMonsterType.
     static constexpr int kMonsterOfType = 700;
+    // Hero skills of each effect: row 100 + EBattleSkillType.
+    static constexpr int kSkillOfType = 100;
+    // A stage row, for booking scores.
+    static constexpr int kStage = 301;
 
     BattleFixture();
     ~BattleFixture() override;

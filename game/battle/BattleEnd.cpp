@@ -1,0 +1,58 @@
+#include "engine/core/Node.h"
+#include "game/battle/BattleConfig.h"
+#include "game/battle/BattleLogic.h"
+#include "game/core/GameEventMgr.h"
+#include "game/player/GameData.h"
+#include "game/player/PlayerRecords.h"
+#include "game/tables/Language.h"
+
+namespace game {
+
+void BattleLogic::BackClick() {
+    presenter_->Confirm(Language::GetLanguage(Language::BackTip), [this, run = runId_](bool yes) {
+        if (!yes || run != runId_)
+            return;
+        presenter_->OpenFade();
+        After(0.3f, [this] { BattleEnd(); });
+    });
+}
+
+void BattleLogic::BattleEnd() {
+    if (runBooked_)
+        return;
+    runBooked_ = true;
+    const int score = gold;
+    GameData& player = GameData::Instance();
+    player.ChengjiuHongbaoshiNum(hongbaoshiNum);
+    player.SetStageStore(CurrentStage, score);
+    if (heroData)
+        heroData->SetScore(score);
+    End();
+    presenter_->LeaveBattle();
+}
+
+void BattleLogic::End() {
+    // Delays still pending belong to a finished run.
+    ++runId_;
+    if (GameEventMgr::HasInstance())
+        GameEventMgr::Instance().UnRegisterEvent(BattleConfig::GoldChange_event,
+                                                 HandlerEvent(this, &BattleLogic::ChangeGold));
+    for (const auto& ref : cardObjList)
+        if (eng::Node* node = ref.Get())
+            eng::Destroy(node);
+    cardObjList.clear();
+    cardList.clear();
+    nodeOwners_.clear();
+}
+
+void BattleLogic::CheckSave() {
+    if (gold <= 0)
+        return;
+    GameData& player = GameData::Instance();
+    player.SetStageStore(CurrentStage, gold);
+    if (heroData)
+        heroData->SetScore(gold);
+    player.Save();
+}
+
+}  // namespace game

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+
+#include "game/battle/BattlePresenter.h"
+#include "game/ui/UILogicBase.h"
+
+namespace game {
+
+// The battle screen: the board, the hero, the skill grids and the bottom bar. It shows what the
+// rules ask for and hands them the player's taps and presses.
+class BattleUI : public UILogicInstance<BattleUI>, public BattlePresenter {
+  public:
+    // A new run (or a revive) on BattleLogic::CurrentStage.
+    static void Open();
+
+    void OnCreate(UIBehaviourBase* uibase) override;
+    void Destroy() override;
+    // Ends the run's listeners and closes the panel.
+    void Close();
+    // Books and saves the run in progress while the screen is up.
+    void CheckSave();
+
+    void PlayEffect(std::string_view name, eng::Node* node, float seconds) override;
+    void PlayEffectAt(std::string_view name, eng::Vec3 local, float seconds, float angleZ) override;
+    void PlaySound(std::string_view name) override;
+    void PlayMusic(std::string_view name, float volume, bool loop) override;
+    void PopWord(std::string_view text, std::string_view color) override;
+    void ShowTopTip(std::string_view text) override;
+    void PlayCardAnim(const CardBase& card, ECardAnim anim, float delay) override;
+    void PlayHeroAnim(ECardAnim anim) override;
+    void SetPicture(eng::Node* node, std::string_view name) override;
+    void RefreshSellArea(bool armed, std::string_view weaponmodel) override;
+    void SetLowHealthWarning(bool shown) override;
+    void ShowChoiceTip(int heroPos) override;
+    void ShowGold(int gold) override;
+    void FlyCoin(bool gem, eng::Vec3 from, float seconds) override;
+    void RunLost(int gold) override;
+    void OpenTeach() override {}
+    void StartTeach(eng::Node*) override {}
+    void SendEffect(std::string_view name, eng::Vec3 from, eng::Node* target,
+                    float moveSeconds) override;
+    void PulseNode(eng::Node* node) override;
+    void FlySkillIcon(eng::Vec3 from, eng::Vec3 to) override;
+    void OpenTip(std::string_view text) override;
+    void Confirm(std::string_view text, std::function<void(bool)> answer) override;
+    void OpenFade() override;
+    void LeaveBattle() override;
+    void OpenCardInfo(const CardBase& card) override;
+
+  private:
+    BattleUI() = default;
+    friend class UILogicInstance<BattleUI>;
+    void WireNode(eng::Node& node, int kind);
+    // The scene node flying effects play under.
+    eng::Node* EffectPatent() const;
+};
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#include "game/battle/CardInfoUI.h"
+
+#include "engine/core/Node.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UITexture.h"
+#include "game/battle/CardBase.h"
+#include "game/ui/PanelManager.h"
+#include "game/ui/UIBehaviourBase.h"
+
+namespace game {
+
+void CardInfoUI::Open(const CardBase& c) {
+    card = Shown{c.cardType, c.CardName, c.CardDesc, c.modelTexture};
+    PanelManager::Instance().CreatePanel(EUILogicType::CardInfoUI);
+}
+
+float CardInfoUI::PictureWidth(ECardType type) {
+    switch (type) {
+        case ECard_monster:
+            return 350;
+        case ECard_Skill:
+            return 169;
+        default:
+            return 300;
+    }
+}
+
+void CardInfoUI::OnCreate(UIBehaviourBase* uibase) {
+    UILogicBase::OnCreate(uibase);
+    for (auto [path, text] :
+         {std::pair{"name", &card.CardName}, std::pair{"desc", &card.CardDesc}}) {
+        eng::Node* widget = FindWidget(path);
+        if (auto* label = widget ? widget->GetComponent<eng::Label>() : nullptr)
+            label->SetText(*text);
+    }
+    if (eng::Node* texture = FindWidget("Texture")) {
+        uibase->SetWidgetTexture(texture, card.modelTexture);
+        if (auto* picture = texture->GetComponent<eng::UITexture>())
+            picture->SetWidth(PictureWidth(card.cardType));
+    }
+    uibase->AddClick(FindWidget("bg"), UIBehaviourBase::VoidDelegate(this, &CardInfoUI::BgClick));
+}
+
+void CardInfoUI::BgClick(eng::Node*) {
+    CloseUI();
+}
+
+}  // namespace game

@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UIEventListener.h"
+#include "engine/ui/UITexture.h"
+#include "game/app/AppHooks.h"
+#include "game/battle/BattleEffects.h"
+#include "game/battle/BattleEndUI.h"
+#include "game/battle/BattleHooks.h"
+#include "game/battle/BattleSetup.h"
+#include "game/battle/BattleUI.h"
+#include "game/battle/CardInfoUI.h"
+#include "game/battle/LangPressWatcher.h"
+#include "game/battle/MoveToTarget.h"
+#include "game/console/ConsoleCommands.h"
+#include "game/core/TimerManager.h"
+#include "game/player/GameData.h"
+#include "game/player/PlayerRecords.h"
+#include "game/ui/ChangeDayEffectUI.h"
+#include "game/ui/GlobalScripts.h"
+#include "game/ui/MessageBoxUI.h"
+#include "game/ui/PanelManager.h"
+#include "game/ui/PopWordUI.h"
+#include "game/ui/UILogicManager.h"
+#include "game/ui/UIRegistration.h"
+#include "tests/game/battle/BattleFixture.h"
+
+namespace testing_battle {
+namespace {
+
+using namespace game;
+
+const char* kUIScene = R"(node AppMain
+node UIRoot_uipkg
+  component UIRoot
+  node Camera
+    node UIParent
+    node UITips
+    node normalUIEffect
+      component TweenAlpha
+        duration 0.2
+    node action
+    node EffectObject
+)";
+
+std::string ShippedFile(const std::string& name) {
+    const char* root = std::getenv("TC_TEST_SOURCE_DIR");
+    std::ifstream in(std::string(root ? root : ".") + "/content/ui/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void ResetScreens() {
+    UILogicManager::Clear();
+    BattleEffects::Reset();
+    BattleUI::ResetInstance();
+    BattleEndUI::ResetInstance();
+    CardInfoUI::ResetInstance();
+    MessageBoxUI::ResetInstance();
+    PopWordUI::ResetInstance();
+    ChangeDayEffectUI::ResetInstance();
+    GlobalScripts::Reset();
+    AppHooks::Reset();
+    BattleHooks::showReviveVideo = nullptr;
+    ConsoleCommands::Clear();
+}
+
+// The battle screens in a world with the UI root, on the fixture's tables and player.
+class ScreensTest : public BattleFixture {
+  protected:
+    ScreensTest() {
+        ResetScreens();
+        RegisterGameUIComponents();
+        RegisterOverlayScreens();
+        RegisterBattle();
+        for (const char* name : {"BattleUI", "BattleEndUI", "CardInfoUI", "MessageBoxUI",
+                                 "ChangeDayEffectUI", "PopWordUI"})
+            assets.Write(std::string("BuildResData/ResUI/UIPKG/") + name + "_uipkg.node",
+                         ShippedFile(std::string(name) + "_uipkg.node"));
+        assets.Write("BuildResData/ResUI/UIPKG/white.png", ShippedFile("white.png"));
+        TimerManager::Instance().Init();
+        world = std::make_unique<eng::World>();
+        world->SetSceneProvider([](std::string_view) -> std::optional<eng::SceneSource> {
+            return eng::SceneSource{kUIScene, "Test.node", 0};
+        });
+        EXPECT_TRUE(world->LoadScene("Test"));
+        InstallRows();
+        GameData& player = GameData::Instance();
+        player.Init();
+        player.TeachID = 1;
+        player.SelectSkillList.clear();
+        player.SetStageStore(kStage, 20);
+        AppHooks::Current().openStartMenu = [this] { ++startMenuOpened; };
+        BattleHooks::showReviveVideo = [this] { ++videosAsked; };
+        Logic().CurrentStage = kStage;
+        BattleUI::Open();
+        Run(1.5f);
+    }
+    ~ScreensTest() override {
+        world.reset();
+        ResetScreens();
+    }
+
+    void Run(float seconds) {
+        for (float t = 0; t < seconds - 1e-4f; t += 0.05f) {
+            world->Step(0.05f);
+            AssetManager::Instance().Tick();
+            TimerManager::Instance().OnUpdate();
+        }
+    }
+    eng::Node* Panel(const std::string& name) { return PanelManager::Instance().FindPanel(name); }
+    static std::string Text(eng::Node* node) {
+        auto* label = node ? node->GetComponent<eng::Label>() : nullptr;
+        return label ? label->Text() : "<no label>";
+    }
+    static void Click(eng::Node* node) {
+        ASSERT_NE(node, nullptr);
+        auto* listener = node->GetComponent<eng::UIEventListener>();
+        ASSERT_NE(listener, nullptr) << node->Path() << " takes no taps";
+        ASSERT_TRUE(listener->onClick);
+        listener->onClick(node);
+    }
+    void DieWithGold(int gold) {
+        GameData::Instance().AddGold(gold);
+        Run(0.4f);
+        Logic().DecHeroHp(Hero().HP);
+        Run(2.5f);
+    }
+
+    std::unique_ptr<eng::World> world;
+    int startMenuOpened = 0;
+    int videosAsked = 0;
+};
+
+TEST_F(ScreensTest, TheBattleScreenDealsTheBoardAndWiresTheCards) {
+    eng::Node* panel = Panel("BattleUI");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(Logic().battleState, EBattle_choice);
+    EXPECT_EQ(Logic().cardList.size(), 10u);
+    for (const auto& card : Logic().cardList) {
+        ASSERT_NE(card->Node(), nullptr);
+        EXPECT_TRUE(card->Node()->IsDescendantOf(panel));
+        EXPECT_NE(card->Node()->GetComponent<LangPressWatcher>(), nullptr);
+    }
+    GameData::Instance().AddGold(7);
+    Run(0.4f);
+    EXPECT_EQ(Text(panel->Find("AT/Label")), "7");
+    // A tap on the card in front of the hero plays it.
+    SetBoard("3:gold 4");
+    Click(At(3)->Node());
+    Run(1.5f);
+    EXPECT_EQ(Logic().gold, 11);
+}
+
+TEST_F(ScreensTest, DeathOpensTheEndScreenAndReplayStartsANewRun) {
+    DieWithGold(35);
+    eng::Node* end = Panel("BattleEndUI");
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(Text(end->Find("info/gold")), "35");
+    EXPECT_EQ(Text(end->Find("info/score")), "35");
+    EXPECT_EQ(end->Find("info/score")->GetComponent<eng::Label>()->GetColor().g, 1.0f);
+    EXPECT_EQ(Panel("BattleUI"), nullptr) << "the run is booked and its screen closed";
+    EXPECT_EQ(startMenuOpened, 1);
+    EXPECT_EQ(GameData::Instance().GetStageData(kStage)->Score, 35);
+    ASSERT_TRUE(BattleEndUI::Instance().bmovieStart);
+    // The first OK asks for the revive video; its reward revives with the run's gold.
+    Click(end->Find("info/ok"));
+    EXPECT_EQ(videosAsked, 1);
+    BattleEndUI::Instance().AdAward();
+    Run(1.5f);
+    EXPECT_EQ(Panel("BattleEndUI"), nullptr);
+    ASSERT_NE(Panel("BattleUI"), nullptr);
+    EXPECT_TRUE(Logic().bMovieRevive);
+    EXPECT_EQ(Logic().gold, 35);
+    // A revived run's end screen offers only a replay, which starts from nothing.
+    DieWithGold(1);
+    end = Panel("BattleEndUI");
+    ASSERT_NE(end, nullptr);
+    EXPECT_FALSE(BattleEndUI::Instance().bmovieStart);
+    EXPECT_FALSE(end->Find("info/ok/movie")->ActiveSelf());
+    BattleEndUI::Instance().AdAward();
+    EXPECT_TRUE(Logic().bMovieRevive) << "a late reward changes nothing";
+    Click(end->Find("info/ok"));
+    EXPECT_EQ(videosAsked, 1);
+    Run(1.5f);
+    ASSERT_NE(Panel("BattleUI"), nullptr);
+    EXPECT_FALSE(Logic().bMovieRevive);
+    EXPECT_EQ(Logic().gold, 0);
+}
+
+TEST_F(ScreensTest, ALowerRunShowsTheBestInWhite) {
+    DieWithGold(5);
+    eng::Node* end = Panel("BattleEndUI");
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(Text(end->Find("info/score")), "20");
+    const eng::Color white = end->Find("info/score")->GetComponent<eng::Label>()->GetColor();
+    EXPECT_EQ(white.r, 1.0f);
+    EXPECT_EQ(white.b, 1.0f);
+    Click(end->Find("info/Button"));
+    Run(1.0f);
+    EXPECT_EQ(Panel("BattleEndUI"), nullptr);
+}
+
+TEST_F(ScreensTest, GivingUpThroughTheBackButton) {
+    Click(Panel("BattleUI")->Find("bottom/back"));
+    Run(0.1f);
+    eng::Node* box = Panel("MessageBoxUI");
+    ASSERT_NE(box, nullptr);
+    Click(box->Find("ButtonConfim/Button"));
+    Run(1.0f);
+    EXPECT_EQ(Panel("BattleUI"), nullptr);
+    EXPECT_EQ(Panel("BattleEndUI"), nullptr);
+    EXPECT_EQ(startMenuOpened, 1);
+}
+
+TEST_F(ScreensTest, HoldingACardOpensItsInfo) {
+    SetBoard("2:monster 600 att=5");
+    auto* watcher = At(2)->Node()->GetComponent<LangPressWatcher>();
+    ASSERT_NE(watcher, nullptr);
+    watcher->OnPress(At(2)->Node(), true);
+    Run(1.1f);
+    eng::Node* info = Panel("CardInfoUI");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(Text(info->Find("name")), At(2)->CardName);
+    EXPECT_EQ(info->Find("Texture")->GetComponent<eng::UITexture>()->Width(), 350.0f);
+    Click(info->Find("bg"));
+    Run(0.5f);
+    EXPECT_EQ(Panel("CardInfoUI"), nullptr);
+    // On the hero it shows the weapon in hand.
+    SetBoard(";weapon=401/4");
+    auto* heroWatcher = Hero().Node()->GetComponent<LangPressWatcher>();
+    ASSERT_NE(heroWatcher, nullptr);
+    heroWatcher->OnPress(Hero().Node(), true);
+    Run(1.1f);
+    ASSERT_NE(Panel("CardInfoUI"), nullptr);
+    EXPECT_EQ(Text(Panel("CardInfoUI")->Find("name")), Hero().weapon->CardName);
+    EXPECT_EQ(CardInfoUI::Instance().card.cardType, ECard_weapon);
+}
+
+TEST_F(ScreensTest, ConsoleSetsUpTheBoardAndDescribesIt) {
+    struct Case {
+        const char* line;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"board 2 monster 600 7", "card monster at 2"},
+        {"board 4 gold 9", "card gold at 4"},
+        {"hp 3", "hero HP 3/10"},
+        {"weapon 401 6", "weapon 401 of 6 in hand"},
+        {"cardskill 519", "card skill 519 held"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ConsoleCommands::Execute(c.line), c.answer) << c.line;
+    EXPECT_EQ(At(2)->Att, 7);
+    EXPECT_EQ(At(4)->cardType, ECard_gold);
+    EXPECT_EQ(Hero().HP, 3);
+    EXPECT_EQ(Hero().Att, 6);
+    for (const char* bad : {"board 11 gold 3", "board 2 dragon 3", "board 2 gold 600 3",
+                            "board 2 monster 3", "hp 0", "weapon 999 1", "cardskill 515"})
+        EXPECT_NE(ConsoleCommands::Execute(bad).find("usage"), std::string::npos) << bad;
+    const std::string state = ConsoleCommands::Execute("state");
+    EXPECT_NE(state.find("\"battle\":{\"phase\":1,\"heroPos\":3,\"HP\":3"), std::string::npos)
+        << state;
+    EXPECT_NE(state.find("\"CardSkillList\":[519]"), std::string::npos);
+    EXPECT_NE(state.find("{\"pos\":2,\"kind\":1,\"id\":600,\"Att\":7"), std::string::npos);
+    EXPECT_EQ(ConsoleCommands::Execute("die"), "the hero dies");
+    EXPECT_EQ(Logic().battleState, EBattle_end);
+}
+
+TEST_F(ScreensTest, EffectsAreReusedByNameOnceIdle) {
+    assets.Write("BuildResData/ResEffect/EffectPKG/test_effectpkg.node",
+                 ShippedFile("../effects/jineng_zengyi_effectpkg.node"));
+    eng::Node* holder = Panel("BattleUI")->CreateChild("holder");
+    BattleEffects::ShowEffect("test_effectpkg", holder, {1, 2, 0}, {}, false, 1.0f);
+    EXPECT_EQ(holder->ChildCount(), 0) << "still loading";
+    Run(0.1f);
+    ASSERT_EQ(holder->ChildCount(), 1);
+    eng::Node* first = holder->Child(0);
+    EXPECT_EQ(first->Name(), "test_effectpkg");
+    EXPECT_EQ(first->LocalPosition().y, 2.0f);
+    BattleEffects::ShowEffect("test_effectpkg", holder, {}, {}, false, 0.5f);
+    ASSERT_EQ(holder->ChildCount(), 2) << "a busy effect is not taken";
+    eng::Node* second = holder->Child(1);
+    Run(0.6f);
+    EXPECT_FALSE(second->ActiveSelf());
+    EXPECT_TRUE(first->ActiveSelf()) << "its own timer counts from when it arrived";
+    Run(0.5f);
+    EXPECT_FALSE(first->ActiveSelf());
+    EXPECT_EQ(first->Parent(), BattleEffects::EffectParentNode());
+    BattleEffects::ShowEffect("test_effectpkg", holder, {}, {}, false, 0.3f);
+    EXPECT_EQ(first->Parent(), holder) << "the first idle one is reused";
+    // Cleared early and reused until cleared: the earlier use's timer leaves it shown.
+    first->SetActive(false);
+    BattleEffects::ShowEffect("test_effectpkg", holder, {}, {}, false, 0);
+    EXPECT_TRUE(first->ActiveSelf());
+    Run(1.0f);
+    EXPECT_TRUE(first->ActiveSelf());
+    EXPECT_FALSE(second->ActiveSelf());
+}
+
+TEST_F(ScreensTest, AMoveStopsWhenItsTargetGoes) {
+    eng::Node* panel = Panel("BattleUI");
+    eng::Node* mover = panel->CreateChild("mover");
+    eng::Node* target = panel->CreateChild("target");
+    target->SetLocalPosition({100, 0, 0});
+    auto* move = mover->AddComponent<MoveToTarget>();
+    move->StartMove(target, 1.0f);
+    Run(0.5f);
+    const float halfway = mover->LocalPosition().x;
+    EXPECT_NEAR(halfway, 50.0f, 5.0f);
+    eng::Destroy(target);
+    Run(0.5f);
+    EXPECT_EQ(mover->LocalPosition().x, halfway);
+    EXPECT_FALSE(move->Enabled());
+}
+
+TEST(LangPressWatcherTest, FiresOnceAfterASecondHeld) {
+    struct Case {
+        float holdFor;
+        int fired;
+    };
+    for (const Case c : {Case{3.0f, 1}, Case{0.9f, 0}, Case{1.05f, 1}}) {
+        SCOPED_TRACE("held " + std::to_string(c.holdFor));
+        eng::Time::Reset();
+        eng::Node node("card");
+        LangPressWatcher watcher;
+        int fired = 0;
+        watcher.action = [&](eng::Node*) { ++fired; };
+        watcher.OnPress(&node, true);
+        for (float t = 0; t < c.holdFor - 1e-4f; t += 0.05f) {
+            eng::Time::BeginFrame(0.05f);
+            watcher.Update();
+        }
+        watcher.OnPress(&node, false);
+        for (int i = 0; i < 40; ++i) {
+            eng::Time::BeginFrame(0.05f);
+            watcher.Update();
+        }
+        EXPECT_EQ(fired, c.fired);
+    }
+}
+
+}  // namespace
+}  // namespace testing_battle
