@@ -1,0 +1,146 @@
+#include "game/screens/GameSetUI.h"
+
+#include "engine/core/Settings.h"
+#include "engine/media/AudioSource.h"
+#include "game/platform/OneShot.h"
+#include "game/resources/AudioTools.h"
+#include "game/screens/LoginUI.h"
+#include "game/screens/ScreenWidgets.h"
+#include "game/tables/Language.h"
+#include "game/ui/ChangeDayEffectUI.h"
+#include "game/ui/PanelManager.h"
+#include "game/ui/UIBehaviourBase.h"
+
+namespace game {
+namespace {
+
+bool IsOff(const char* key) {
+    return eng::Settings::Instance().GetString(key) == "0";
+}
+
+std::string OnOffText(bool off) {
+    return Language::GetLanguage(off ? Language::guangbi : Language::kaiqi);
+}
+
+}  // namespace
+
+void GameSetUI::Open() {
+    PanelManager::Instance().CreatePanel(EUILogicType::GameSetUI);
+}
+
+void GameSetUI::OnCreate(UIBehaviourBase* uibase) {
+    using Click = UIBehaviourBase::VoidDelegate;
+    UILogicBase::OnCreate(uibase);
+    uibase->AddClick(FindWidget("setting/1"), Click(this, &GameSetUI::musicSet));
+    uibase->AddClick(FindWidget("setting/2"), Click(this, &GameSetUI::soundSet));
+    uibase->AddClick(FindWidget("bg"), Click(this, &GameSetUI::Close));
+    // The row that names the current language opens the list of languages.
+    uibase->AddClick(FindWidget("setting/3"), Click(this, &GameSetUI::OpenLang));
+    init();
+    widgets::SetActive(FindWidget("lang"), false);
+    uibase->AddClick(FindWidget("lang/bg"), Click(this, &GameSetUI::HideLang));
+    widgets::SetActive(FindWidget("lang/item"), false);
+    widgets::SetText(FindWidget("bg/Label"), Language::GetLanguage(Language::youxishezhi));
+    widgets::SetText(FindWidget("setting/tip"), "tips:" + Language::GetLanguage(1033));
+}
+
+void GameSetUI::init() {
+    widgets::SetText(FindWidget("setting/1/Labels"), OnOffText(IsOff(kMusicKey)));
+    widgets::SetText(FindWidget("setting/2/Labels"), OnOffText(IsOff(kSoundKey)));
+    widgets::SetText(FindWidget("setting/1/Label"), Language::GetLanguage(Language::yinyue));
+    widgets::SetText(FindWidget("setting/2/Label"), Language::GetLanguage(Language::yinxiao));
+    widgets::SetText(FindWidget("setting/3/Label"), Language::GetLanguageName());
+}
+
+void GameSetUI::musicSet(eng::Node*) {
+    auto& settings = eng::Settings::Instance();
+    const bool turnOn = IsOff(kMusicKey);
+    if (turnOn) {
+        settings.SetString(kMusicKey, "1");
+        AudioTools::SetMusic(true);
+    } else {
+        AudioTools::SetMusic(false);
+        settings.SetString(kMusicKey, "0");
+    }
+    settings.Save();
+    widgets::SetText(FindWidget("setting/1/Labels"), OnOffText(!turnOn));
+}
+
+void GameSetUI::soundSet(eng::Node*) {
+    auto& settings = eng::Settings::Instance();
+    const bool turnOn = IsOff(kSoundKey);
+    if (turnOn) {
+        settings.SetString(kSoundKey, "1");
+        AudioTools::BSoundOpen = true;
+        for (auto& slot : AudioTools::m_SoundPlayer) {
+            if (slot && slot->audioSource)
+                slot->audioSource->SetMute(false);
+        }
+    } else {
+        settings.SetString(kSoundKey, "0");
+        AudioTools::BSoundOpen = false;
+    }
+    settings.Save();
+    widgets::SetText(FindWidget("setting/2/Labels"), OnOffText(!turnOn));
+}
+
+void GameSetUI::Close(eng::Node*) {
+    CloseUI();
+}
+
+void GameSetUI::HideLang(eng::Node*) {
+    widgets::SetActive(FindWidget("lang"), false);
+}
+
+void GameSetUI::OpenLang(eng::Node*) {
+    eng::Node* grid = FindWidget("lang/Grid");
+    eng::Node* templ = FindWidget("lang/item");
+    widgets::SetActive(FindWidget("lang"), true);
+    if (!grid || !templ)
+        return;
+    while (grid->ChildCount() > 0) {
+        eng::Node* child = grid->Child(grid->ChildCount() - 1);
+        // Detach first, so the list is rebuilt in this frame.
+        child->SetParent(nullptr);
+        eng::Destroy(child);
+    }
+    templ->SetActive(true);
+    for (int n = 1; n <= static_cast<int>(kLanguageCount); ++n) {
+        eng::Node* entry = widgets::CloneUnder(templ, grid, std::to_string(n));
+        widgets::SetText(entry->Find("Label"),
+                         std::string(Language::lt[static_cast<std::size_t>(n)]));
+        behaviour->AddClick(entry, UIBehaviourBase::VoidDelegate(this, &GameSetUI::ChoiceLang));
+        if (n == Language::Type)
+            widgets::SetSprite(entry->Find("Background"), "jiesuan1");
+    }
+    widgets::Reposition(grid);
+    templ->SetActive(false);
+}
+
+void GameSetUI::ChoiceLang(eng::Node* entry) {
+    const int n = widgets::IdOf(entry);
+    if (n < 1 || n > static_cast<int>(kLanguageCount))
+        return;
+    Language::Type = n;
+    eng::Settings::Instance().SetInt(Language::LanguageTag, n);
+    eng::Settings::Instance().Save();
+    ChangeDayEffectUI::Instance().Open(1.0f);
+    RunOnce(0.25f, [] {
+        PanelManager::Instance().ClosePanel(EUILogicType::GameSetUI);
+        PanelManager::Instance().ClosePanel(EUILogicType::LoginUI);
+        Language::ChangeConfigString();
+    });
+    RunOnce(0.6f, [] {
+        LoginUI::Instance().Open();
+        GameSetUI::Instance().Open();
+    });
+}
+
+void GameSetUI::LanguageSet(eng::Node*) {
+    Language::Type = Language::Type >= 3 ? 1 : Language::Type + 1;
+    eng::Settings::Instance().SetInt(Language::LanguageTag, Language::Type);
+    eng::Settings::Instance().Save();
+    init();
+}
+
+}  // namespace game

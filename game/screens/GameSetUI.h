@@ -1,0 +1,31 @@
+#pragma once
+
+#include "game/ui/UILogicBase.h"
+
+namespace game {
+
+// The settings: music and sound on and off, and the interface language among fourteen.
+class GameSetUI : public UILogicInstance<GameSetUI> {
+  public:
+    static constexpr const char* kMusicKey = "Music";
+    static constexpr const char* kSoundKey = "Sound";
+
+    void Open();
+    void OnCreate(UIBehaviourBase* uibase) override;
+
+    void init();
+    void musicSet(eng::Node* obj);
+    void soundSet(eng::Node* obj);
+    void Close(eng::Node* obj);
+    void HideLang(eng::Node* obj);
+    void OpenLang(eng::Node* obj);
+    void ChoiceLang(eng::Node* entry);
+    // Steps the language 1, 2, 3, 1 and redraws the labels, without re-localising.
+    void LanguageSet(eng::Node* obj);
+
+  private:
+    friend class UILogicInstance<GameSetUI>;
+    GameSetUI() = default;
+};
+
+}  // namespace game

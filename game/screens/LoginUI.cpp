@@ -1,0 +1,165 @@
+#include "game/screens/LoginUI.h"
+
+#include <exception>
+
+#include "engine/core/InstallId.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Settings.h"
+#include "game/app/MainGame.h"
+#include "game/battle/BattleFuncion.h"
+#include "game/platform/OneShot.h"
+#include "game/platform/PlatformSettings.h"
+#include "game/player/GameData.h"
+#include "game/resources/AudioTools.h"
+#include "game/resources/ResourceManager.h"
+#include "game/screens/ChengjiuUI.h"
+#include "game/screens/GameSetUI.h"
+#include "game/screens/GushiUI.h"
+#include "game/screens/HeroInfoUI.h"
+#include "game/screens/MainUI.h"
+#include "game/screens/ScreenWidgets.h"
+#include "game/screens/SkillInfoUI.h"
+#include "game/screens/StageUI.h"
+#include "game/tables/DataManager.h"
+#include "game/ui/ChangeDayEffectUI.h"
+#include "game/ui/MessageBoxUI.h"
+#include "game/ui/PanelManager.h"
+#include "game/ui/PopWordUI.h"
+#include "game/ui/UIBehaviourBase.h"
+
+namespace game {
+
+LoginUI::LoginUI() {
+    config.clientId = PlatformSettings::Current().Get("verification_client_id");
+    config.storeLogin = true;
+    config.accountSwitch = true;
+    callback = [this](int code, const std::string& errorMsg) { OnShimingResult(code, errorMsg); };
+}
+
+void LoginUI::Open() {
+    PopWordUI::Instance().Open();
+    PanelManager::Instance().CreatePanel(EUILogicType::LoginUI);
+}
+
+void LoginUI::OnCreate(UIBehaviourBase* uibase) {
+    using Click = UIBehaviourBase::VoidDelegate;
+    UILogicBase::OnCreate(uibase);
+    widgets::SetActive(FindWidget("Grid"), true);
+    BattleFuncion::SetRandomSeed(eng::Random::Range(100, 10000));
+    uibase->AddClick(FindWidget("Grid/new"), Click(this, &LoginUI::NewGame));
+    uibase->AddClick(FindWidget("Grid/gono"), Click(this, &LoginUI::GoonGame));
+    ResourceManager::Instance().CreateResource("eff_ui_HudText_effectpkg", nullptr);
+    if (bfirstOpen) {
+        LoadOrMakePlayer();
+        bfirstOpen = false;
+        for (const char* effect : {"jinbi_feixing_effectpkg", "jineng_daji_effectpkg",
+                                   "daoguang_effectpkg", "hongbaoshi_feixing_effectpkg"})
+            ResourceManager::Instance().CreateResource(effect, nullptr);
+    } else {
+        GameData::Instance().Save();
+    }
+    uibase->AddClick(FindWidget("Grid/skill"), Click(this, &LoginUI::OpenSkill));
+    MainUI::Instance().Open();
+    uibase->AddClick(FindWidget("Grid/chengjiu"), Click(this, &LoginUI::OpenChengjiu));
+    uibase->AddClick(FindWidget("info/setting"), Click(this, &LoginUI::OpenSetting));
+    GameData::Instance().ChengjiuCheck();
+    AudioTools::PlayMusic("logo1_soundpkg", 0.6f, true);
+    uibase->AddClick(FindWidget("info/book"), Click(this, &LoginUI::OpenBook));
+    widgets::SetActive(FindWidget("info/gm"), false);
+    if (eng::Settings::Instance().GetInt(kShimingKey, 0) < kShimingDone)
+        StartShiming();
+    TellAboutProblems();
+}
+
+void LoginUI::LoadOrMakePlayer() {
+    GameData& data = GameData::Instance();
+    if (data.BHaveSave())
+        data.Load();
+    else
+        data.Init();
+}
+
+void LoginUI::TellAboutProblems() {
+    std::string notice;
+    if (auto damaged = GameData::Instance().TakeDamagedSaveNotice()) {
+        notice = "The save file could not be read (" + damaged->problem + ")";
+        if (!damaged->keptAs.empty())
+            notice += "; it is kept as " + damaged->keptAs;
+        notice += ". A new game starts.";
+    }
+    const auto& failures = DataManager::Instance().LoadFailures();
+    if (!failures.empty() && !toldTableFailures) {
+        toldTableFailures = true;
+        for (const auto& failure : failures) {
+            if (!notice.empty())
+                notice += "\n";
+            notice += "A game table failed to load: " + failure.name + ": " + failure.reason;
+        }
+    }
+    if (!notice.empty())
+        MessageBoxUI::Instance().OpenMassageTip(notice, nullptr);
+}
+
+void LoginUI::NewGame(eng::Node*) {
+    ChangeDayEffectUI::Instance().Open(0.6f);
+    RunOnce(0.2f, [] { StageUI::Instance().Open(); });
+}
+
+void LoginUI::GoonGame(eng::Node*) {
+    HeroInfoUI::Instance().Open();
+}
+
+void LoginUI::OpenSkill(eng::Node*) {
+    SkillInfoUI::Instance().Open();
+}
+
+void LoginUI::OpenChengjiu(eng::Node*) {
+    ChengjiuUI::Instance().Open();
+}
+
+void LoginUI::OpenSetting(eng::Node*) {
+    GameSetUI::Instance().Open();
+}
+
+void LoginUI::OpenBook(eng::Node*) {
+    GushiUI::Instance().Open();
+}
+
+void LoginUI::StartShiming() {
+    eng::Settings::Instance().SetInt(kShimingKey, kShimingStarted);
+    eng::Settings::Instance().Save();
+    try {
+        eng::Log::Error("age verification: starting");
+        AgeVerification::Instance().Init(config, callback);
+        AgeVerification::Instance().Start(eng::InstallId::Get() + "2");
+        eng::Log::Error("age verification: started");
+    } catch (const std::exception& e) {
+        eng::Log::Error(std::string("age verification failed: ") + e.what());
+    }
+}
+
+void LoginUI::OnShimingResult(int code, const std::string& errorMsg) {
+    eng::Log::Message("code: " + std::to_string(code) + " error Message: " + errorMsg);
+    switch (code) {
+        case 9002:
+            PopWordUI::Instance().Pop("请先实名认证", {1.0f, 1.0f, 1.0f, 1.0f});
+            StartShiming();
+            break;
+        case 1050:
+            MessageBoxUI::Instance().OpenMassageTip(
+                "时长限制,将退出游戏", [] { MainGame::Instance().OnExitCallBack(true); });
+            break;
+        case 1030:
+            MessageBoxUI::Instance().OpenMassageTip("用户当前无法进行游戏,将退出游戏", [] {
+                MainGame::Instance().OnExitCallBack(true);
+            });
+            break;
+        default:
+            eng::Settings::Instance().SetInt(kShimingKey, kShimingDone);
+            eng::Settings::Instance().Save();
+            break;
+    }
+}
+
+}  // namespace game

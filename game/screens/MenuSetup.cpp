@@ -1,0 +1,156 @@
+#include "game/screens/MenuSetup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Node.h"
+#include "engine/core/Settings.h"
+#include "engine/core/World.h"
+#include "engine/ui/Label.h"
+#include "game/app/AppHooks.h"
+#include "game/console/ConsoleCommands.h"
+#include "game/platform/AdSDK.h"
+#include "game/platform/AdVideoUI.h"
+#include "game/platform/AnalyticsSDK.h"
+#include "game/platform/PlatformHooks.h"
+#include "game/platform/SecondAdSDK.h"
+#include "game/platform/VantorixInterface.h"
+#include "game/player/GameData.h"
+#include "game/screens/ChengjiuUI.h"
+#include "game/screens/GameSetUI.h"
+#include "game/screens/GoldMovieUI.h"
+#include "game/screens/GushiUI.h"
+#include "game/screens/HeroInfoUI.h"
+#include "game/screens/LoginUI.h"
+#include "game/screens/MainUI.h"
+#include "game/screens/SkillInfoUI.h"
+#include "game/screens/StageUI.h"
+#include "game/screens/TeachUI.h"
+#include "game/tables/Language.h"
+#include "game/tables/LanguageList.h"
+#include "game/ui/UILogicManager.h"
+
+namespace game {
+namespace {
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The language number of a locale name, 0 when it is none of the fourteen.
+int LanguageOfLocale(const std::string& locale) {
+    std::string name = Lower(locale.substr(0, locale.find_first_of(".@")));
+    std::replace(name.begin(), name.end(), '-', '_');
+    const std::string base = name.substr(0, name.find('_'));
+    if (base == "zh") {
+        const bool traditional = name.find("hant") != std::string::npos || name == "zh_tw" ||
+                                 name == "zh_hk" || name == "zh_mo";
+        return traditional ? 2 : 1;
+    }
+    for (const LanguageInfo& info : kLanguages) {
+        if (base == info.code)
+            return info.number;
+    }
+    return 0;
+}
+
+void StartPlatformServices() {
+    VantorixInterface::GetInstance();
+    AdSDK::Instance();
+    AnalyticsSDK::Instance().Start();
+    SecondAdSDK::Instance().Register();
+}
+
+// Writes a console answer into the label of the root node "ConsoleAnswer", where a script can
+// check it with expect-text.
+std::string Answer(const std::string& text) {
+    if (eng::World* world = eng::World::Current()) {
+        eng::Node* node = world->FindActive("ConsoleAnswer");
+        if (!node)
+            node = world->CreateRoot("ConsoleAnswer");
+        auto* label = node->GetComponent<eng::Label>();
+        if (!label)
+            label = node->AddComponent<eng::Label>();
+        label->SetText(text);
+    }
+    return text;
+}
+
+void RegisterCommands() {
+    ConsoleCommands::Register(
+        {"savefile", "savefile", "tells whether the player's save file exists",
+         [](const std::vector<std::string>&) {
+             return Answer(std::string("save file: ") +
+                           (GameData::Instance().BHaveSave() ? "present" : "absent"));
+         }});
+    ConsoleCommands::Register(
+        {"video", "video TYPE", "asks for a reward video (1 revive, 2 gold, 3 hero)",
+         [](const std::vector<std::string>& args) {
+             if (args.size() != 1)
+                 throw UsageError("one video type");
+             const int type = ConsoleCommands::ParseInt(args[0], 1, 3);
+             const bool ready = AdSDK::Instance().IsReady();
+             VantorixInterface::GetInstance().ShowMovie(type);
+             return Answer("video " + args[0] + ": " + (ready ? "shown" : "not ready"));
+         }});
+}
+
+}  // namespace
+
+int StartLanguage(std::optional<int> stored, const std::string& systemLocale) {
+    const int count = static_cast<int>(kLanguageCount);
+    if (stored && *stored >= 1 && *stored <= count)
+        return *stored;
+    const int system = LanguageOfLocale(systemLocale);
+    return system >= 1 ? system : 1;
+}
+
+std::string SystemLocale() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return value;
+    }
+    return {};
+}
+
+void RegisterMenus() {
+    UILogicManager::Register<LoginUI>(EUILogicType::LoginUI);
+    UILogicManager::Register<MainUI>(EUILogicType::MainUI);
+    UILogicManager::Register<StageUI>(EUILogicType::StageUI);
+    UILogicManager::Register<GameSetUI>(EUILogicType::GameSetUI);
+    UILogicManager::Register<HeroInfoUI>(EUILogicType::HeroInfoUI);
+    UILogicManager::Register<SkillInfoUI>(EUILogicType::SkillInfoUI);
+    UILogicManager::Register<ChengjiuUI>(EUILogicType::ChengjiuUI);
+    UILogicManager::Register<GoldMovieUI>(EUILogicType::GoldMovieUI);
+    UILogicManager::Register<TeachUI>(EUILogicType::TeachUI);
+    UILogicManager::Register<GushiUI>(EUILogicType::GushiUI);
+    UILogicManager::Register(AdVideoUI::kName,
+                             []() -> UILogicBase& { return AdVideoUI::Instance(); });
+
+    AppHooks& hooks = AppHooks::Current();
+    hooks.initLocalisation = [] {
+        Language::Init();
+        auto& settings = eng::Settings::Instance();
+        std::optional<int> stored;
+        if (settings.HasKey(Language::LanguageTag))
+            stored = settings.GetInt(Language::LanguageTag, 0);
+        Language::Type = StartLanguage(stored, SystemLocale());
+    };
+    hooks.openStartMenu = [] {
+        StartPlatformServices();
+        LoginUI::Instance().Open();
+    };
+
+    PlatformHooks& rewards = PlatformHooks::Current();
+    rewards.onGoldReward = [] { GoldMovieUI::Instance().AdAward(); };
+    rewards.onHeroReward = [] { HeroInfoUI::Instance().AdReward(); };
+
+    RegisterCommands();
+}
+
+}  // namespace game

@@ -1,0 +1,96 @@
+#include "game/screens/StageUI.h"
+
+#include <algorithm>
+
+#include "game/battle/BattleLogic.h"
+#include "game/platform/OneShot.h"
+#include "game/player/GameData.h"
+#include "game/screens/LoginUI.h"
+#include "game/screens/ScreenWidgets.h"
+#include "game/screens/UnlockRule.h"
+#include "game/tables/DataManager.h"
+#include "game/tables/Language.h"
+#include "game/ui/ChangeDayEffectUI.h"
+#include "game/ui/PanelManager.h"
+#include "game/ui/PopWordUI.h"
+#include "game/ui/UIBehaviourBase.h"
+
+namespace game {
+
+void StageUI::Open() {
+    PanelManager::Instance().CreatePanel(EUILogicType::StageUI);
+}
+
+void StageUI::checkUnlock() {
+    GameData& data = GameData::Instance();
+    for (const HeroConfig* row : DataManager::Instance().GetStageConfigList()) {
+        if (!data.GetStageData(row->id) && MeetsUnlockRule(*row))
+            data.SetStageStore(row->id, 0);
+    }
+}
+
+void StageUI::OnCreate(UIBehaviourBase* uibase) {
+    UILogicBase::OnCreate(uibase);
+    uibase->AddClick(FindWidget("AB/Button"), UIBehaviourBase::VoidDelegate(this, &StageUI::Back));
+    eng::Node* templ = FindWidget("info/item");
+    eng::Node* list = FindWidget("info/ScrollView/Grid");
+    widgets::SetActive(templ, true);
+    checkUnlock();
+
+    GameData& data = GameData::Instance();
+    int lastUnlocked = -1;
+    int i = 0;
+    for (const HeroConfig* row : DataManager::Instance().GetStageConfigList()) {
+        eng::Node* entry = widgets::CloneUnder(templ, list, std::to_string(row->id));
+        if (!entry)
+            break;
+        widgets::SetText(entry->Find("Label"), row->name);
+        uibase->AddClick(entry, UIBehaviourBase::VoidDelegate(this, &StageUI::stageClick));
+        widgets::SetSprite(entry, bgs[static_cast<std::size_t>(i) % bgs.size()]);
+        if (const StageData* stage = data.GetStageData(row->id)) {
+            widgets::SetActive(entry->Find("lock"), false);
+            widgets::SetText(entry->Find("s"), Language::GetLanguage(Language::zuigaojilu) +
+                                                   std::to_string(stage->Score));
+            lastUnlocked = i;
+        } else {
+            widgets::SetActive(entry->Find("lock"), true);
+            widgets::SetText(entry->Find("s"), row->lockdesc);
+            widgets::SetColor(entry->Find("Label"), widgets::Grey());
+            widgets::SetColor(entry->Find("s"), widgets::Grey());
+        }
+        ++i;
+    }
+    widgets::SetActive(templ, false);
+    widgets::Reposition(list);
+    if (list && lastUnlocked >= 3) {
+        const float y =
+            std::min(static_cast<float>(lastUnlocked) * kItemHeight - 35.0f, kMaxScroll);
+        list->SetLocalPosition({0.0f, y, 0.0f});
+    }
+}
+
+void StageUI::stageClick(eng::Node* entry) {
+    const int id = widgets::IdOf(entry);
+    if (!GameData::Instance().GetStageData(id)) {
+        PopWordUI::Instance().Pop(Language::GetLanguage(Language::zanweijiesuo), widgets::White());
+        return;
+    }
+    BattleLogic& battle = BattleLogic::Instance();
+    battle.CurrentStage = id;
+    battle.bMovieRevive = false;
+    PanelManager::Instance().ClosePanel(EUILogicType::LoginUI);
+    PanelManager::Instance().ClosePanel(EUILogicType::MainUI);
+    ChangeDayEffectUI::Instance().Open(1.0f);
+    RunOnce(0.3f, [] {
+        PanelManager::Instance().CreatePanel(EUILogicType::BattleUI);
+        PanelManager::Instance().ClosePanel(EUILogicType::StageUI);
+    });
+}
+
+void StageUI::Back(eng::Node*) {
+    LoginUI::Instance().Open();
+    ChangeDayEffectUI::Instance().Open(0.5f);
+    RunOnce(0.2f, [] { PanelManager::Instance().ClosePanel(EUILogicType::StageUI); });
+}
+
+}  // namespace game

@@ -1,0 +1,132 @@
+#include "tests/game/screens/MenuFixture.h"
+
+namespace {
+
+using menutest::MenuFixture;
+
+class SettingsTest : public MenuFixture {
+  protected:
+    void OpenSettings() {
+        OpenStartMenu();
+        Click("LoginUI", "info/setting");
+        Frames(3);
+        ASSERT_NE(Panel("GameSetUI"), nullptr);
+    }
+};
+
+struct ToggleCase {
+    const char* key;
+    const char* row;
+};
+
+class SettingToggleTest : public SettingsTest, public ::testing::WithParamInterface<ToggleCase> {};
+
+TEST_P(SettingToggleTest, NoStoredValueMeansOnAndEachClickFlipsAndStoresIt) {
+    const ToggleCase c = GetParam();
+    OpenSettings();
+    const std::string labels = std::string("setting/") + c.row + "/Labels";
+    EXPECT_EQ(Text("GameSetUI", labels), T(game::Language::kaiqi));
+    Click("GameSetUI", std::string("setting/") + c.row);
+    EXPECT_EQ(eng::Settings::Instance().GetString(c.key), "0");
+    EXPECT_EQ(Text("GameSetUI", labels), T(game::Language::guangbi));
+    Click("GameSetUI", std::string("setting/") + c.row);
+    EXPECT_EQ(eng::Settings::Instance().GetString(c.key), "1");
+    EXPECT_EQ(Text("GameSetUI", labels), T(game::Language::kaiqi));
+    // Kept for the next start.
+    eng::Settings::ResetInstance();
+    EXPECT_EQ(eng::Settings::Instance().GetString(c.key), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SettingToggleTest,
+                         ::testing::Values(ToggleCase{"Music", "1"}, ToggleCase{"Sound", "2"}));
+
+TEST_F(SettingsTest, TurningSoundBackOnLetsTheNextSoundPlayWithoutARestart) {
+    eng::AppPaths::SetPersistentDataPath(dataDir.Path().string());
+    eng::Settings::Instance().SetString("Sound", "0");
+    game::AudioTools::BSoundOpen = false;
+    OpenSettings();
+    Click("GameSetUI", "setting/2");
+    EXPECT_TRUE(game::AudioTools::BSoundOpen);
+    game::AudioTools::BSoundOpen = true;
+}
+
+TEST_F(SettingsTest, TheLanguageListShowsFourteenNumberedEntriesWithTheCurrentOneMarked) {
+    OpenSettings();
+    EXPECT_FALSE(Shown("GameSetUI", "lang"));
+    EXPECT_EQ(Text("GameSetUI", "setting/3/Label"), "简体中文");
+    Click("GameSetUI", "setting/3");
+    ASSERT_TRUE(Shown("GameSetUI", "lang"));
+    eng::Node* grid = Panel("GameSetUI")->Find("lang/Grid");
+    ASSERT_EQ(grid->ChildCount(), 14);
+    for (int n = 1; n <= 14; ++n) {
+        eng::Node* entry = grid->Child(n - 1);
+        EXPECT_EQ(entry->Name(), std::to_string(n));
+        EXPECT_EQ(LabelText(entry->Find("Label")), std::string(game::Language::lt[n]));
+        auto* mark = entry->Find("Background")->GetComponent<eng::Sprite>();
+        EXPECT_EQ(mark->SpriteName(), n == 1 ? "jiesuan1" : "") << n;
+    }
+    EXPECT_FALSE(Panel("GameSetUI")->Find("lang/item")->ActiveSelf());
+    // Opened again, the list is rebuilt, not doubled.
+    Click("GameSetUI", "lang/bg");
+    EXPECT_FALSE(Shown("GameSetUI", "lang"));
+    Click("GameSetUI", "setting/3");
+    EXPECT_EQ(grid->ChildCount(), 14);
+}
+
+TEST_F(SettingsTest, ChoosingALanguageRebuildsTheMenusInItAndSaves) {
+    OpenSettings();
+    Click("GameSetUI", "setting/3");
+    Click(Panel("GameSetUI")->Find("lang/Grid/3"));
+    EXPECT_EQ(game::Language::Type, 3);
+    EXPECT_EQ(eng::Settings::Instance().GetInt(game::Language::LanguageTag), 3);
+    Run(1.5f);
+    ASSERT_NE(Panel("LoginUI"), nullptr);
+    ASSERT_NE(Panel("GameSetUI"), nullptr);
+    EXPECT_EQ(Text("GameSetUI", "setting/3/Label"), "English");
+    EXPECT_EQ(Text("GameSetUI", "bg/Label"), "Game Settings");
+    EXPECT_TRUE(SaveExists()) << "the new start menu saves";
+}
+
+TEST_F(SettingsTest, ChoosingTheCurrentLanguageStillRebuildsTheMenus) {
+    OpenSettings();
+    Click("GameSetUI", "setting/3");
+    eng::Node* oldMenu = Panel("LoginUI");
+    Click(Panel("GameSetUI")->Find("lang/Grid/1"));
+    Run(1.5f);
+    ASSERT_NE(Panel("LoginUI"), nullptr);
+    EXPECT_NE(Panel("LoginUI"), oldMenu);
+    EXPECT_TRUE(SaveExists());
+}
+
+struct LanguageCase {
+    std::optional<int> stored;
+    const char* locale;
+    int expected;
+};
+
+class StartLanguageTest : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(StartLanguageTest, StoredThenSystemThenTheFirst) {
+    const LanguageCase c = GetParam();
+    EXPECT_EQ(game::StartLanguage(c.stored, c.locale), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartLanguageTest,
+    ::testing::Values(
+        LanguageCase{5, "en_US.UTF-8", 5}, LanguageCase{14, "", 14},
+        LanguageCase{0, "de_DE.UTF-8", 8}, LanguageCase{15, "fr_FR", 7},
+        LanguageCase{std::nullopt, "en_GB.UTF-8", 3}, LanguageCase{std::nullopt, "zh_TW.UTF-8", 2},
+        LanguageCase{std::nullopt, "zh_CN.UTF-8", 1}, LanguageCase{std::nullopt, "sv_SE@euro", 14},
+        LanguageCase{std::nullopt, "C", 1}, LanguageCase{std::nullopt, "POSIX", 1},
+        LanguageCase{std::nullopt, "it_IT.UTF-8", 1}, LanguageCase{std::nullopt, "", 1}));
+
+TEST_F(SettingsTest, TheStartUpUsesTheStoredLanguage) {
+    eng::AppPaths::SetPersistentDataPath(dataDir.Path().string());
+    eng::Settings::Instance().SetInt(game::Language::LanguageTag, 4);
+    StartMenus();
+    game::AppHooks::Current().initLocalisation();
+    EXPECT_EQ(game::Language::Type, 4);
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include "tests/game/screens/MenuFixture.h"
+
+namespace {
+
+using menutest::MenuFixture;
+using menutest::Row;
+
+class StageSelectTest : public MenuFixture {
+  protected:
+    void OpenStages() {
+        game::StageUI::Instance().Open();
+        Frames(3);
+        ASSERT_NE(Panel("StageUI"), nullptr);
+    }
+    eng::Node* Entry(int id) {
+        return Panel("StageUI")->Find("info/ScrollView/Grid/" + std::to_string(id));
+    }
+};
+
+TEST_F(StageSelectTest, ANewPlayerSeesTheFirstStageOpenAndTheOthersGreyWithTheirLockText) {
+    OpenStartMenu();
+    OpenStages();
+    eng::Node* first = Entry(301);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(LabelText(first->Find("Label")), "n301");
+    EXPECT_EQ(LabelText(first->Find("s")), T(game::Language::zuigaojilu) + "0");
+    EXPECT_FALSE(first->Find("lock")->ActiveSelf());
+    for (int id : {302, 303}) {
+        eng::Node* locked = Entry(id);
+        ASSERT_NE(locked, nullptr);
+        EXPECT_TRUE(locked->Find("lock")->ActiveSelf());
+        EXPECT_EQ(LabelText(locked->Find("s")), "lock" + std::to_string(id));
+        EXPECT_FLOAT_EQ(ColorOf(locked->Find("Label")).r, 0.5f);
+        EXPECT_FLOAT_EQ(ColorOf(locked->Find("s")).g, 0.5f);
+    }
+    EXPECT_FALSE(Panel("StageUI")->Find("info/item")->ActiveSelf());
+}
+
+struct ScoreCase {
+    int score;
+    bool unlocked;
+};
+
+class StageUnlockTest : public StageSelectTest, public ::testing::WithParamInterface<ScoreCase> {};
+
+TEST_P(StageUnlockTest, AScoreRuleUnlocksOnTheNextOpeningAtTheThreshold) {
+    OpenStartMenu();
+    game::GameData::Instance().SetStageStore(301, GetParam().score);
+    OpenStages();
+    EXPECT_EQ(game::GameData::Instance().GetStageData(302) != nullptr, GetParam().unlocked);
+    EXPECT_EQ(Entry(302)->Find("lock")->ActiveSelf(), !GetParam().unlocked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, StageUnlockTest,
+                         ::testing::Values(ScoreCase{99, false}, ScoreCase{100, true},
+                                           ScoreCase{5000, true}));
+
+struct ScrollCase {
+    int lastUnlocked;
+    float y;
+};
+
+class StageScrollTest : public StageSelectTest, public ::testing::WithParamInterface<ScrollCase> {};
+
+TEST_P(StageScrollTest, TheListMovesSoTheNewestUnlockedStageIsInView) {
+    rows.clear();
+    for (int id = 301; id <= 312; ++id)
+        rows.push_back(Row(id, 9));
+    OpenStartMenu();
+    for (int i = 0; i <= GetParam().lastUnlocked; ++i)
+        game::GameData::Instance().SetStageStore(301 + i, 0);
+    eng::Node* list = nullptr;
+    OpenStages();
+    list = Panel("StageUI")->Find("info/ScrollView/Grid");
+    EXPECT_FLOAT_EQ(list->LocalPosition().y, GetParam().y);
+    // The eighth stage starts the backgrounds over.
+    auto* sprite = Entry(308)->GetComponent<eng::Sprite>();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->SpriteName(), "g4");
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, StageScrollTest,
+                         ::testing::Values(ScrollCase{2, 0.0f}, ScrollCase{3, 400.0f},
+                                           ScrollCase{5, 690.0f}, ScrollCase{9, 1170.0f}));
+
+TEST_F(StageSelectTest, ALockedStageOnlyTellsThePlayer) {
+    OpenStartMenu();
+    OpenStages();
+    game::BattleLogic::Instance().CurrentStage = 1;
+    Click(Entry(302));
+    EXPECT_EQ(game::BattleLogic::Instance().CurrentStage, 1);
+    EXPECT_EQ(Words(), std::vector<std::string>{T(game::Language::zanweijiesuo)});
+    Run(1.0f);
+    EXPECT_NE(Panel("StageUI"), nullptr);
+    EXPECT_EQ(uitest::CountingUI::Instance().created, 0);
+}
+
+TEST_F(StageSelectTest, AnUnlockedStageStartsAFreshRunAndClosesTheMenus) {
+    OpenStartMenu();
+    OpenStages();
+    game::BattleLogic::Instance().bMovieRevive = true;
+    Click(Entry(301));
+    EXPECT_EQ(game::BattleLogic::Instance().CurrentStage, 301);
+    EXPECT_FALSE(game::BattleLogic::Instance().bMovieRevive);
+    Frames(1);
+    EXPECT_NE(Panel("ChangeDayEffectUI"), nullptr);
+    Run(1.0f);
+    EXPECT_EQ(uitest::CountingUI::Instance().created, 1);
+    EXPECT_NE(Panel("BattleUI"), nullptr);
+    EXPECT_EQ(Panel("StageUI"), nullptr);
+    EXPECT_EQ(Panel("LoginUI"), nullptr);
+    EXPECT_EQ(Panel("MainUI"), nullptr);
+}
+
+}  // namespace
