@@ -12,6 +12,8 @@ inline constexpr const char* kSingletonGuardMessage =
     "Replace your \"new class()\" with \"class.Instance\"";
 
 // Lazily created singleton base; T derives from Singleton<T> and has a default constructor.
+// Instances live until the process ends and are never destroyed at exit, so no singleton can
+// outlive another that it uses in its destructor.
 // Constructing T directly while an instance exists throws with the guard message.
 template <typename T>
 class Singleton {
@@ -23,8 +25,7 @@ class Singleton {
         std::lock_guard lock(s_mutex);
         existing = s_instance.load(std::memory_order_relaxed);
         if (!existing) {
-            s_owner.reset(new T());
-            existing = s_owner.get();
+            existing = new T();
             s_instance.store(existing, std::memory_order_release);
         }
         return *existing;
@@ -36,8 +37,7 @@ class Singleton {
     // may hold a reference across this call.
     static void ResetInstance() {
         std::lock_guard lock(s_mutex);
-        s_instance.store(nullptr, std::memory_order_release);
-        s_owner.reset();
+        delete s_instance.exchange(nullptr, std::memory_order_acq_rel);
     }
 
     Singleton(const Singleton&) = delete;
@@ -53,7 +53,6 @@ class Singleton {
 
   private:
     static inline std::atomic<T*> s_instance{nullptr};
-    static inline std::unique_ptr<T> s_owner;
     static inline std::mutex s_mutex;
 };
 

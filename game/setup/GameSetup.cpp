@@ -4,9 +4,15 @@
 #include "engine/media/AudioSource.h"
 #include "game/app/AppHooks.h"
 #include "game/app/AppMain.h"
+#include "game/battle/BattleEndUI.h"
+#include "game/battle/BattleHooks.h"
+#include "game/battle/BattleSetup.h"
 #include "game/console/BuiltinCommands.h"
 #include "game/console/GMUI.h"
+#include "game/platform/PlatformHooks.h"
+#include "game/platform/VantorixInterface.h"
 #include "game/resources/AudioTools.h"
+#include "game/screens/MenuSetup.h"
 #include "game/tables/DataManager.h"
 #include "game/tables/Language.h"
 #include "game/ui/ChangeDayEffectUI.h"
@@ -50,6 +56,12 @@ void RegisterScreens() {
     UILogicManager::Register<GMUI>(EUILogicType::GMUI);
 }
 
+// The end-of-run screen asks for the revive video and hears its reward.
+void ConnectReviveVideo() {
+    BattleHooks::showReviveVideo = [] { VantorixInterface::GetInstance().ShowMovie(1); };
+    PlatformHooks::Current().onReviveReward = [] { BattleEndUI::Instance().AdAward(); };
+}
+
 }  // namespace
 
 void SetUpGame() {
@@ -58,6 +70,10 @@ void SetUpGame() {
     RegisterBuiltinCommands();
     ConnectTables(AppHooks::Current());
     ConnectScreens(AppHooks::Current());
+    RegisterBattle();
+    // After the table hooks: the menus replace the start-up language.
+    RegisterMenus();
+    ConnectReviveVideo();
 }
 
 }  // namespace game

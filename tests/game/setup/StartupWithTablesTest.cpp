@@ -165,10 +165,11 @@ TEST_F(StartupWithTables, TheLoadingScreenShowsUntilTheTablesAreInAndTheFadeCove
     auto& panels = game::PanelManager::Instance();
     EXPECT_EQ(panels.FindPanel("LoadingUI"), nullptr);
     EXPECT_EQ(panels.FindPanel("ChangeDayEffectUI"), nullptr);
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Warning,
-                             "App hook \"openStartMenu\" is not set: that part of the game is "
-                             "not built in"));
-    EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
+    // The start menu is up; the age check writes its two lines to the error log by design.
+    EXPECT_NE(panels.FindPanel("LoginUI"), nullptr);
+    EXPECT_EQ(
+        log.Texts(eng::LogLevel::Error),
+        (std::vector<std::string>{"age verification: starting", "age verification: started"}));
 }
 
 }  // namespace
