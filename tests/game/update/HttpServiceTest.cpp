@@ -207,7 +207,8 @@ TEST_F(HttpServiceTest, HttpHelpAnswersGetsAndLogsFailedPosts) {
     help->SendPostMsg(server.Url("/broken"), "k", "m");
     help->SendPostMsg(server.Url("/echo"), "the key", "a&b");
     ASSERT_TRUE(FramesUntil([&] { return help->InFlight() == 0; }));
-    EXPECT_THAT(got, ElementsAre("back v1", "error HTTP 404"));
+    // The two requests run side by side, so they may answer in either order.
+    EXPECT_THAT(got, ::testing::UnorderedElementsAre("back v1", "error HTTP 404"));
     EXPECT_TRUE(
         log.Contains(eng::LogLevel::Message, "error is :HTTP 404 url==" + server.Url("/missing")));
     EXPECT_EQ(log.Texts(eng::LogLevel::Error), std::vector<std::string>{"HTTP 500"});
