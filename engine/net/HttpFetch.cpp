@@ -11,18 +11,6 @@ const std::string kNoError;
 
 }  // namespace
 
-class HttpFetch::Control final : public FetchControl {
-  public:
-    explicit Control(HttpFetch& fetch) : fetch_(fetch) {}
-    void SetProgress(float progress) override {
-        fetch_.progress_.store(std::clamp(progress, 0.0f, 1.0f), std::memory_order_release);
-    }
-    const std::atomic<bool>& StopRequested() const override { return fetch_.stop_; }
-
-  private:
-    HttpFetch& fetch_;
-};
-
 HttpFetch::HttpFetch(HttpRequest request) : request_(std::move(request)) {}
 
 std::shared_ptr<HttpFetch> HttpFetch::Get(std::string url, HttpLimits limits) {
@@ -42,7 +30,7 @@ std::shared_ptr<HttpFetch> HttpFetch::Start(std::string url, std::optional<HttpF
 }
 
 void HttpFetch::Run() {
-    Control control(*this);
+    AtomicFetchControl control(progress_, stop_);
     try {
         bytes_ = PerformHttp(request_, control);
     } catch (const HttpError& e) {

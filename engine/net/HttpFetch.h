@@ -44,7 +44,6 @@ class HttpFetch {
     bool IsDisposed() const { return disposed_; }
 
   private:
-    class Control;
     explicit HttpFetch(HttpRequest request);
     void Run();
 

@@ -44,18 +44,6 @@ const std::string kNoError;
 
 }  // namespace
 
-class FileFetch::Control final : public FetchControl {
-  public:
-    explicit Control(FileFetch& fetch) : fetch_(fetch) {}
-    void SetProgress(float progress) override {
-        fetch_.progress_.store(std::clamp(progress, 0.0f, 1.0f), std::memory_order_release);
-    }
-    const std::atomic<bool>& StopRequested() const override { return fetch_.stop_; }
-
-  private:
-    FileFetch& fetch_;
-};
-
 std::string UrlScheme(std::string_view url) {
     const auto sep = url.find("://");
     if (sep == std::string_view::npos || sep == 0)
@@ -123,7 +111,7 @@ std::shared_ptr<FileFetch> FileFetch::Start(std::string url) {
 }
 
 void FileFetch::Run(FetchReader reader) {
-    Control control(*this);
+    AtomicFetchControl control(progress_, stop_);
     try {
         bytes_ = reader(url_, control);
     } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 #include "engine/resources/Asset.h"
 #include "engine/resources/ResourceBundle.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -20,6 +21,21 @@ class FetchControl {
     virtual void SetProgress(float progress) = 0;
     // Set when the fetch is disposed of; a reader should return soon after.
     virtual const std::atomic<bool>& StopRequested() const = 0;
+};
+
+// The FetchControl of a fetch that keeps its progress and stop flag in atomics.
+class AtomicFetchControl final : public FetchControl {
+  public:
+    AtomicFetchControl(std::atomic<float>& progress, const std::atomic<bool>& stop)
+        : progress_(progress), stop_(stop) {}
+    void SetProgress(float progress) override {
+        progress_.store(std::clamp(progress, 0.0f, 1.0f), std::memory_order_release);
+    }
+    const std::atomic<bool>& StopRequested() const override { return stop_; }
+
+  private:
+    std::atomic<float>& progress_;
+    const std::atomic<bool>& stop_;
 };
 
 // Reads `url` on the worker thread and returns its bytes, or throws std::runtime_error whose
@@ -61,7 +77,6 @@ class FileFetch {
     bool IsDisposed() const { return disposed_; }
 
   private:
-    class Control;
     explicit FileFetch(std::string url);
     void Run(FetchReader reader);
 

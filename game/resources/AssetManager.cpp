@@ -49,6 +49,22 @@ void DeliverAndClear(Map& waiting, Call&& call) {
     ForEachWaiting(waiting, call);
 }
 
+// A request for an asset that is already loaded: a record waiting to be unloaded comes back,
+// and the answer is due on the next tick like any other.
+template <typename FinishCallback>
+AssetLoadRet RequestLoadedAsset(LoadAssetInfo& info, const std::string& name,
+                                std::vector<std::string>& dueList, FinishCallback finish,
+                                LoadLocalProgress progress, CallbackParam param) {
+    if (info.m_eStatus == ELoadStatus::Delete) {
+        info.m_eStatus = ELoadStatus::Finish;
+        info.m_fNullRefTime = 0.0f;
+    }
+    const std::int32_t id =
+        info.AddCallbackParam(std::move(finish), std::move(progress), std::move(param));
+    dueList.push_back(name);
+    return AssetLoadRet{id, EAssetCode::Scuess, name};
+}
+
 }  // namespace
 
 std::shared_ptr<LoadAssetInfo> AssetManager::GetLocalAssetFinsishInfo(
@@ -76,16 +92,10 @@ std::optional<AssetLoadRet> AssetManager::LoadLocalResource(EAssetType eType,
         eng::Log::Error("LoadLocalResource failed asset name is null");
         return std::nullopt;
     }
-    if (auto info = m_mapLocalAssetLoadFinish.Find(strAssetName)) {
-        if (info->m_eStatus == ELoadStatus::Delete) {
-            info->m_eStatus = ELoadStatus::Finish;
-            info->m_fNullRefTime = 0.0f;
-        }
-        const std::int32_t id = info->AddCallbackParam(
-            std::move(loadCallBack), std::move(loadProgress), std::move(callBackParam));
-        m_listLoadFinishCallback.push_back(strAssetName);
-        return AssetLoadRet{id, EAssetCode::Scuess, strAssetName};
-    }
+    if (auto info = m_mapLocalAssetLoadFinish.Find(strAssetName))
+        return RequestLoadedAsset(*info, strAssetName, m_listLoadFinishCallback,
+                                  std::move(loadCallBack), std::move(loadProgress),
+                                  std::move(callBackParam));
     const std::string storePath = ResourcePaths::GetStorePath(eType, strAssetName);
     auto object = eng::ResourceStore::Main().Load(storePath);
     if (!object) {
@@ -117,16 +127,10 @@ std::optional<AssetLoadRet> AssetManager::LoadLocalAsset(EAssetType eType,
         eng::Log::Error("LoadlocalAsset failed asset name is null");
         return std::nullopt;
     }
-    if (auto info = m_mapLocalAssetLoadFinish.Find(strAssetName)) {
-        if (info->m_eStatus == ELoadStatus::Delete) {
-            info->m_eStatus = ELoadStatus::Finish;
-            info->m_fNullRefTime = 0.0f;
-        }
-        const std::int32_t id = info->AddCallbackParam(
-            std::move(loadCallBack), std::move(loadProgress), std::move(callBackParam));
-        m_listLoadFinishCallback.push_back(strAssetName);
-        return AssetLoadRet{id, EAssetCode::Scuess, strAssetName};
-    }
+    if (auto info = m_mapLocalAssetLoadFinish.Find(strAssetName))
+        return RequestLoadedAsset(*info, strAssetName, m_listLoadFinishCallback,
+                                  std::move(loadCallBack), std::move(loadProgress),
+                                  std::move(callBackParam));
     if (auto info = m_mapLocalAssetLoading.Find(strAssetName)) {
         const std::int32_t id = info->AddCallbackParam(
             std::move(loadCallBack), std::move(loadProgress), std::move(callBackParam));

@@ -35,17 +35,18 @@ eng::Node* FindInWorld(std::string_view path) {
     return world ? world->FindActive(path) : nullptr;
 }
 
-// Names the copy, puts it on the UI layer and places it under `parent` at scale 1, origin.
-eng::Node* PlaceCopy(std::unique_ptr<eng::Node> copy, const std::string& name, eng::Node* parent,
-                     eng::World& world) {
+// Names the copy, puts it on the UI layer, places it under `parent` at scale 1, origin, and
+// attaches the screen behaviour, which binds the screen's logic object to it.
+eng::Node* PlacePanel(std::unique_ptr<eng::Node> copy, const std::string& name, eng::Node* parent,
+                      eng::World& world) {
     copy->SetName(name);
     copy->SetActive(true);
     GlobalFunction::SetLayerRecurrence(copy.get(), eng::Layers::NameToLayer("UI"));
     copy->SetLocalScale(eng::Vec3::One());
     copy->SetLocalPosition({});
-    if (parent)
-        return parent->AddChild(std::move(copy));
-    return world.AddRoot(std::move(copy));
+    eng::Node* panel = parent ? parent->AddChild(std::move(copy)) : world.AddRoot(std::move(copy));
+    panel->AddComponent<UIBehaviourBase>();
+    return panel;
 }
 
 }  // namespace
@@ -156,8 +157,7 @@ void PanelManager::OnPanelLoaded(const std::string& name, const PanelCallback& f
         RemoveOpenEntry(name);
         return;
     }
-    eng::Node* panel = PlaceCopy(std::move(copy), name, parent, *GetWorld());
-    panel->AddComponent<UIBehaviourBase>();
+    eng::Node* panel = PlacePanel(std::move(copy), name, parent, *GetWorld());
     if (auto* pad = panel->GetComponent<UIScaleSizeForPad>()) {
         if (std::fabs(GlobalScripts::GetScreenScale() - 0.75f) < 0.01f) {
             const float s = pad->PadScaleSize;
@@ -217,8 +217,7 @@ void PanelManager::OnTipPanelLoaded(const std::string& name, const PanelCallback
             func(tip);
         return;
     }
-    eng::Node* panel = PlaceCopy(std::move(copy), name, tipParent, *GetWorld());
-    panel->AddComponent<UIBehaviourBase>();
+    eng::Node* panel = PlacePanel(std::move(copy), name, tipParent, *GetWorld());
     if (func)
         func(panel);
 }
@@ -244,8 +243,7 @@ void PanelManager::OnCameraRenderLoaded(const std::string& name, const PanelCall
         existing->SetActive(true);
         return;
     }
-    eng::Node* panel = PlaceCopy(std::move(copy), name, nullptr, *GetWorld());
-    panel->AddComponent<UIBehaviourBase>();
+    eng::Node* panel = PlacePanel(std::move(copy), name, nullptr, *GetWorld());
     if (func)
         func(panel);
 }
