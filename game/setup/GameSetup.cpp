@@ -2,6 +2,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/media/AudioSource.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/ui/Sprite.h"
 #include "game/app/AppHooks.h"
 #include "game/app/AppMain.h"
 #include "game/battle/BattleEndUI.h"
@@ -12,6 +14,7 @@
 #include "game/platform/PlatformHooks.h"
 #include "game/platform/VantorixInterface.h"
 #include "game/resources/AudioTools.h"
+#include "game/resources/FolderSpriteSource.h"
 #include "game/screens/MenuSetup.h"
 #include "game/tables/DataManager.h"
 #include "game/tables/Language.h"
@@ -66,6 +69,7 @@ void ConnectReviveVideo() {
 
 void SetUpGame() {
     RegisterComponents();
+    eng::Sprite::SetSource(std::make_shared<FolderSpriteSource>(eng::ResourceStore::Main()));
     RegisterScreens();
     RegisterBuiltinCommands();
     ConnectTables(AppHooks::Current());
