@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/battle/BattleHooks.h"
 #include "game/battle/BattlePresenter.h"
 #include "game/ui/UILogicBase.h"
 
@@ -36,8 +37,14 @@ class BattleUI : public UILogicInstance<BattleUI>, public BattlePresenter {
     void ShowGold(int gold) override;
     void FlyCoin(bool gem, eng::Vec3 from, float seconds) override;
     void RunLost(int gold) override;
-    void OpenTeach() override {}
-    void StartTeach(eng::Node*) override {}
+    void OpenTeach() override {
+        if (BattleHooks::openTeach)
+            BattleHooks::openTeach();
+    }
+    void StartTeach(eng::Node* hero) override {
+        if (BattleHooks::startTeach)
+            BattleHooks::startTeach(hero);
+    }
     void SendEffect(std::string_view name, eng::Vec3 from, eng::Node* target,
                     float moveSeconds) override;
     void PulseNode(eng::Node* node) override;

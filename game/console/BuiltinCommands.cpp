@@ -209,7 +209,10 @@ std::string Lang(const std::vector<std::string>& args) {
         Language::ChangeConfigString();
     if (auto& changed = ConsoleEnvironment::Current().languageChanged)
         changed(language);
-    return "language " + std::to_string(language) + ": " + Language::GetLanguageName();
+    auto& rebuild = ConsoleEnvironment::Current().rebuildMenus;
+    const bool rebuilt = rebuild && rebuild();
+    return "language " + std::to_string(language) + ": " + Language::GetLanguageName() +
+           (rebuilt ? " (the menus are made again)" : "");
 }
 
 std::string Text(const std::vector<std::string>& args) {

@@ -14,6 +14,9 @@ void RegisterBuiltinCommands();
 struct ConsoleEnvironment {
     // After the language changed: fonts and label layouts follow.
     std::function<void(int language)> languageChanged;
+    // After the language changed: the open menus are made again in it; false when no menu
+    // was open.
+    std::function<bool()> rebuildMenus;
     // Asks the app to quit with an exit code.
     std::function<void(int code)> quit;
 

@@ -22,6 +22,7 @@ void ChengjiuUI::OnCreate(UIBehaviourBase* uibase) {
     eng::Node* templ = FindWidget("bg/item");
     eng::Node* list = FindWidget("bg/Grid");
     const GameData& data = GameData::Instance();
+    const float barLength = widgets::WidthOf(FindWidgetIn(templ, "bar/fill"));
     for (std::size_t i = 0; i < kChengjiuCount; ++i) {
         eng::Node* entry = widgets::CloneUnder(templ, list, std::to_string(i));
         if (!entry)
@@ -29,14 +30,17 @@ void ChengjiuUI::OnCreate(UIBehaviourBase* uibase) {
         const std::int32_t count = data.Chengjiu[i];
         const std::int32_t limit = GameData::ChengjiuLimitNum[i];
         const bool reached = count >= limit;
-        widgets::SetActive(entry->Find("num"), !reached);
-        widgets::SetActive(entry->Find("mask"), reached);
+        widgets::SetActive(FindWidgetIn(entry, "num"), !reached);
+        widgets::SetActive(FindWidgetIn(entry, "mask"), reached);
+        widgets::SetBarFraction(
+            FindWidgetIn(entry, "bar/fill"), barLength,
+            limit > 0 ? static_cast<float>(count) / static_cast<float>(limit) : 1.0f);
         if (reached)
-            widgets::SetColor(entry->Find("desc"), PopWordUI::Green());
+            widgets::SetColor(FindWidgetIn(entry, "desc"), PopWordUI::Green());
         else
-            widgets::SetText(entry->Find("num"),
+            widgets::SetText(FindWidgetIn(entry, "num"),
                              std::to_string(count) + "/" + std::to_string(limit));
-        widgets::SetText(entry->Find("desc"),
+        widgets::SetText(FindWidgetIn(entry, "desc"),
                          Language::GetChegnjiuTip(static_cast<std::int32_t>(i)));
     }
     widgets::SetActive(templ, false);

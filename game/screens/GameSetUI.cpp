@@ -1,7 +1,14 @@
 #include "game/screens/GameSetUI.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Node.h"
 #include "engine/core/Settings.h"
 #include "engine/media/AudioSource.h"
+#include "game/console/BuiltinCommands.h"
 #include "game/platform/OneShot.h"
 #include "game/resources/AudioTools.h"
 #include "game/screens/LoginUI.h"
@@ -9,10 +16,16 @@
 #include "game/tables/Language.h"
 #include "game/ui/ChangeDayEffectUI.h"
 #include "game/ui/PanelManager.h"
+#include "game/ui/PopWordUI.h"
 #include "game/ui/UIBehaviourBase.h"
+#include "game/ui/UILogicManager.h"
 
 namespace game {
 namespace {
+
+// The screens over the start menu a language change makes anew; the gold bar shows no text.
+constexpr std::string_view kRebuiltScreens[] = {
+    "StageUI", "HeroInfoUI", "SkillInfoUI", "ChengjiuUI", "GushiUI", "GoldMovieUI", "GameSetUI"};
 
 bool IsOff(const char* key) {
     return eng::Settings::Instance().GetString(key) == "0";
@@ -107,11 +120,11 @@ void GameSetUI::OpenLang(eng::Node*) {
     templ->SetActive(true);
     for (int n = 1; n <= static_cast<int>(kLanguageCount); ++n) {
         eng::Node* entry = widgets::CloneUnder(templ, grid, std::to_string(n));
-        widgets::SetText(entry->Find("Label"),
+        widgets::SetText(FindWidgetIn(entry, "Label"),
                          std::string(Language::lt[static_cast<std::size_t>(n)]));
         behaviour->AddClick(entry, UIBehaviourBase::VoidDelegate(this, &GameSetUI::ChoiceLang));
         if (n == Language::Type)
-            widgets::SetSprite(entry->Find("Background"), "jiesuan1");
+            widgets::SetSprite(FindWidgetIn(entry, "Background"), "jiesuan1");
     }
     widgets::Reposition(grid);
     templ->SetActive(false);
@@ -124,16 +137,44 @@ void GameSetUI::ChoiceLang(eng::Node* entry) {
     Language::Type = n;
     eng::Settings::Instance().SetInt(Language::LanguageTag, n);
     eng::Settings::Instance().Save();
+    if (auto& changed = ConsoleEnvironment::Current().languageChanged)
+        changed(n);
+    RebuildMenus();
+}
+
+bool GameSetUI::RebuildMenus() {
+    PanelManager& panels = PanelManager::Instance();
+    const std::string startMenu = UILogicManager::GetUIName(EUILogicType::LoginUI);
+    if (!panels.GetPanelState(startMenu))
+        return false;
+    std::vector<std::string> reopen;
+    eng::Node* parent = panels.Parent();
+    for (int i = 0; parent && i < parent->ChildCount(); ++i) {
+        const eng::Node* panel = parent->Child(i);
+        const bool rebuilt = std::find(std::begin(kRebuiltScreens), std::end(kRebuiltScreens),
+                                       panel->Name()) != std::end(kRebuiltScreens);
+        if (rebuilt && panel->ActiveSelf() && !panel->IsDestroyed())
+            reopen.push_back(panel->Name());
+    }
     ChangeDayEffectUI::Instance().Open(1.0f);
-    RunOnce(0.25f, [] {
-        PanelManager::Instance().ClosePanel(EUILogicType::GameSetUI);
-        PanelManager::Instance().ClosePanel(EUILogicType::LoginUI);
+    RunOnce(0.25f, [reopen, startMenu] {
+        PanelManager& manager = PanelManager::Instance();
+        for (const std::string& name : reopen)
+            manager.ClosePanel(name);
+        manager.ClosePanel(startMenu);
+        // Made again by the new start menu, so it stacks over it as at the first opening.
+        manager.ClosePanel(EUILogicType::MainUI);
         Language::ChangeConfigString();
     });
-    RunOnce(0.6f, [] {
-        LoginUI::Instance().Open();
-        GameSetUI::Instance().Open();
+    RunOnce(0.6f, [reopen, startMenu] {
+        PopWordUI::Instance().Open();
+        // The screens that were over the start menu come back over it and its gold bar.
+        PanelManager::Instance().CreatePanel(startMenu, [reopen](eng::Node*) {
+            for (const std::string& name : reopen)
+                PanelManager::Instance().CreatePanel(name);
+        });
     });
+    return true;
 }
 
 void GameSetUI::LanguageSet(eng::Node*) {

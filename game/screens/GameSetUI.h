@@ -23,6 +23,11 @@ class GameSetUI : public UILogicInstance<GameSetUI> {
     // Steps the language 1, 2, 3, 1 and redraws the labels, without re-localising.
     void LanguageSet(eng::Node* obj);
 
+    // After a language change: under a one-second fade, closes the start menu and the menu
+    // screens open over it, localises the entity table again and opens them anew, in the
+    // order they were stacked. False, and nothing happens, while the start menu is not open.
+    static bool RebuildMenus();
+
   private:
     friend class UILogicInstance<GameSetUI>;
     GameSetUI() = default;

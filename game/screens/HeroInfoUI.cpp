@@ -68,6 +68,11 @@ void HeroInfoUI::SetHero(std::int32_t id) {
     const HeroData* hero = data.GetHeroData(id);
     widgets::SetText(FindWidget("info/name"), row->name);
     widgets::SetText(FindWidget("info/desc"), row->desc);
+    // The hero's place in the roster, beside the paging arrows.
+    const auto place = std::find(HeroIDList.begin(), HeroIDList.end(), id);
+    if (place != HeroIDList.end())
+        widgets::SetText(FindWidget("info/page"), std::to_string(place - HeroIDList.begin() + 1) +
+                                                      "/" + std::to_string(HeroIDList.size()));
     const std::int32_t level = hero ? hero->Level : 1;
     const std::int32_t hp =
         hero ? hero->GetMaxHp() : (row->att_value.empty() ? 0 : row->att_value[0]);

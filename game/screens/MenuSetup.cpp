@@ -10,6 +10,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/Label.h"
 #include "game/app/AppHooks.h"
+#include "game/battle/BattleHooks.h"
+#include "game/console/BuiltinCommands.h"
 #include "game/console/ConsoleCommands.h"
 #include "game/platform/AdSDK.h"
 #include "game/platform/AdVideoUI.h"
@@ -145,6 +147,10 @@ void RegisterMenus() {
         StartPlatformServices();
         LoginUI::Instance().Open();
     };
+
+    BattleHooks::openTeach = [] { TeachUI::Instance().Open(); };
+    BattleHooks::startTeach = [](eng::Node* heroCard) { TeachUI::Instance().StartTeach(heroCard); };
+    ConsoleEnvironment::Current().rebuildMenus = [] { return GameSetUI::RebuildMenus(); };
 
     PlatformHooks& rewards = PlatformHooks::Current();
     rewards.onGoldReward = [] { GoldMovieUI::Instance().AdAward(); };

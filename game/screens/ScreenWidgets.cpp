@@ -1,5 +1,6 @@
 #include "game/screens/ScreenWidgets.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/core/Node.h"
@@ -28,6 +29,20 @@ void SetColor(eng::Node* node, const eng::Color& color) {
 void SetSprite(eng::Node* node, const std::string& spriteName) {
     if (auto* sprite = node ? node->GetComponent<eng::Sprite>() : nullptr)
         sprite->SetSpriteName(spriteName);
+}
+
+void SetBarFraction(eng::Node* fill, float fullWidth, float fraction) {
+    auto* widget = fill ? fill->GetComponent<eng::Widget>() : nullptr;
+    if (!widget)
+        return;
+    const float clamped = std::clamp(fraction, 0.0f, 1.0f);
+    fill->SetActive(clamped > 0.0f);
+    widget->SetWidth(std::max(widget->Height(), fullWidth * clamped));
+}
+
+float WidthOf(const eng::Node* node) {
+    const auto* widget = node ? node->GetComponent<eng::Widget>() : nullptr;
+    return widget ? widget->Width() : 0.0f;
 }
 
 eng::Node* CloneUnder(eng::Node* templ, eng::Node* parent, const std::string& name) {

@@ -22,6 +22,12 @@ void SetColor(eng::Node* node, const eng::Color& color);
 void SetSprite(eng::Node* node, const std::string& spriteName);
 // A copy of `templ` under `parent` at scale 1 and local position 0, named `name`.
 eng::Node* CloneUnder(eng::Node* templ, eng::Node* parent, const std::string& name);
+// A left-anchored bar whose widget width in the template is its full length shows `fraction`
+// (clamped to 0..1) of it; hidden at 0, and never narrower than its height so rounded ends stay
+// whole.
+void SetBarFraction(eng::Node* fill, float fullWidth, float fraction);
+// The width of the node's widget; 0 without one.
+float WidthOf(const eng::Node* node);
 // Lays out the grid on `node` at once.
 void Reposition(eng::Node* node);
 // The node name read as a decimal number; -1 when it is none.

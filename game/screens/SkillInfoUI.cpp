@@ -67,16 +67,16 @@ void SkillInfoUI::OnCreate(UIBehaviourBase* uibase) {
         if (!entry)
             break;
         first = first ? first : entry;
-        widgets::SetActive(entry->Find("select"), false);
-        widgets::SetActive(entry->Find("select2"), false);
+        widgets::SetActive(FindWidgetIn(entry, "select"), false);
+        widgets::SetActive(FindWidgetIn(entry, "select2"), false);
         uibase->AddClick(entry, Click(this, &SkillInfoUI::skillClick));
         const bool owned = data.GetSkillData(row->id) != nullptr;
-        widgets::SetActive(entry->Find("lock"), !owned);
+        widgets::SetActive(FindWidgetIn(entry, "lock"), !owned);
         if (!owned)
-            widgets::SetColor(entry->Find("Texture"), widgets::Grey());
+            widgets::SetColor(FindWidgetIn(entry, "Texture"), widgets::Grey());
         if (IsChosen(row->id))
-            widgets::SetActive(entry->Find("select"), true);
-        if (eng::Node* texture = entry->Find("Texture"); texture && !row->icon.empty())
+            widgets::SetActive(FindWidgetIn(entry, "select"), true);
+        if (eng::Node* texture = FindWidgetIn(entry, "Texture"); texture && !row->icon.empty())
             uibase->SetWidgetTexture(texture, row->icon);
     }
     lastselectobj = nullptr;
@@ -106,8 +106,8 @@ void SkillInfoUI::skillClick(eng::Node* entry) {
     selectSkillid = id;
     const SkillData* skill = GameData::Instance().GetSkillData(id);
     if (eng::Node* last = lastselectobj.Get())
-        widgets::SetActive(last->Find("select2"), false);
-    widgets::SetActive(entry->Find("select2"), true);
+        widgets::SetActive(FindWidgetIn(last, "select2"), false);
+    widgets::SetActive(FindWidgetIn(entry, "select2"), true);
     lastselectobj = entry;
     widgets::SetText(FindWidget("info/name"), row->name);
     widgets::SetText(FindWidget("info/desc"), row->desc);

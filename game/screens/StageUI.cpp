@@ -44,19 +44,19 @@ void StageUI::OnCreate(UIBehaviourBase* uibase) {
         eng::Node* entry = widgets::CloneUnder(templ, list, std::to_string(row->id));
         if (!entry)
             break;
-        widgets::SetText(entry->Find("Label"), row->name);
+        widgets::SetText(FindWidgetIn(entry, "Label"), row->name);
         uibase->AddClick(entry, UIBehaviourBase::VoidDelegate(this, &StageUI::stageClick));
         widgets::SetSprite(entry, bgs[static_cast<std::size_t>(i) % bgs.size()]);
         if (const StageData* stage = data.GetStageData(row->id)) {
-            widgets::SetActive(entry->Find("lock"), false);
-            widgets::SetText(entry->Find("s"), Language::GetLanguage(Language::zuigaojilu) +
-                                                   std::to_string(stage->Score));
+            widgets::SetActive(FindWidgetIn(entry, "lock"), false);
+            widgets::SetText(FindWidgetIn(entry, "s"), Language::GetLanguage(Language::zuigaojilu) +
+                                                           std::to_string(stage->Score));
             lastUnlocked = i;
         } else {
-            widgets::SetActive(entry->Find("lock"), true);
-            widgets::SetText(entry->Find("s"), row->lockdesc);
-            widgets::SetColor(entry->Find("Label"), widgets::Grey());
-            widgets::SetColor(entry->Find("s"), widgets::Grey());
+            widgets::SetActive(FindWidgetIn(entry, "lock"), true);
+            widgets::SetText(FindWidgetIn(entry, "s"), row->lockdesc);
+            widgets::SetColor(FindWidgetIn(entry, "Label"), widgets::Grey());
+            widgets::SetColor(FindWidgetIn(entry, "s"), widgets::Grey());
         }
         ++i;
     }

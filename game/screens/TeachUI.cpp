@@ -10,10 +10,13 @@
 #include "game/tables/Language.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/UIBehaviourBase.h"
+#include "game/ui/UILogicManager.h"
 
 namespace game {
 
 void TeachUI::Open() {
+    // A start left over from a run that ended before its tutorial loaded is not this run's.
+    startPending_ = false;
     PanelManager::Instance().CreatePanel(EUILogicType::TeachUI);
 }
 
@@ -23,7 +26,23 @@ void TeachUI::OnCreate(UIBehaviourBase* uibase) {
     widgets::SetActive(FindWidget("info"), false);
     SetPanelAlpha(0.0f);
     for (int i = 0; i <= kLastStep; ++i)
-        widgets::SetActive(FindWidget(std::to_string(i)), false);
+        widgets::SetActive(FindOptionalWidget(std::to_string(i)), false);
+    // A run that ends under the tutorial takes it along; the flag stays unset.
+    battle_ = PanelManager::Instance().FindPanel(UILogicManager::GetUIName(EUILogicType::BattleUI));
+    const bool covering = battle_.IsAlive();
+    uibase->TickAction = [this, covering, closing = false]() mutable {
+        eng::Node* battle = battle_.Get();
+        if (!covering || closing || (battle && battle->ActiveSelf() && !battle->IsDestroyed()))
+            return;
+        // Closed through the panels, not CloseUI, which would drop this callback mid-call.
+        closing = true;
+        PanelManager::Instance().ClosePanel(UIName);
+    };
+    if (startPending_) {
+        startPending_ = false;
+        Begin(pendingHero_.Get());
+        pendingHero_ = nullptr;
+    }
 }
 
 void TeachUI::SetPanelAlpha(float alpha) {
@@ -33,6 +52,15 @@ void TeachUI::SetPanelAlpha(float alpha) {
 }
 
 void TeachUI::StartTeach(eng::Node* heroCard) {
+    if (!IsBound()) {
+        startPending_ = true;
+        pendingHero_ = heroCard;
+        return;
+    }
+    Begin(heroCard);
+}
+
+void TeachUI::Begin(eng::Node* heroCard) {
     eng::Node* root = transform.Get();
     if (root && heroCard) {
         eng::Node* copy = root->AddChild(heroCard->Clone());
@@ -50,7 +78,7 @@ void TeachUI::SetTeachInfo() {
     eng::Node* info = FindWidget("info");
     widgets::SetActive(info, true);
     for (int i = 0; i <= kLastStep; ++i)
-        widgets::SetActive(FindWidget(std::to_string(i)), i == teachIndex);
+        widgets::SetActive(FindOptionalWidget(std::to_string(i)), i == teachIndex);
     SetPanelAlpha(0.0f);
     if (eng::Node* panel = FindWidget("Panel")) {
         if (auto* fade = panel->GetComponent<eng::Tweener>()) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/core/Object.h"
 #include "game/ui/UILogicBase.h"
 
 namespace game {
@@ -13,7 +14,8 @@ class TeachUI : public UILogicInstance<TeachUI> {
 
     void Open();
     void OnCreate(UIBehaviourBase* uibase) override;
-    // Starts the steps above a copy of the hero card `node`.
+    // Starts the steps above a copy of the hero card `node`; asked before the panel exists,
+    // the steps start once it does.
     void StartTeach(eng::Node* heroCard);
     void SetTeachInfo();
     void Next(eng::Node* obj);
@@ -24,6 +26,12 @@ class TeachUI : public UILogicInstance<TeachUI> {
     friend class UILogicInstance<TeachUI>;
     TeachUI() = default;
     void SetPanelAlpha(float alpha);
+    void Begin(eng::Node* heroCard);
+
+    bool startPending_ = false;
+    eng::NodeRef pendingHero_;
+    // The battle screen the tutorial covers; when it goes, so does the tutorial.
+    eng::NodeRef battle_;
 };
 
 }  // namespace game

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Node.h"
 #include "engine/core/Object.h"
@@ -33,8 +35,20 @@ class UILogicBase {
     eng::NodeRef transform;
 
     bool IsBound() const { return node.IsAlive(); }
-    // The widget node at `path` under the panel root, or null while unbound.
+    // The widget node at `path` under the panel root, or null while unbound. A bound screen
+    // that finds nothing there tells the missing-widget handler.
     eng::Node* FindWidget(std::string_view path) const;
+    // The same for a node the layout may leave out; its absence is no fault.
+    eng::Node* FindOptionalWidget(std::string_view path) const;
+    // The node at `path` under `under`, a node of the panel such as a list entry copied from
+    // the layout; a miss is told as the path from the panel root.
+    eng::Node* FindWidgetIn(eng::Node* under, std::string_view path) const;
+
+    // Hears (screen name, path) for each widget a bound screen looked up and did not find;
+    // an empty handler stops the reports. Layout checks install one.
+    using MissingWidgetHandler =
+        std::function<void(const std::string& screen, const std::string& path)>;
+    static void SetMissingWidgetHandler(MissingWidgetHandler handler);
 
   protected:
     UILogicBase() = default;

@@ -58,6 +58,13 @@ bool UILogicManager::IsRegistered(const std::string& name) {
     return m_uiLogic().count(name) != 0;
 }
 
+std::vector<std::string> UILogicManager::Names() {
+    std::vector<std::string> names;
+    for (const auto& entry : m_uiLogic())
+        names.push_back(entry.first);
+    return names;
+}
+
 void UILogicManager::Clear() {
     m_uiLogic().clear();
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "game/ui/EUILogicType.h"
 
@@ -29,6 +30,8 @@ class UILogicManager {
         Register(GetUIName(type), []() -> UILogicBase& { return T::Instance(); });
     }
     static bool IsRegistered(const std::string& name);
+    // Every registered panel name, in name order.
+    static std::vector<std::string> Names();
     // Forgets every registration (tests).
     static void Clear();
 

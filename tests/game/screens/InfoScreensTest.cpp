@@ -119,4 +119,32 @@ TEST_F(TutorialTest, IllustrationsShowOneAtATimeAndAMissingOneIsSkipped) {
     }
 }
 
+TEST_F(TutorialTest, StepsAskedForBeforeThePanelLoadedStartOnceItIs) {
+    StartMenus();
+    game::GameData::Instance().Init();
+    game::TeachUI::Instance().Open();
+    eng::Node card("HeroCard");
+    game::TeachUI::Instance().StartTeach(&card);
+    Frames(3);
+    ASSERT_NE(Panel("TeachUI"), nullptr);
+    EXPECT_TRUE(Shown("TeachUI", "info"));
+    EXPECT_EQ(Text("TeachUI", "info/title"), T(game::Language::teachTitle[0]));
+    EXPECT_NE(Panel("TeachUI")->Find("HeroCard"), nullptr);
+}
+
+TEST_F(TutorialTest, ARunThatEndsUnderTheTutorialTakesItAlongUnfinished) {
+    StartMenus();
+    game::GameData::Instance().Init();
+    Panels().CreatePanel(game::EUILogicType::BattleUI);
+    Frames(3);
+    game::TeachUI::Instance().Open();
+    Frames(3);
+    game::TeachUI::Instance().StartTeach(nullptr);
+    Click("TeachUI", "Panel/ok");
+    Panels().ClosePanel(game::EUILogicType::BattleUI);
+    Run(0.5f);
+    EXPECT_EQ(Panel("TeachUI"), nullptr);
+    EXPECT_EQ(game::GameData::Instance().TeachID, 0);
+}
+
 }  // namespace

@@ -15,7 +15,9 @@
 #include "engine/ui/UIEventListener.h"
 #include "engine/ui/Widget.h"
 #include "game/app/AppHooks.h"
+#include "game/battle/BattleHooks.h"
 #include "game/battle/BattleLogic.h"
+#include "game/console/BuiltinCommands.h"
 #include "game/console/ConsoleCommands.h"
 #include "game/platform/AdVideoUI.h"
 #include "game/platform/AgeVerification.h"
@@ -111,6 +113,9 @@ class MenuFixture : public uitest::UIFixture {
         game::AgeVerification::Reset();
         game::AnalyticsSDK::Reset();
         game::ConsoleCommands::Clear();
+        game::ConsoleEnvironment::Current() = {};
+        game::BattleHooks::openTeach = nullptr;
+        game::BattleHooks::startTeach = nullptr;
         eng::Settings::ResetInstance();
         eng::AppPaths::Reset();
     }
