@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/battle/BattleFuncion.h"
+#include "game/battle/BattleLogic.h"
 #include "game/console/ConsoleCommands.h"
 #include "game/core/TimeControl.h"
 #include "game/player/GameData.h"
@@ -181,7 +182,8 @@ std::string Stage(const std::vector<std::string>& args) {
     const int id = ConsoleCommands::ParseInt(args[0], 300, 399);
     if (!DataManager::Instance().GetHeroConfig(id))
         return "no stage " + std::to_string(id) + " in the tables";
-    return "the battle is not built in yet; stage " + std::to_string(id) + " not set";
+    BattleLogic::Instance().CurrentStage = id;
+    return "stage " + std::to_string(id) + " for the next run";
 }
 
 std::string Seed(const std::vector<std::string>& args) {
