@@ -157,6 +157,13 @@ HERO_HITS = {
     1: hit(620, 170),  # knight: armoured, ringing
     2: hit(1100, 210, [swish(0.0, 0.1, (2000, 5000), gain=0.4)]),  # hunter: light and quick
     3: hit(380, 120, [thump(0.0, 90, 40, dur=0.35, gain=0.6)]),  # blacksmith: heavy
+    4: hit(700, 160, [burst(0.03, 0.3, (2500, 400), gain=0.4, decay=0.12)]),  # pyromancer: roar
+    5: hit(1300, 230, [swish(0.0, 0.08, (3000, 7000), gain=0.45)]),  # assassin: a quick cut
+    6: hit(520, 150, [chime(0.04, 1568, dur=0.3, gain=0.2)]),  # prospector: a clink of coin
+    7: hit(300, 100, [burst(0.0, 0.25, (1800, 200), gain=0.6, decay=0.1)]),  # sapper: a blast
+    8: hit(1000, 200, [swish(0.0, 0.12, (1500, 4000), gain=0.35)]),  # thief: light and sly
+    9: hit(820, 190, [{"kind": "noise", "at": 0.05, "dur": 0.25, "bandpass": (3000, 1500),
+                       "q": 4.0, "attack": 0.02, "decay": 0.1, "gain": 0.2}]),  # alchemist: fizz
     10: hit(900, 180, [{"kind": "noise", "at": 0.06, "dur": 0.3, "bandpass": (6000, 4000),
                         "q": 3.0, "attack": 0.05, "decay": 0.1, "gain": 0.25}]),  # vampire: hiss
 }
