@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Fails, naming every file, when a picture or sound the game asks for is missing from assets/.
+"""Fails, naming every file, when a picture, sprite or sound the game asks for is missing from assets/.
 
 The names come from the content tables (every row's icon, a spider's web overlay, every hero's
 frenzy picture and hit sound) and from the fixed names the game code uses.
@@ -52,6 +52,25 @@ def read_rows(tables):
     return rows, where
 
 
+TEMPLATE_SPRITE = re.compile(r'^\s*sprite\s+"?([^"\s]+)"?\s*$')
+CODE_SPRITE = re.compile(r'(?:SetSpriteName|SetSprite)\((?:[^,()]+,\s*)?"([^"]+)"\)')
+
+
+def named_sprites(root):
+    """(name, where) for every sprite a template or the game code names."""
+    out = []
+    for path in sorted((root / "content").glob("**/*.node")):
+        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+            match = TEMPLATE_SPRITE.match(line)
+            if match:
+                out.append((match.group(1), f"{path.relative_to(root)}:{number}"))
+    for path in sorted((root / "game").glob("**/*.cpp")):
+        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+            for match in CODE_SPRITE.finditer(line):
+                out.append((match.group(1), f"{path.relative_to(root)}:{number}"))
+    return out
+
+
 def wanted(root):
     """(kind, resource name, why) for everything the game can ask for."""
     rows, where = read_rows(root / "content/tables")
@@ -71,6 +90,7 @@ def wanted(root):
             out.append(("icon", icon[: -len("_iconpkg")] + "a_iconpkg", f"{origin} (web overlay)"))
     out += [("icon", name, "fixed name") for name in FIXED_ICONS]
     out += [("sprite", name, "stage background") for name in FIXED_SPRITES]
+    out += [("sprite", name, where) for name, where in named_sprites(root)]
     out += [("sound", name, "fixed name") for name in FIXED_SOUNDS]
     return out
 

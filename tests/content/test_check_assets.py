@@ -42,11 +42,26 @@ def png(width, height):
     return check_assets.PNG_MAGIC + chunks
 
 
+TEMPLATE = """\
+node Panel
+  component Sprite
+    sprite ui_panel
+    type Sliced
+"""
+CODE = """\
+void Show(eng::Node* node) { widgets::SetSprite(node, "jiesuan1"); }
+"""
+
+
 def make_tree(root):
     tables = root / "content/tables"
     tables.mkdir(parents=True)
     (tables / "heroes.txt").write_text(HEROES)
     (tables / "monsters.txt").write_text(MONSTERS)
+    (root / "content/ui").mkdir(parents=True)
+    (root / "content/ui/Panel_uipkg.node").write_text(TEMPLATE)
+    (root / "game/screens").mkdir(parents=True)
+    (root / "game/screens/Panel.cpp").write_text(CODE)
     for kind, name, _ in check_assets.wanted(root):
         path = check_assets.file_for(root, kind, name)
         path.parent.mkdir(parents=True, exist_ok=True)
@@ -87,6 +102,10 @@ class CheckAssetsTest(unittest.TestCase):
              "assets/ResIcon/xianjing_off_iconpkg.png: missing (xianjing_off_iconpkg, fixed name)"),
             ("background", "assets/ResSprite/g9.png", None,
              "assets/ResSprite/g9.png: missing (g9, stage background)"),
+            ("sprite a template names", "assets/ResSprite/ui_panel.png", None,
+             "assets/ResSprite/ui_panel.png: missing (ui_panel, content/ui/Panel_uipkg.node:3)"),
+            ("sprite the code names", "assets/ResSprite/jiesuan1.png", None,
+             "assets/ResSprite/jiesuan1.png: missing (jiesuan1, game/screens/Panel.cpp:1)"),
             ("large-file pointer instead of a picture", "assets/ResIcon/chuansongmen_iconpkg.png",
              b"version https://git-lfs.github.com/spec/v1\n",
              "assets/ResIcon/chuansongmen_iconpkg.png: not a PNG file "
