@@ -6,6 +6,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/resources/NodeTemplateAsset.h"
+#include "engine/ui/Tween.h"
 #include "game/core/TimerManager.h"
 #include "game/resources/ResourceManager.h"
 #include "game/ui/PanelManager.h"
@@ -60,6 +61,12 @@ void BattleEffects::Place(eng::Node* effect, eng::Node* parent, eng::Vec3 positi
     effect->SetLocalEulerAngles(rotation);
     effect->SetLocalScale({1, 1, 1});
     effect->SetActive(true);
+    // A reused effect plays its own animation again, as a fresh copy would at its start.
+    for (eng::Tweener* tween : effect->GetComponentsInChildren<eng::Tweener>(true))
+        if (tween->playOnStart) {
+            tween->ResetToBeginning();
+            tween->PlayForward();
+        }
     const int use = ++Uses()[effect];
     if (back)
         back(effect);

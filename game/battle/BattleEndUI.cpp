@@ -45,8 +45,8 @@ void BattleEndUI::OnCreate(UIBehaviourBase* uibase) {
     const StageData* stage = GameData::Instance().GetStageData(logic.CurrentStage);
     const int best = stage ? stage->Score : 0;
     const HeroConfig* row = DataManager::Instance().GetHeroConfig(logic.CurrentStage);
-    // The text tables carry no separator between a stage name and the text after it.
-    const std::string stageName = row ? row->name : std::string();
+    // The stage's name heads its own line: glued to the record text it ran into it.
+    const std::string stageName = row && !row->name.empty() ? row->name + "\n" : std::string();
     eng::Label* score = LabelAt(*this, "info/score");
     if (getGold < best) {
         SetText(*this, "info/score/Label", stageName + Language::GetLanguage(Language::zuigaojilu));

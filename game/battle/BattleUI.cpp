@@ -1,14 +1,21 @@
 #include "game/battle/BattleUI.h"
 
 #include "engine/core/Node.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UIEventListener.h"
+#include "engine/ui/UITexture.h"
+#include "engine/ui/Widget.h"
 #include "game/app/AppHooks.h"
+#include "game/battle/BattleConfig.h"
 #include "game/battle/BattleEffects.h"
 #include "game/battle/BattleEndUI.h"
 #include "game/battle/BattleLogic.h"
+#include "game/battle/CardBase.h"
 #include "game/battle/CardInfoUI.h"
+#include "game/battle/CardNode.h"
 #include "game/battle/LangPressWatcher.h"
 #include "game/battle/MoveToTarget.h"
 #include "game/resources/AudioTools.h"
@@ -28,8 +35,32 @@ BattleLogic& Logic() {
     return BattleLogic::Instance();
 }
 
-// Where coins and gems fly to, local to the effect parent.
-constexpr eng::Vec3 kGoldCounter{-58, 637, 0};
+// Where coins and gems fly to, local to the effect parent: the coin of the run's gold counter.
+constexpr eng::Vec3 kGoldCounter{160, 466, 0};
+
+// Lengths of the card animations, in seconds of game time.
+constexpr float kTurnSeconds = 0.3f;
+constexpr float kShuffleSeconds = 0.25f;
+// Within the card check's quarter second, so the next check sees the card in place.
+constexpr float kCardSlideSeconds = 0.2f;
+constexpr float kHeroMoveSeconds = 0.3f;
+constexpr float kHeroShakeSeconds = 0.25f;
+constexpr float kFlashSeconds = 0.3f;
+constexpr float kPulseSeconds = 0.3f;
+
+// The card pictures at the frame's inner width.
+constexpr float kPictureScale = 0.52f;
+constexpr float kSkillPictureScale = 0.9f;
+
+// The round icon buttons of the grids and the spare weapons.
+constexpr float kIconSize = 86.0f;
+constexpr float kIconPicture = 58.0f;
+
+constexpr eng::Vec3 kValuePulse{1.3f, 1.4f, 1.3f};
+constexpr eng::Vec3 kSelectPulse{1.08f, 1.08f, 1.0f};
+constexpr eng::Color kHitColor{1.0f, 0.25f, 0.25f, 1.0f};
+// The glow of a card tapped during an animation, waiting for its turn.
+constexpr eng::Color kWaitingGlow{0.45f, 0.8f, 1.0f, 1.0f};
 
 MoveToTarget& MoveOf(eng::Node& node) {
     auto* move = node.GetComponent<MoveToTarget>();
@@ -79,9 +110,14 @@ void BattleUI::OnCreate(UIBehaviourBase* uibase) {
     };
     Tap(uibase, FindWidget("bottom/sell"), [](eng::Node&) { Logic().SellWeaponClick(); });
     Tap(uibase, FindWidget("bottom/back"), [](eng::Node&) { Logic().BackClick(); });
+    shownBy_.clear();
     if (eng::Node* root = transform.Get()) {
         logic.InitNewBattle(*root);
         if (eng::Node* heroNode = logic.hero ? logic.hero->Node() : nullptr) {
+            // The hero's first walk starts from where the run placed it.
+            card_node::Slide(*heroNode, heroNode->LocalPosition(), heroNode->LocalPosition(), 0);
+            heroHpShown_ = card_node::LabelText(heroNode, "info/hp");
+            heroAttShown_ = card_node::LabelText(heroNode, "info/att");
             if (!heroNode->GetComponent<eng::Collider>())
                 heroNode->AddComponent<eng::Collider>();
             WatchPress(uibase, heroNode, [](eng::Node* n) {
@@ -112,6 +148,7 @@ void BattleUI::WireNode(eng::Node& made, int kind) {
             Tap(uibase, &made, [](eng::Node& n) { Logic().PlayCardSkill(n); });
             break;
         case BattleLogic::EMadeNode::SpareWeapon:
+            StyleSpareWeapon(made);
             Tap(uibase, &made, [](eng::Node& n) {
                 BattleLogic& logic = Logic();
                 for (std::size_t i = 0; i < logic.weaponitemList.size(); ++i)
@@ -124,6 +161,34 @@ void BattleUI::WireNode(eng::Node& made, int kind) {
     }
 }
 
+void BattleUI::StyleSpareWeapon(eng::Node& button) {
+    if (!button.GetComponent<eng::Collider>())
+        button.AddComponent<eng::Collider>()->SetRect({}, {kIconSize, kIconSize});
+    eng::Node* info = button.Find("info");
+    if (info && !info->GetComponent<eng::Sprite>()) {
+        auto* round = info->AddComponent<eng::Sprite>();
+        round->SetSpriteName("ui_badge");
+        round->SetSize(kIconSize, kIconSize);
+    }
+    for (const char* unused : {"info/select", "info/zhizhu", "info/weapon"})
+        card_node::SetShown(&button, unused, false);
+    if (eng::Node* picture = button.Find("info/Texture"))
+        if (auto* widget = picture->GetComponent<eng::Widget>()) {
+            widget->SetSize(kIconPicture, kIconPicture);
+            widget->SetDepth(1);
+        }
+    if (eng::Node* value = button.Find("Label")) {
+        value->SetLocalPosition({26, -26, 0});
+        if (auto* label = value->GetComponent<eng::Label>()) {
+            label->SetFontSize(26);
+            label->SetBold(true);
+            label->SetOutline(true);
+            label->SetColor(eng::Color{1.0f, 0.88f, 0.54f, 1.0f});
+            label->SetDepth(3);
+        }
+    }
+}
+
 void BattleUI::Destroy() {
     if (BattleLogic::HasInstance()) {
         BattleLogic& logic = Logic();
@@ -131,6 +196,7 @@ void BattleUI::Destroy() {
         logic.nodeMade = nullptr;
         logic.SetPresenter(nullptr);
     }
+    shownBy_.clear();
     UILogicBase::Destroy();
 }
 
@@ -146,7 +212,12 @@ void BattleUI::CheckSave() {
 
 eng::Node* BattleUI::EffectPatent() const {
     eng::Node* root = transform.Get();
-    return root ? root->Root()->Find("Camera/EffectObject") : nullptr;
+    if (!root)
+        return nullptr;
+    // The screen's own layer keeps board effects above the cards and under the other screens.
+    if (eng::Node* layer = root->Find("effects"))
+        return layer;
+    return root->Root()->Find("Camera/EffectObject");
 }
 
 void BattleUI::PlayEffect(std::string_view name, eng::Node* target, float seconds) {
@@ -199,20 +270,172 @@ void BattleUI::PlayCardAnim(const CardBase& card, ECardAnim anim, float delay) {
     eng::Node* cardNode = card.Node();
     if (!cardNode)
         return;
-    // The rules pass a shake's length where other animations take their delay.
-    if (anim == ECardAnim::Shake)
-        ShakerOf(*cardNode).StartShake(delay);
+    TakeOver(*cardNode, card, anim == ECardAnim::Born || anim == ECardAnim::BoxOpen);
+    constexpr eng::Vec3 one = eng::Vec3::One();
+    constexpr eng::Vec3 edgeOn{0, 1, 1};
+    switch (anim) {
+        case ECardAnim::Born:
+            card_node::TweenNodeRotation(*cardNode, {0, 90, 0}, {}, kTurnSeconds, delay);
+            break;
+        case ECardAnim::Die:
+            card_node::TweenNodeScale(*cardNode, one, {}, BattleConfig::DieCardScaleEffectTime,
+                                      delay);
+            break;
+        case ECardAnim::DieChange:
+            card_node::TweenNodeScale(*cardNode, one, edgeOn, kTurnSeconds, delay);
+            break;
+        case ECardAnim::BoxOpen:
+            card_node::TweenNodeScale(*cardNode, edgeOn, one, kTurnSeconds, delay);
+            break;
+        case ECardAnim::Xipai1:
+            card_node::TweenNodeScale(*cardNode, one, edgeOn, kShuffleSeconds, delay);
+            break;
+        case ECardAnim::Xipai2:
+            card_node::TweenNodeScale(*cardNode, edgeOn, one, kShuffleSeconds, delay);
+            break;
+        case ECardAnim::FlipAway:
+            card_node::TweenNodeScale(*cardNode, one, edgeOn, kTurnSeconds, delay);
+            break;
+        case ECardAnim::ChangePos: {
+            // Cards only ever move forward, from the place behind their new one.
+            const eng::Vec3 to = GetCardPosition(card.Pos);
+            const eng::Vec3 from = card.Pos <= 5 ? GetCardPosition(card.Pos + 5) : to;
+            card_node::Slide(*cardNode, from, to, kCardSlideSeconds);
+            break;
+        }
+        case ECardAnim::Select:
+            ShowSelectGlow(*cardNode, eng::Color::White(), false);
+            break;
+        case ECardAnim::SelectBlue:
+            ShowSelectGlow(*cardNode, kWaitingGlow, true);
+            break;
+        case ECardAnim::HideSelect:
+            card_node::SetShown(cardNode, "info/select", false);
+            break;
+        case ECardAnim::HitFlash:
+            if (eng::Node* picture = cardNode->Find("info/Texture"))
+                card_node::FlashColor(*picture, kHitColor, kFlashSeconds);
+            break;
+        case ECardAnim::AttPulse:
+            for (const char* label : {"info/hp", "info/att"})
+                PulseNode(cardNode->Find(label));
+            break;
+        case ECardAnim::TurnFace:
+            // The rules have turned the picture on by a quarter; it swings there.
+            if (eng::Node* picture = cardNode->Find("info/Texture")) {
+                const eng::Vec3 to = picture->LocalEulerAngles();
+                card_node::TweenNodeRotation(*picture, to + eng::Vec3{0, 0, 90}, to, kTurnSeconds);
+            }
+            break;
+        case ECardAnim::Shake:
+            // The rules pass a shake's length where other animations take their delay.
+            ShakerOf(*cardNode).StartShake(delay);
+            break;
+    }
+}
+
+void BattleUI::TakeOver(eng::Node& cardNode, const CardBase& card, bool fresh) {
+    // A node handed to another card starts from rest, whatever its last card left playing.
+    auto [shown, first] = shownBy_.try_emplace(&cardNode, &card);
+    if (!first && shown->second == &card && !fresh)
+        return;
+    shown->second = &card;
+    RestCard(cardNode);
+    StyleCard(cardNode, card.cardType);
+}
+
+void BattleUI::RestCard(eng::Node& cardNode) {
+    if (auto* shaker = cardNode.GetComponent<UIShaker>())
+        shaker->SetEnabled(false);
+    card_node::ResetLook(cardNode);
+}
+
+void BattleUI::ShowSelectGlow(eng::Node& cardNode, eng::Color color, bool pulse) {
+    if (eng::Node* glow = cardNode.Find("info/select")) {
+        glow->SetActive(true);
+        if (auto* widget = glow->GetComponent<eng::Widget>())
+            widget->SetColor(color);
+    }
+    if (eng::Node* info = pulse ? cardNode.Find("info") : nullptr)
+        card_node::TweenNodeScale(*info, kSelectPulse, eng::Vec3::One(), kPulseSeconds);
+}
+
+void BattleUI::StyleCard(eng::Node& cardNode, ECardType type) {
+    if (eng::Node* info = cardNode.Find("info"))
+        if (auto* frame = info->GetComponent<eng::Sprite>())
+            frame->SetSpriteName(type == ECard_monster ? "ui_card_monster" : "ui_card_item");
+    // The rules size pictures for a larger card; a card skill's small one is brought up to size.
+    if (eng::Node* picture = cardNode.Find("info/Texture")) {
+        const float scale = type == ECard_Skill ? kSkillPictureScale : kPictureScale;
+        picture->SetLocalScale({scale, scale, 1});
+    }
+    const char* badge = BadgeSprite(type);
+    for (const char* path : {"info/hp/badge", "info/att/badge"})
+        if (eng::Node* node = cardNode.Find(path))
+            if (auto* sprite = node->GetComponent<eng::Sprite>())
+                sprite->SetSpriteName(badge);
+}
+
+const char* BattleUI::BadgeSprite(ECardType type) {
+    switch (type) {
+        case ECard_monster:
+        case ECard_poison_decHP:
+        case ECard_jianci:
+        case ECard_penhuo:
+        case ECard_xianjing:
+        case ECard_zhadan:
+        case ECard_zhayao:
+            return "ui_button_red";
+        case ECard_cure_addHP:
+            return "ui_button_green";
+        default:
+            return "ui_button_gold";
+    }
 }
 
 void BattleUI::PlayHeroAnim(ECardAnim anim) {
     const BattleLogic& logic = Logic();
     eng::Node* heroNode = logic.hero ? logic.hero->Node() : nullptr;
-    eng::Node* info = heroNode ? heroNode->Find("info") : nullptr;
-    if (anim == ECardAnim::Shake && info)
-        ShakerOf(*info).StartShake(0.25f);
+    if (!heroNode)
+        return;
+    switch (anim) {
+        case ECardAnim::Shake:
+            if (eng::Node* info = heroNode->Find("info"))
+                ShakerOf(*info).StartShake(kHeroShakeSeconds);
+            break;
+        case ECardAnim::AttPulse: {
+            // One call serves both values: the one whose text changed pulses; a weapon
+            // kept or worn before its label is redrawn pulses the weapon's value.
+            const std::string hp = card_node::LabelText(heroNode, "info/hp");
+            const std::string att = card_node::LabelText(heroNode, "info/att");
+            const bool hpChanged = hp != heroHpShown_;
+            if (hpChanged)
+                PulseNode(heroNode->Find("info/hp"));
+            if (att != heroAttShown_ || !hpChanged)
+                PulseNode(heroNode->Find("info/att"));
+            heroHpShown_ = hp;
+            heroAttShown_ = att;
+            break;
+        }
+        case ECardAnim::HitFlash:
+            if (eng::Node* picture = heroNode->Find("info/Texture"))
+                card_node::FlashColor(*picture, kHitColor, kFlashSeconds);
+            break;
+        case ECardAnim::ChangePos: {
+            // The rules have placed the hero already; it walks there from where it was seen.
+            const eng::Vec3 to = heroNode->LocalPosition();
+            card_node::Slide(*heroNode, card_node::SlidPosition(*heroNode), to, kHeroMoveSeconds);
+            break;
+        }
+        default:
+            break;
+    }
 }
 
-void BattleUI::PulseNode(eng::Node*) {}
+void BattleUI::PulseNode(eng::Node* target) {
+    if (target && target->ActiveSelf())
+        card_node::TweenNodeScale(*target, kValuePulse, eng::Vec3::One(), kPulseSeconds);
+}
 
 void BattleUI::PlaySound(std::string_view name) {
     AudioTools::PlaySound(std::string(name), 1, 1);
@@ -234,15 +457,35 @@ void BattleUI::ShowTopTip(std::string_view text) {
 }
 
 void BattleUI::SetPicture(eng::Node* image, std::string_view name) {
-    if (UIBehaviourBase* uibase = behaviour.Get(); uibase && image)
-        uibase->SetWidgetTexture(image, std::string(name));
+    UIBehaviourBase* uibase = behaviour.Get();
+    if (!uibase || !image)
+        return;
+    // A card's picture is set as the card takes its node: the node's look follows the card.
+    eng::Node* info = image->Name() == "Texture" ? image->Parent() : nullptr;
+    eng::Node* cardNode = info && info->Name() == "info" ? info->Parent() : nullptr;
+    if (const CardBase* card = cardNode ? Logic().NodeOwner(cardNode) : nullptr)
+        TakeOver(*cardNode, *card, false);
+    uibase->SetWidgetTexture(image, std::string(name));
+    // The template's stand-in stays unseen; a picture shows once it has loaded.
+    if (auto* picture = image->GetComponent<eng::UITexture>(); picture && !name.empty())
+        picture->SetAlpha(1);
 }
 
 void BattleUI::RefreshSellArea(bool armed, std::string_view weaponmodel) {
+    const BattleLogic& logic = Logic();
+    // Selling gives the gold of the weapon's durability left.
+    const std::string value = armed && logic.hero ? std::to_string(logic.hero->Att) : "";
     if (eng::Node* weapon = FindWidget("bottom/weapon")) {
         weapon->SetActive(armed);
         if (armed)
             SetPicture(weapon, weaponmodel);
+        card_node::SetLabel(weapon, "Label", value);
+    }
+    if (eng::Node* sell = FindWidget("bottom/sell")) {
+        if (auto* button = sell->GetComponent<eng::Button>())
+            button->SetIsEnabled(armed);
+        card_node::SetLabel(sell, "value", value);
+        card_node::SetShown(sell, "coin", armed);
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
+#include "game/battle/BattleEnums.h"
 #include "game/battle/BattleHooks.h"
 #include "game/battle/BattlePresenter.h"
 #include "game/ui/UILogicBase.h"
@@ -59,8 +61,25 @@ class BattleUI : public UILogicInstance<BattleUI>, public BattlePresenter {
     BattleUI() = default;
     friend class UILogicInstance<BattleUI>;
     void WireNode(eng::Node& node, int kind);
+    // The node's look made the card's: at rest and styled for its kind when the card is new to
+    // the node or `fresh` (starting its life on the board).
+    void TakeOver(eng::Node& cardNode, const CardBase& card, bool fresh);
+    // Stops what a card node was playing and puts it at rest.
+    static void RestCard(eng::Node& cardNode);
+    // The frame and value badges of the card's kind.
+    static void StyleCard(eng::Node& cardNode, ECardType type);
+    static const char* BadgeSprite(ECardType type);
+    // A spare weapon's button, built bare by the rules, drawn as a round icon.
+    static void StyleSpareWeapon(eng::Node& button);
+    static void ShowSelectGlow(eng::Node& cardNode, eng::Color color, bool pulse);
     // The scene node flying effects play under.
     eng::Node* EffectPatent() const;
+
+    // The card each pooled node last played for.
+    std::unordered_map<const eng::Node*, const CardBase*> shownBy_;
+    // The hero's values as last pulsed, to tell which one changed.
+    std::string heroHpShown_;
+    std::string heroAttShown_;
 };
 
 }  // namespace game

@@ -35,8 +35,12 @@ void CardInfoUI::OnCreate(UIBehaviourBase* uibase) {
     }
     if (eng::Node* texture = FindWidget("Texture")) {
         uibase->SetWidgetTexture(texture, card.modelTexture);
-        if (auto* picture = texture->GetComponent<eng::UITexture>())
+        if (auto* picture = texture->GetComponent<eng::UITexture>()) {
             picture->SetWidth(PictureWidth(card.cardType));
+            // The template's stand-in stays unseen until there is a picture to show.
+            if (!card.modelTexture.empty())
+                picture->SetAlpha(1);
+        }
     }
     uibase->AddClick(FindWidget("bg"), UIBehaviourBase::VoidDelegate(this, &CardInfoUI::BgClick));
 }

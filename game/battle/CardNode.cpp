@@ -3,7 +3,9 @@
 #include "engine/core/Node.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Tweens.h"
 #include "engine/ui/UITexture.h"
+#include "engine/ui/Widget.h"
 
 namespace game {
 
@@ -51,6 +53,77 @@ void ClearEffect(eng::Node* node) {
         eng::Node* child = effect->Child(0);
         child->SetActive(false);
         eng::Destroy(child);
+    }
+}
+
+namespace {
+
+template <typename T>
+T& TweenOf(eng::Node& node) {
+    auto* tween = node.GetComponent<T>();
+    return tween ? *tween : *node.AddComponent<T>();
+}
+
+template <typename T, typename V>
+void Play(eng::Node& node, V from, V to, float seconds, float delay,
+          eng::TweenCurve curve = eng::TweenCurve::Linear) {
+    T& tween = TweenOf<T>(node);
+    tween.from = from;
+    tween.to = to;
+    tween.duration = seconds;
+    tween.delay = delay;
+    tween.curve = curve;
+    tween.style = eng::TweenStyle::Once;
+    tween.ResetToBeginning();
+    tween.PlayForward();
+}
+
+}  // namespace
+
+void ResetLook(eng::Node& node) {
+    for (eng::Tweener* tween : node.GetComponentsInChildren<eng::Tweener>(true))
+        tween->Stop();
+    node.SetLocalScale(eng::Vec3::One());
+    node.SetLocalEulerAngles({});
+    if (eng::Node* info = node.Find("info")) {
+        info->SetLocalScale(eng::Vec3::One());
+        info->SetLocalEulerAngles({});
+    }
+    for (const char* label : {"info/hp", "info/att"})
+        if (eng::Node* child = node.Find(label))
+            child->SetLocalScale(eng::Vec3::One());
+    if (eng::Node* picture = node.Find("info/Texture"))
+        if (auto* widget = picture->GetComponent<eng::Widget>())
+            widget->SetColor(eng::Color{1, 1, 1, widget->Alpha()});
+}
+
+void TweenNodeScale(eng::Node& node, eng::Vec3 from, eng::Vec3 to, float seconds, float delay) {
+    Play<eng::TweenScale>(node, from, to, seconds, delay);
+}
+
+void TweenNodeRotation(eng::Node& node, eng::Vec3 from, eng::Vec3 to, float seconds, float delay) {
+    Play<eng::TweenRotation>(node, from, to, seconds, delay);
+}
+
+void Slide(eng::Node& node, eng::Vec3 from, eng::Vec3 to, float seconds) {
+    Play<eng::TweenPosition>(node, from, to, seconds, 0, eng::TweenCurve::EaseOut);
+}
+
+eng::Vec3 SlidPosition(const eng::Node& node) {
+    const auto* slide = node.GetComponent<eng::TweenPosition>();
+    if (!slide)
+        return node.LocalPosition();
+    if (!slide->IsPlaying())
+        return slide->to;
+    const float t = eng::EvaluateTweenCurve(slide->curve, slide->keys, slide->Factor());
+    return slide->from + (slide->to - slide->from) * t;
+}
+
+void FlashColor(eng::Node& node, eng::Color from, float seconds) {
+    // The widget's own alpha stays: a stand-in kept unseen must not show.
+    if (const auto* widget = node.GetComponent<eng::Widget>()) {
+        from.a = widget->Alpha();
+        Play<eng::TweenColor>(node, from, eng::Color{1, 1, 1, from.a}, seconds, 0);
     }
 }
 

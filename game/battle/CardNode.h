@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Math.h"
+
 namespace eng {
 class Node;
 }
@@ -22,6 +24,26 @@ void SetShown(eng::Node* node, std::string_view path, bool shown);
 bool IsShown(const eng::Node* node, std::string_view path);
 // Detaches and hides every child of the node's "effect" child.
 void ClearEffect(eng::Node* node);
+
+// The moving parts of a card's look. Each starts from `from` at once (also while it waits
+// out its delay) and ends exactly on its end value.
+
+// Stops every tween of the card and its children and puts the look at rest: node and "info"
+// at scale 1 with no rotation, value labels at scale 1, the picture untinted. The node's
+// position and the picture's own turn are left as the rules set them.
+void ResetLook(eng::Node& node);
+// The node's scale from `from` to `to`.
+void TweenNodeScale(eng::Node& node, eng::Vec3 from, eng::Vec3 to, float seconds, float delay = 0);
+// The node's rotation (Euler degrees) from `from` to `to`.
+void TweenNodeRotation(eng::Node& node, eng::Vec3 from, eng::Vec3 to, float seconds,
+                       float delay = 0);
+// The node slides from `from` to `to`; a slide under way is replaced.
+void Slide(eng::Node& node, eng::Vec3 from, eng::Vec3 to, float seconds);
+// Where the node's slides have taken it: on its way during a slide, at the end of the last one
+// after; its position when it has never slid.
+eng::Vec3 SlidPosition(const eng::Node& node);
+// The colour of the widget on `node` from `from` back to untinted, keeping its alpha.
+void FlashColor(eng::Node& node, eng::Color from, float seconds);
 }  // namespace card_node
 
 }  // namespace game

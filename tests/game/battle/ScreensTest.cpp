@@ -7,7 +7,11 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputRouter.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UIDrawList.h"
 #include "engine/ui/UIEventListener.h"
 #include "engine/ui/UITexture.h"
 #include "game/app/AppHooks.h"
@@ -16,9 +20,12 @@
 #include "game/battle/BattleHooks.h"
 #include "game/battle/BattleSetup.h"
 #include "game/battle/BattleUI.h"
+#include "game/battle/CardBase.h"
 #include "game/battle/CardInfoUI.h"
+#include "game/battle/CardNode.h"
 #include "game/battle/LangPressWatcher.h"
 #include "game/battle/MoveToTarget.h"
+#include "game/battle/Weapon.h"
 #include "game/console/ConsoleCommands.h"
 #include "game/core/TimerManager.h"
 #include "game/player/GameData.h"
@@ -318,6 +325,240 @@ TEST_F(ScreensTest, AMoveStopsWhenItsTargetGoes) {
     Run(0.5f);
     EXPECT_EQ(mover->LocalPosition().x, halfway);
     EXPECT_FALSE(move->Enabled());
+}
+
+testing::AssertionResult Same(eng::Vec3 actual, eng::Vec3 expected) {
+    if (actual == expected)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") where (" << expected.x
+           << ", " << expected.y << ", " << expected.z << ") was due";
+}
+
+bool Between(float value, float a, float b) {
+    return value > std::min(a, b) && value < std::max(a, b);
+}
+
+TEST_F(ScreensTest, CardAnimationsHoldTheirStartAndEndOnTheirLastLook) {
+    struct Case {
+        const char* name;
+        ECardAnim anim;
+        float delay;
+        eng::Vec3 startScale;
+        eng::Vec3 startTurn;
+        eng::Vec3 endScale;
+    };
+    constexpr eng::Vec3 one{1, 1, 1};
+    constexpr eng::Vec3 edgeOn{0, 1, 1};
+    const Case cases[] = {
+        {"born", ECardAnim::Born, 0.4f, one, {0, 90, 0}, one},
+        {"die", ECardAnim::Die, 0, one, {}, {0, 0, 0}},
+        {"replaced", ECardAnim::DieChange, 0, one, {}, edgeOn},
+        {"box open", ECardAnim::BoxOpen, 0, edgeOn, {}, one},
+        {"shuffle out", ECardAnim::Xipai1, 0, one, {}, edgeOn},
+        {"shuffle in", ECardAnim::Xipai2, 0, edgeOn, {}, one},
+        {"end of run", ECardAnim::FlipAway, 1.5f, one, {}, edgeOn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetBoard("2:gold 4");
+        eng::Node* node = At(2)->Node();
+        BattleUI::Instance().PlayCardAnim(*At(2), c.anim, c.delay);
+        // The first look shows at once and holds while the delay runs.
+        Run(c.delay * 0.9f);
+        EXPECT_TRUE(Same(node->LocalScale(), c.startScale));
+        EXPECT_TRUE(Same(node->LocalEulerAngles(), c.startTurn));
+        Run(0.1f * c.delay + 0.35f);
+        EXPECT_TRUE(Same(node->LocalScale(), c.endScale));
+        EXPECT_TRUE(Same(node->LocalEulerAngles(), {}));
+    }
+}
+
+TEST_F(ScreensTest, FlashesAndPulsesSettleBackToRest) {
+    SetBoard("2:monster 600 att=5");
+    eng::Node* node = At(2)->Node();
+    auto* picture = node->Find("info/Texture")->GetComponent<eng::UITexture>();
+    BattleUI::Instance().PlayCardAnim(*At(2), ECardAnim::HitFlash, 0);
+    BattleUI::Instance().PlayCardAnim(*At(2), ECardAnim::AttPulse, 0);
+    BattleUI::Instance().PlayCardAnim(*At(2), ECardAnim::SelectBlue, 0);
+    EXPECT_LT(picture->GetColor().g, 0.5f) << "the hit shows red at once";
+    EXPECT_GT(node->Find("info/hp")->LocalScale().y, 1.3f);
+    EXPECT_GT(node->Find("info")->LocalScale().x, 1.0f);
+    EXPECT_TRUE(node->Find("info/select")->ActiveSelf());
+    Run(0.5f);
+    EXPECT_EQ(picture->GetColor(), eng::Color::White());
+    EXPECT_TRUE(Same(node->Find("info/hp")->LocalScale(), {1, 1, 1}));
+    EXPECT_TRUE(Same(node->Find("info")->LocalScale(), {1, 1, 1}));
+    EXPECT_TRUE(node->Find("info/select")->ActiveSelf()) << "a waiting tap keeps its glow";
+}
+
+TEST_F(ScreensTest, ADyingCardShrinksAwayAndItsNodeComesBackClean) {
+    SetBoard("2:monster 600 att=5, 7:gold 3");
+    eng::Node* dying = At(7)->Node();
+    // Leave every kind of motion under way on the node when its card goes.
+    BattleUI::Instance().PlayCardAnim(*At(7), ECardAnim::HitFlash, 0);
+    BattleUI::Instance().PlayCardAnim(*At(7), ECardAnim::Born, 0.2f);
+    card_node::Slide(*dying, dying->LocalPosition(), {500, 500, 0}, 2.0f);
+    At(7)->DieEffect();
+    Run(0.15f);
+    EXPECT_TRUE(Between(dying->LocalScale().x, 0, 1)) << "shrinking";
+    Run(1.0f);
+    EXPECT_FALSE(dying->ActiveSelf());
+    EXPECT_TRUE(Same(dying->LocalScale(), {0, 0, 0}));
+
+    auto fresh = Logic().ChangeCard(4, ECard_gold);
+    ASSERT_EQ(fresh->Node(), dying) << "the hidden node is the pool's first free one";
+    Run(0.3f);
+    EXPECT_TRUE(Same(dying->LocalEulerAngles(), {})) << "no turn left over from the old card";
+    Run(1.0f);
+    EXPECT_TRUE(Same(dying->LocalPosition(), GetCardPosition(4)));
+    EXPECT_TRUE(Same(dying->LocalScale(), {1, 1, 1}));
+    EXPECT_EQ(dying->Find("info/Texture")->GetComponent<eng::UITexture>()->GetColor(),
+              eng::Color::White());
+}
+
+TEST_F(ScreensTest, MovedCardsAndTheHeroSlideIntoTheirPlaces) {
+    SetBoard("2:gold 4, 7:gold 3;pos=3");
+    eng::Node* card = At(7)->Node();
+    At(7)->ChangePos(2);
+    Run(0.1f);
+    EXPECT_TRUE(Between(card->LocalPosition().y, GetCardPosition(2).y, GetCardPosition(7).y));
+    Run(0.2f);
+    EXPECT_TRUE(Same(card->LocalPosition(), GetCardPosition(2)));
+    EXPECT_EQ(card->Name(), "2");
+
+    eng::Node* hero = Hero().Node();
+    const float startX = hero->LocalPosition().x;
+    Click(At(1)->Node());
+    Run(0.1f);
+    ASSERT_EQ(Logic().heroPos, 3) << "position 1 is out of reach: the hero stays";
+    Click(At(4)->Node());
+    Run(0.15f);
+    EXPECT_TRUE(Between(hero->LocalPosition().x, startX, GetCardPosition(4).x));
+    Run(0.3f);
+    EXPECT_TRUE(Same(hero->LocalPosition(), {GetCardPosition(4).x, BHero::heroY, 0}));
+}
+
+TEST_F(ScreensTest, BoardEffectsDrawAboveTheCardsCentredOnTheirCard) {
+    assets.Write("BuildResData/ResEffect/EffectPKG/mark_effectpkg.node", R"(node mark
+  component UITexture
+    texture "BuildResData/ResUI/UIPKG/white"
+    width 40
+    height 40
+    color #123456
+)");
+    SetBoard("3:monster 600 att=5");
+    // The value badge is the card's uppermost picture.
+    auto* frame = At(3)->Node()->Find("info/hp/badge")->GetComponent<eng::Widget>();
+    ASSERT_NE(frame, nullptr);
+    frame->SetColor(eng::Color{0.4f, 0.3f, 0.2f, 1.0f});
+    BattleUI::Instance().PlayEffectAt("mark_effectpkg", GetCardPosition(3), 1.0f, 0);
+    BattleUI::Instance().PlayEffect("mark_effectpkg", At(3)->Node(), 1.0f);
+    Run(0.1f);
+    std::vector<eng::Node*> marks;
+    for (eng::UITexture* widget : Panel("BattleUI")->GetComponentsInChildren<eng::UITexture>())
+        if (widget->node()->Name() == "mark_effectpkg")
+            marks.push_back(widget->node());
+    ASSERT_EQ(marks.size(), 2u) << "both play inside the battle screen";
+    for (eng::Node* mark : marks)
+        EXPECT_TRUE(Same(mark->WorldPosition(), At(3)->Node()->WorldPosition()));
+
+    eng::UIFrame drawing;
+    drawing.Update(*world);
+    const auto& commands = drawing.List().commands;
+    auto lastOf = [&](eng::Color color) {
+        int at = -1;
+        for (int i = 0; i < static_cast<int>(commands.size()); ++i)
+            if (commands[i].color.r == color.r && commands[i].color.g == color.g &&
+                commands[i].color.b == color.b)
+                at = i;
+        return at;
+    };
+    const int cardAt = lastOf(frame->GetColor());
+    const int markAt = lastOf(eng::Color{0x12 / 255.0f, 0x34 / 255.0f, 0x56 / 255.0f, 1});
+    ASSERT_GE(cardAt, 0);
+    EXPECT_GT(markAt, cardAt) << "the effects are drawn after the card";
+}
+
+TEST_F(ScreensTest, AReusedEffectPlaysItsAnimationAgain) {
+    assets.Write("BuildResData/ResEffect/EffectPKG/fade_effectpkg.node", R"(node fade
+  component UITexture
+    texture "BuildResData/ResUI/UIPKG/white"
+  component TweenAlpha
+    from 1
+    to 0
+    duration 0.5
+    playOnStart true
+)");
+    eng::Node* holder = Panel("BattleUI")->CreateChild("holder");
+    BattleEffects::ShowEffect("fade_effectpkg", holder, {}, {}, false, 0.6f);
+    Run(1.0f);
+    ASSERT_EQ(BattleEffects::EffectObjList.size(), 1u);
+    eng::Node* effect = BattleEffects::EffectObjList[0].Get();
+    auto* widget = effect->GetComponent<eng::UITexture>();
+    EXPECT_FALSE(effect->ActiveSelf());
+    EXPECT_EQ(widget->Alpha(), 0.0f);
+    BattleEffects::ShowEffect("fade_effectpkg", holder, {}, {}, false, 0.6f);
+    EXPECT_EQ(widget->Alpha(), 1.0f);
+    Run(0.25f);
+    EXPECT_TRUE(Between(widget->Alpha(), 0, 1)) << "fading again";
+}
+
+TEST_F(ScreensTest, TheSellButtonShowsWhatTheWeaponFetches) {
+    eng::Node* sell = Panel("BattleUI")->Find("bottom/sell");
+    SetBoard(";weapon=401/4");
+    Logic().CheckSellWeapon();
+    EXPECT_EQ(Text(sell->Find("value")), "4");
+    EXPECT_TRUE(sell->GetComponent<eng::Button>()->IsEnabled());
+    EXPECT_TRUE(Panel("BattleUI")->Find("bottom/weapon")->ActiveSelf());
+    Click(sell);
+    Run(0.5f);
+    EXPECT_EQ(Logic().gold, 4);
+    EXPECT_EQ(Text(sell->Find("value")), "");
+    EXPECT_FALSE(sell->GetComponent<eng::Button>()->IsEnabled()) << "nothing left to sell";
+    EXPECT_FALSE(Panel("BattleUI")->Find("bottom/weapon")->ActiveSelf());
+}
+
+TEST_F(ScreensTest, TapsFindTheCardsAndTheSpareWeaponsByTheirPlace) {
+    eng::InputRouter router(*world);
+    SetBoard("3:gold 4;pos=3 weapon=401/5");
+    Run(0.1f);
+    const eng::Vec3 card = GetCardPosition(3);
+    EXPECT_EQ(router.Tap(card.x + 50, card.y - 80), At(3)->Node()) << "near the card's corner";
+    Run(1.5f);
+    EXPECT_EQ(Logic().gold, 4);
+
+    auto spare = std::make_shared<Weapon>(401);
+    spare->ReSetAtt(3);
+    Logic().AddWeapon(spare);
+    ASSERT_EQ(Logic().weaponitemList.size(), 1u);
+    Run(0.1f);
+    eng::Node* button = Logic().weaponitemList[0].wobj.Get();
+    const eng::Vec3 at = button->Parent()->LocalPosition() + button->LocalPosition();
+    // The tap takes the spare up, which removes its button.
+    router.Tap(at.x + 30, at.y + 30);
+    EXPECT_TRUE(button->IsDestroyed());
+    EXPECT_EQ(Hero().Att, 3) << "the spare is in hand";
+    ASSERT_EQ(Logic().weaponitemList.size(), 1u);
+    EXPECT_EQ(Logic().weaponitemList[0].Att, 5) << "the weapon held before became the spare";
+}
+
+TEST_F(ScreensTest, APooledNodeTakesTheLookOfItsNewCardsKind) {
+    auto look = [](CardBase* card, const char* path) {
+        eng::Node* node = card->Node()->Find(path);
+        return node->GetComponent<eng::Sprite>()->SpriteName();
+    };
+    SetBoard("1:monster 600 5, 2:cure 3");
+    eng::Node* first = At(1)->Node();
+    EXPECT_EQ(look(At(1), "info"), "ui_card_monster");
+    EXPECT_EQ(look(At(2), "info/att/badge"), "ui_button_green");
+    // The same nodes handed round the other way.
+    SetBoard("1:cure 3, 2:monster 600 5");
+    ASSERT_EQ(At(1)->Node(), first);
+    EXPECT_EQ(look(At(1), "info"), "ui_card_item");
+    EXPECT_EQ(look(At(1), "info/att/badge"), "ui_button_green");
+    EXPECT_EQ(look(At(2), "info"), "ui_card_monster");
+    EXPECT_EQ(look(At(2), "info/hp/badge"), "ui_button_red");
 }
 
 TEST(LangPressWatcherTest, FiresOnceAfterASecondHeld) {
