@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace game {
 namespace {
@@ -30,12 +32,22 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--help", &o.showHelp},         {"-h", &o.showHelp},
         {"--version", &o.showVersion},   {"--headless", &o.headless},
         {"--fullscreen", &o.fullscreen}, {"--windowed", &o.windowed},
-        {"--gm", &o.openConsole},
+        {"--gm", &o.openConsole},        {"--autoplay", &o.autoplay},
+        {"--revive", &o.takeRevive},
     };
     const std::map<std::string, std::optional<std::string>*> paths = {
         {"--data-dir", &o.dataDir},          {"--assets", &o.assetsDir},
         {"--screenshot", &o.screenshotFile}, {"--script", &o.scriptFile},
-        {"--update", &o.updateUrl},
+        {"--update", &o.updateUrl},          {"--report", &o.reportFile},
+    };
+    // Whole numbers of the bot, with the least each may be.
+    struct Count {
+        std::optional<long>* out;
+        long least;
+    };
+    const std::map<std::string, Count> counts = {
+        {"--runs", {&o.runs, 1}}, {"--stage", {&o.stage, 1}},      {"--hero", {&o.hero, 1}},
+        {"--seed", {&o.seed, 0}}, {"--turn-cap", {&o.turnCap, 1}},
     };
 
     for (size_t i = 0; i < args.size(); ++i) {
@@ -44,7 +56,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             *f->second = true;
             continue;
         }
-        const bool takesValue = paths.count(arg) || arg == "--dt" || arg == "--frames";
+        const bool takesValue =
+            paths.count(arg) || counts.count(arg) || arg == "--dt" || arg == "--frames";
         if (!takesValue) {
             result.error = "unknown option: " + arg;
             return result;
@@ -60,6 +73,17 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                 return result;
             }
             *p->second = value;
+        } else if (auto c = counts.find(arg); c != counts.end()) {
+            long number = 0;
+            // The battle's generator takes a 32-bit signed seed.
+            constexpr long kMost = 2147483647L;
+            if (!ParseLong(value, number) || number < c->second.least || number > kMost) {
+                result.error = arg + " takes a whole number from " +
+                               std::to_string(c->second.least) + " to " + std::to_string(kMost) +
+                               ", not '" + value + "'";
+                return result;
+            }
+            *c->second.out = number;
         } else if (arg == "--dt") {
             float dt = 0;
             if (!ParseFloat(value, dt) || dt <= 0.0f || dt > 10.0f) {
@@ -79,6 +103,26 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (o.fullscreen && o.windowed) {
         result.error = "--fullscreen and --windowed exclude each other";
+        return result;
+    }
+    if (o.autoplay && o.scriptFile) {
+        result.error = "--autoplay and --script exclude each other";
+        return result;
+    }
+    const std::vector<std::pair<const char*, bool>> botOnly = {
+        {"--runs", o.runs.has_value()},
+        {"--stage", o.stage.has_value()},
+        {"--hero", o.hero.has_value()},
+        {"--seed", o.seed.has_value()},
+        {"--turn-cap", o.turnCap.has_value()},
+        {"--report", o.reportFile.has_value()},
+        {"--revive", o.takeRevive},
+    };
+    for (const auto& [name, given] : botOnly) {
+        if (given && !o.autoplay) {
+            result.error = std::string(name) + " needs --autoplay";
+            return result;
+        }
     }
     return result;
 }
@@ -98,7 +142,17 @@ std::string UsageText() {
            "  --update URL        update the tables and resources from an update server\n"
            "  --fullscreen        start in full screen\n"
            "  --windowed          start in a window\n"
-           "  --gm                open the developer console (toggle it with the ` key)\n";
+           "  --gm                open the developer console (toggle it with the ` key)\n"
+           "\n"
+           "  --autoplay          a bot plays whole runs from the start menu and reports them\n"
+           "                      (without --data-dir it plays in a throwaway folder)\n"
+           "  --runs N            runs to play (default 1)\n"
+           "  --stage ID          play only this stage (default: cycle over every stage)\n"
+           "  --hero ID           play only this hero (default: cycle over every hero)\n"
+           "  --seed N            run i seeds the battle with N + i\n"
+           "  --turn-cap N        end a run after N turns as \"turn cap\" (default 2000)\n"
+           "  --revive            take the revive a run offers (default: decline it)\n"
+           "  --report FILE       write every run and the totals as JSON to FILE\n";
 }
 
 std::string VersionText() {

@@ -25,6 +25,18 @@ struct LaunchOptions {
     bool windowed = false;
     // Open the developer console at start.
     bool openConsole = false;
+
+    // The bot plays whole runs instead of a player.
+    bool autoplay = false;
+    std::optional<long> runs;
+    std::optional<long> stage;
+    std::optional<long> hero;
+    // Run i seeds the battle with seed + i.
+    std::optional<long> seed;
+    std::optional<long> turnCap;
+    std::optional<std::string> reportFile;
+    // The bot takes the revive a run offers instead of declining it.
+    bool takeRevive = false;
 };
 
 struct CommandLineResult {

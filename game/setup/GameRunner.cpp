@@ -16,6 +16,7 @@
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UIDrawList.h"
 #include "game/app/Application.h"
+#include "game/bot/Autoplay.h"
 #include "game/console/BuiltinCommands.h"
 #include "game/console/GMUI.h"
 #include "game/resources/AssetManager.h"
@@ -39,6 +40,7 @@ class GameSession final : public ScriptHost {
         router_.AddKeyHandler(eng::InputRouter::KeyHandler(this, &GameSession::OnKey));
         router_.AddTextHandler(eng::InputRouter::TextHandler(this, &GameSession::OnText));
         consolePending_ = options.openConsole;
+        frameSeconds_ = options.fixedDeltaTime.value_or(kDefaultFrameSeconds);
     }
 
     ~GameSession() override { ForgetFonts(); }
@@ -64,6 +66,8 @@ class GameSession final : public ScriptHost {
     }
 
     void SetScript(std::optional<ScriptRunner> script) { script_ = std::move(script); }
+    void SetBot(std::unique_ptr<AutoPlayer> bot) { bot_ = std::move(bot); }
+    AutoPlayer* Bot() const { return bot_.get(); }
     void UseHeadless(eng::HeadlessApp* app) { headless_ = app; }
     void UseWindow(eng::SdlApp* app) { window_ = app; }
 
@@ -116,6 +120,11 @@ class GameSession final : public ScriptHost {
         }
         if (script_ && !script_->Finished())
             script_->Tick(world_, *this, std::cout, std::cerr);
+        if (bot_ && !bot_->Finished()) {
+            bot_->Tick(frameSeconds_);
+            if (bot_->Finished())
+                Quit(bot_->ExitCode());
+        }
     }
 
     void OnKey(const eng::KeyEvent& key) {
@@ -137,6 +146,8 @@ class GameSession final : public ScriptHost {
     eng::InputRouter router_;
     eng::UIFrame frame_;
     std::optional<ScriptRunner> script_;
+    std::unique_ptr<AutoPlayer> bot_;
+    float frameSeconds_ = kDefaultFrameSeconds;
     eng::Fonts* fonts_ = nullptr;
     eng::HeadlessApp* headless_ = nullptr;
     eng::SdlApp* window_ = nullptr;
@@ -181,7 +192,14 @@ int RunWindow(const LaunchOptions& options, GameSession& session) {
 
 }  // namespace
 
-int RunGame(const LaunchOptions& options, const std::filesystem::path& executablePath) {
+int RunGame(const LaunchOptions& given, const std::filesystem::path& executablePath) {
+    LaunchOptions options = given;
+    // The bot unlocks what it plays: without a data folder it never touches the player's save.
+    std::optional<ThrowawayFolder> throwaway;
+    if (options.autoplay && !options.dataDir) {
+        throwaway.emplace();
+        options.dataDir = throwaway->Path().string();
+    }
     const auto assets = PrepareRun(options, executablePath);
     if (!assets)
         return 1;
@@ -201,6 +219,10 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
             return 1;
         GameSession session(options, world);
         session.SetScript(std::move(script));
+        if (options.autoplay)
+            session.SetBot(std::make_unique<AutoPlayer>(
+                PlanFromOptions(options),
+                [&session](eng::Node* node) { return session.Press(node, 0.0); }));
         try {
             code = options.headless ? RunHeadless(options, session) : RunWindow(options, session);
         } catch (const std::exception& e) {
@@ -208,6 +230,8 @@ int RunGame(const LaunchOptions& options, const std::filesystem::path& executabl
             code = 1;
         }
         code = std::max(code, session.ExitCode());
+        if (const AutoPlayer* bot = session.Bot())
+            code = std::max(code, FinishAutoplay(*bot, options, std::cout, std::cerr));
     }
     // Cached templates hold nodes, which must go while the engine's object table still lives.
     DependResourceManager::ResetInstance();

@@ -1,0 +1,493 @@
+#include "game/bot/AutoPlayer.h"
+
+#include <algorithm>
+#include <mutex>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "game/battle/BattleEndUI.h"
+#include "game/battle/BattleFuncion.h"
+#include "game/battle/BattleLogic.h"
+#include "game/bot/BoardReader.h"
+#include "game/bot/ChoiceChecks.h"
+#include "game/player/GameData.h"
+#include "game/tables/DataManager.h"
+#include "game/ui/PanelManager.h"
+
+namespace game {
+namespace {
+
+// Node paths the menus and the battle screen bind their buttons to.
+constexpr const char* kStartButton = "Grid/new";
+constexpr const char* kStageList = "info/ScrollView/Grid";
+constexpr const char* kGiveUpButton = "bottom/back";
+constexpr const char* kSellButton = "bottom/sell";
+constexpr const char* kCardSkillGrid = "cardskilllist";
+constexpr const char* kLeaveButton = "info/Button";
+constexpr const char* kReviveButton = "info/ok";
+constexpr const char* kConfirmButton = "ButtonConfim/Button";
+// Seconds between two asks for the revive video, which needs a moment to load.
+constexpr float kRevivePressEvery = 2.5f;
+// A run whose moves keep being refused is given up after this many in a row.
+constexpr int kMaxRefused = 5;
+
+BattleLogic& Logic() {
+    return BattleLogic::Instance();
+}
+
+// A panel that is up (a panel fading out after a close still counts until it goes).
+eng::Node* Panel(const char* name) {
+    PanelManager& panels = PanelManager::Instance();
+    eng::Node* panel = panels.FindPanel(name);
+    if (!panel)
+        panel = panels.FindTipPanel(name);
+    return panel && panel->ActiveInHierarchy() ? panel : nullptr;
+}
+
+eng::Node* ActiveChild(eng::Node* panel, const std::string& path) {
+    eng::Node* node = panel ? panel->Find(path) : nullptr;
+    return node && node->ActiveInHierarchy() ? node : nullptr;
+}
+
+// The node at `path`, or, when a new layout moved it, the first node named like its last step.
+eng::Node* MovableChild(eng::Node* panel, const std::string& path) {
+    if (eng::Node* node = ActiveChild(panel, path))
+        return node;
+    const auto slash = path.rfind('/');
+    eng::Node* node =
+        panel ? panel->FindInSubtree(slash == std::string::npos ? path : path.substr(slash + 1))
+              : nullptr;
+    return node && node->ActiveInHierarchy() ? node : nullptr;
+}
+
+// The fuse that blew under the hero between two frames, seen from the earlier board.
+std::optional<ECardType> BlownFuse(const BotBoard& before, const BattleLogic& logic) {
+    for (int p = 1; p <= 10; ++p) {
+        const BotCard& was = before.cards[static_cast<std::size_t>(p)];
+        if (!was.present || was.att <= 0 || (was.kind != ECard_zhadan && was.kind != ECard_zhayao))
+            continue;
+        const CardBase* now = logic.GetCardBase(p);
+        if (now && now->cardType == was.kind && now->Att > 0)
+            continue;
+        const int column = p <= 5 ? p : p - 5;
+        if ((was.kind == ECard_zhadan && p == before.heroPos) ||
+            (was.kind == ECard_zhayao && column == before.heroPos))
+            return was.kind;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+struct AutoPlayer::LogErrors {
+    static constexpr std::size_t kKept = 50;
+    std::mutex mutex;
+    std::vector<std::string> lines;
+};
+
+AutoPlayer::AutoPlayer(BotPlan plan, Press press)
+    : plan_(std::move(plan)), press_(std::move(press)), logErrors_(std::make_shared<LogErrors>()) {
+    std::weak_ptr<LogErrors> errors = logErrors_;
+    logSink_ = eng::Log::AddSink([errors](eng::LogLevel level, std::string_view text) {
+        if (level != eng::LogLevel::Error && level != eng::LogLevel::Exception)
+            return;
+        if (auto kept = errors.lock()) {
+            std::lock_guard lock(kept->mutex);
+            if (kept->lines.size() < LogErrors::kKept)
+                kept->lines.emplace_back(text);
+        }
+    });
+}
+
+AutoPlayer::~AutoPlayer() {
+    eng::Log::RemoveSink(logSink_);
+}
+
+ReportContext AutoPlayer::Context() const {
+    ReportContext context;
+    context.baseSeed = plan_.seed;
+    context.turnCap = plan_.turnCap;
+    context.faults = faults_;
+    std::lock_guard lock(logErrors_->mutex);
+    context.logErrors = logErrors_->lines;
+    return context;
+}
+
+int AutoPlayer::ExitCode() const {
+    if (!faults_.empty())
+        return 1;
+    for (const RunRecord& run : runs_)
+        if (!run.faults.empty())
+            return 1;
+    return 0;
+}
+
+bool AutoPlayer::InChoice() const {
+    return phase_ == Phase::Battle && Logic().battleState == EBattle_choice;
+}
+
+double AutoPlayer::SecondsPlayed() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+}
+
+void AutoPlayer::Enter(Phase phase) {
+    phase_ = phase;
+    phaseSeconds_ = 0.0f;
+    sincePress_ = 0.0f;
+}
+
+void AutoPlayer::Fault(const std::string& text) {
+    const std::string where =
+        current_ ? "run " + std::to_string(current_->index) + ": " + text : text;
+    eng::Log::Error("bot: " + where);
+    if (current_)
+        current_->faults.push_back(text);
+    else
+        faults_.push_back(text);
+}
+
+void AutoPlayer::Stall(const std::string& waitingFor) {
+    Fault("stalled waiting for " + waitingFor);
+    if (current_) {
+        current_->cause = RunCause{std::string(kStalledCause), 0};
+        runs_.push_back(std::move(*current_));
+        current_.reset();
+    }
+    Enter(Phase::Done);
+}
+
+bool AutoPlayer::Pressed(eng::Node* node) {
+    sincePress_ = 0.0f;
+    return node && press_ && press_(node);
+}
+
+void AutoPlayer::Tick(float frameSeconds) {
+    phaseSeconds_ += frameSeconds;
+    sincePress_ += frameSeconds;
+    switch (phase_) {
+        case Phase::WaitMenu:
+            return OnMenu();
+        case Phase::WaitStages:
+            return OnStages();
+        case Phase::WaitBattle:
+            return OnBattleReady();
+        case Phase::Battle:
+            return OnBattle();
+        case Phase::GivingUp:
+            return OnGivingUp();
+        case Phase::RunOver:
+            return OnRunOver();
+        case Phase::Reviving:
+            return OnReviving();
+        case Phase::Leaving:
+            return OnLeaving();
+        case Phase::Done:
+            return;
+    }
+}
+
+bool AutoPlayer::PickTables() {
+    if (!stages_.empty())
+        return true;
+    const DataManager& tables = DataManager::Instance();
+    std::vector<int> stages;
+    for (const HeroConfig* row : tables.GetStageConfigList())
+        stages.push_back(row->id);
+    std::vector<int> heroes;
+    for (const HeroConfig* row : tables.GetHeroConfigList())
+        heroes.push_back(row->id);
+    if (plan_.stage) {
+        if (std::find(stages.begin(), stages.end(), *plan_.stage) == stages.end()) {
+            Fault("no stage " + std::to_string(*plan_.stage) + " in the tables");
+            return false;
+        }
+        stages = {*plan_.stage};
+    }
+    if (plan_.hero) {
+        if (std::find(heroes.begin(), heroes.end(), *plan_.hero) == heroes.end()) {
+            Fault("no hero " + std::to_string(*plan_.hero) + " in the tables");
+            return false;
+        }
+        heroes = {*plan_.hero};
+    }
+    if (stages.empty() || heroes.empty()) {
+        Fault("the tables hold no stage or no hero to play");
+        return false;
+    }
+    stages_ = std::move(stages);
+    heroes_ = std::move(heroes);
+    return true;
+}
+
+void AutoPlayer::OnMenu() {
+    eng::Node* start = MovableChild(Panel("LoginUI"), kStartButton);
+    if (!start || Panel("BattleEndUI") || Panel("BattleUI")) {
+        if (phaseSeconds_ > plan_.screenTimeout)
+            Stall("the start menu");
+        return;
+    }
+    if (plan_.runs > 0 && static_cast<int>(runs_.size()) >= plan_.runs) {
+        Enter(Phase::Done);
+        return;
+    }
+    if (!PickTables()) {
+        Enter(Phase::Done);
+        return;
+    }
+    StartRun();
+    if (!Pressed(start)) {
+        Fault("the start button could not be pressed");
+        Enter(Phase::Done);
+        return;
+    }
+    Enter(Phase::WaitStages);
+}
+
+void AutoPlayer::StartRun() {
+    const auto index = static_cast<std::size_t>(runs_.size());
+    RunRecord run;
+    run.index = static_cast<int>(index);
+    run.stage = stages_[index % stages_.size()];
+    run.hero = heroes_[(index / stages_.size()) % heroes_.size()];
+    run.seed = plan_.seed + static_cast<std::uint32_t>(index);
+    // The bot plays what it is told to, owned or not, as the menus would once unlocked.
+    GameData& player = GameData::Instance();
+    if (!player.BHaveHero(run.hero))
+        player.AddHero(run.hero);
+    player.BattleHeroID = run.hero;
+    if (!player.GetStageData(run.stage))
+        player.SetStageStore(run.stage, 0);
+    current_ = std::move(run);
+}
+
+void AutoPlayer::OnStages() {
+    eng::Node* panel = Panel("StageUI");
+    eng::Node* row =
+        ActiveChild(panel, std::string(kStageList) + "/" + std::to_string(current_->stage));
+    if (!row) {
+        if (phaseSeconds_ > plan_.screenTimeout)
+            Stall("the stage select");
+        return;
+    }
+    // The start menu reseeds on every opening; the run's own seed goes in last.
+    BattleFuncion::SetRandomSeed(static_cast<std::int32_t>(current_->seed));
+    if (!Pressed(row)) {
+        Fault("the stage row " + std::to_string(current_->stage) + " could not be pressed");
+        Enter(Phase::Done);
+        return;
+    }
+    Enter(Phase::WaitBattle);
+}
+
+void AutoPlayer::OnBattleReady() {
+    BattleLogic& logic = Logic();
+    if (!Panel("BattleUI") || !logic.hero || logic.battleState != EBattle_choice ||
+        Panel("BattleEndUI")) {
+        if (phaseSeconds_ > plan_.screenTimeout)
+            Stall("the battle screen");
+        return;
+    }
+    lastHp_ = logic.hero->HP;
+    lastGold_ = logic.gold;
+    lastBoard_ = ReadBoard(logic);
+    refusedInRow_ = 0;
+    Enter(Phase::Battle);
+    OnBattle();
+}
+
+void AutoPlayer::TrackDamage() {
+    BattleLogic& logic = Logic();
+    if (!logic.hero)
+        return;
+    if (logic.hero->HP < lastHp_) {
+        if (auto fuse = BlownFuse(lastBoard_, logic))
+            current_->cause = RunCause{std::string(CardKindName(*fuse)), 0};
+        else if (logic.hero->AiState == AState_poison)
+            current_->cause = RunCause{"poison", 0};
+        else
+            current_->cause = RunCause{"end of turn", 0};
+    }
+    lastHp_ = logic.hero->HP;
+}
+
+void AutoPlayer::OnBattle() {
+    BattleLogic& logic = Logic();
+    if (!Panel("BattleUI")) {
+        Fault("the battle screen closed during a run");
+        FinishRun();
+        Enter(Phase::Leaving);
+        return;
+    }
+    TrackDamage();
+    if (logic.battleState == EBattle_end) {
+        current_->score = logic.gold;
+        Enter(Phase::RunOver);
+        return;
+    }
+    if (logic.battleState == EBattle_choice) {
+        CheckChoice();
+        if (current_->turns >= plan_.turnCap || refusedInRow_ >= kMaxRefused) {
+            current_->cause = RunCause{std::string(kTurnCapCause), 0};
+            if (refusedInRow_ >= kMaxRefused) {
+                Fault("the battle refused " + std::to_string(kMaxRefused) + " moves in a row");
+                current_->cause = RunCause{std::string(kStalledCause), 0};
+            }
+            current_->score = logic.gold;
+            Pressed(ActiveChild(Panel("BattleUI"), kGiveUpButton));
+            pressedOk_ = false;
+            Enter(Phase::GivingUp);
+            return;
+        }
+        Act();
+        phaseSeconds_ = 0.0f;
+    } else if (phaseSeconds_ > plan_.screenTimeout) {
+        Stall("the next choice phase");
+        return;
+    }
+    lastBoard_ = ReadBoard(logic);
+}
+
+void AutoPlayer::CheckChoice() {
+    const BattleLogic& logic = Logic();
+    for (const std::string& fault : ChoicePhaseFaults(logic, lastGold_))
+        Fault("turn " + std::to_string(current_->turns) + ": " + fault);
+    lastGold_ = logic.gold;
+}
+
+void AutoPlayer::Act() {
+    BattleLogic& logic = Logic();
+    const BotBoard board = ReadBoard(logic);
+    BotMove move =
+        refusedInRow_ > 0 ? BotMove{BotMove::Kind::TapCard, board.heroPos} : ChooseMove(board);
+    if (move.kind == BotMove::Kind::None)
+        move = {BotMove::Kind::TapCard, board.heroPos};
+    const int hpBefore = logic.hero->HP;
+    RunCause taken;
+    if (move.kind == BotMove::Kind::TapCard) {
+        const BotCard& card = board.cards[static_cast<std::size_t>(move.value)];
+        taken = {std::string(CardKindName(card.kind)), card.kind == ECard_monster ? card.id : 0};
+    }
+    const bool pressed = PressMove(move);
+    if (!pressed || logic.battleState == EBattle_choice) {
+        ++refusedInRow_;
+        return;
+    }
+    refusedInRow_ = 0;
+    ++current_->turns;
+    if (move.kind == BotMove::Kind::TapCard) {
+        ++current_->cardsTaken[taken.kind];
+        if (logic.hero && logic.hero->HP < hpBefore)
+            current_->cause = taken;
+    }
+    if (logic.hero)
+        lastHp_ = logic.hero->HP;
+}
+
+bool AutoPlayer::PressMove(const BotMove& move) {
+    BattleLogic& logic = Logic();
+    eng::Node* panel = Panel("BattleUI");
+    switch (move.kind) {
+        case BotMove::Kind::TapCard: {
+            CardBase* card = logic.GetCardBase(move.value);
+            return card && Pressed(card->Node());
+        }
+        case BotMove::Kind::SellWeapon:
+            return Pressed(ActiveChild(panel, kSellButton));
+        case BotMove::Kind::PlayCardSkill:
+            return Pressed(
+                ActiveChild(panel, std::string(kCardSkillGrid) + "/" + std::to_string(move.value)));
+        case BotMove::Kind::None:
+            return false;
+    }
+    return false;
+}
+
+void AutoPlayer::OnGivingUp() {
+    if (eng::Node* confirm = ActiveChild(Panel("MessageBoxUI"), kConfirmButton)) {
+        if (!pressedOk_) {
+            pressedOk_ = true;
+            Pressed(confirm);
+        }
+    }
+    if (!Panel("BattleUI") && Panel("LoginUI")) {
+        FinishRun();
+        Enter(Phase::WaitMenu);
+        return;
+    }
+    if (phaseSeconds_ > plan_.screenTimeout)
+        Stall("the start menu after giving up");
+}
+
+void AutoPlayer::OnRunOver() {
+    eng::Node* panel = Panel("BattleEndUI");
+    eng::Node* leave = ActiveChild(panel, kLeaveButton);
+    if (!leave) {
+        if (phaseSeconds_ > plan_.screenTimeout)
+            Stall("the end-of-run screen");
+        return;
+    }
+    if (plan_.takeRevive && !current_->revived) {
+        pressedOk_ = false;
+        Enter(Phase::Reviving);
+        return;
+    }
+    Pressed(leave);
+    Enter(Phase::Leaving);
+}
+
+void AutoPlayer::OnReviving() {
+    BattleLogic& logic = Logic();
+    if (Panel("BattleUI") && !Panel("BattleEndUI") && logic.hero &&
+        logic.battleState == EBattle_choice) {
+        current_->revived = true;
+        lastHp_ = logic.hero->HP;
+        lastBoard_ = ReadBoard(logic);
+        refusedInRow_ = 0;
+        Enter(Phase::Battle);
+        return;
+    }
+    eng::Node* panel = Panel("BattleEndUI");
+    if (phaseSeconds_ > plan_.screenTimeout) {
+        // No video came: the revive is declined after all.
+        if (eng::Node* leave = ActiveChild(panel, kLeaveButton)) {
+            Pressed(leave);
+            Enter(Phase::Leaving);
+        } else {
+            Stall("the revive");
+        }
+        return;
+    }
+    if (Panel("AdVideoUI"))
+        return;
+    // Once the reward is in, the same button would replay the stage as a new run.
+    if (!BattleEndUI::Instance().bmovieStart)
+        return;
+    if (eng::Node* ok = ActiveChild(panel, kReviveButton)) {
+        if (!pressedOk_ || sincePress_ > kRevivePressEvery) {
+            pressedOk_ = true;
+            Pressed(ok);
+        }
+    }
+}
+
+void AutoPlayer::OnLeaving() {
+    if (!Panel("BattleEndUI") && !Panel("BattleUI") && Panel("LoginUI")) {
+        FinishRun();
+        Enter(Phase::WaitMenu);
+        return;
+    }
+    if (phaseSeconds_ > plan_.screenTimeout)
+        Stall("the start menu after the run");
+}
+
+void AutoPlayer::FinishRun() {
+    if (!current_)
+        return;
+    if (current_->cause.kind.empty())
+        current_->cause = RunCause{"unknown", 0};
+    runs_.push_back(std::move(*current_));
+    current_.reset();
+}
+
+}  // namespace game

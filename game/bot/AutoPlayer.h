@@ -1,0 +1,121 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/bot/BotPolicy.h"
+#include "game/bot/BotReport.h"
+#include "game/bot/RunRecord.h"
+
+namespace eng {
+class Node;
+}
+
+namespace game {
+
+// Which runs the bot plays and how.
+struct BotPlan {
+    // Whole runs to play; 0 plays on until the bot is dropped.
+    int runs = 1;
+    // Without these the runs cycle over every stage, then every hero, of the tables.
+    std::optional<int> stage;
+    std::optional<int> hero;
+    // Run i seeds the battle's generator with seed + i.
+    std::uint32_t seed = 1;
+    // Take the one revive a run offers instead of declining it.
+    bool takeRevive = false;
+    // A run still going after this many turns is given up and reported as "turn cap".
+    int turnCap = 2000;
+    // Game seconds a screen may take to come before the bot reports it stalled.
+    float screenTimeout = 60.0f;
+};
+
+// Plays whole runs through the real menus and battle screen, tapping like a player through
+// `press` (a click on a node, as the input router gives it). Tick it after every frame step.
+// Checks the board, the hero's health and the run's gold after every choice phase and keeps
+// what it finds as faults; logs each fault as an error.
+class AutoPlayer {
+  public:
+    using Press = std::function<bool(eng::Node*)>;
+
+    AutoPlayer(BotPlan plan, Press press);
+    ~AutoPlayer();
+    AutoPlayer(const AutoPlayer&) = delete;
+    AutoPlayer& operator=(const AutoPlayer&) = delete;
+
+    void Tick(float frameSeconds);
+
+    // Every planned run is over, or the bot stopped on a fault it cannot play past.
+    bool Finished() const { return phase_ == Phase::Done; }
+    const std::vector<RunRecord>& Runs() const { return runs_; }
+    // The context of the report: the seed, the turn cap, faults outside runs, log errors.
+    ReportContext Context() const;
+    // 0 when every run ended cleanly, 1 after any fault.
+    int ExitCode() const;
+    // The battle waits in a choice phase for the bot's next tap.
+    bool InChoice() const;
+    // Wall-clock seconds since the bot was made.
+    double SecondsPlayed() const;
+
+  private:
+    enum class Phase {
+        WaitMenu,
+        WaitStages,
+        WaitBattle,
+        Battle,
+        GivingUp,
+        RunOver,
+        Reviving,
+        Leaving,
+        Done
+    };
+
+    void Enter(Phase phase);
+    void OnMenu();
+    void OnStages();
+    void OnBattleReady();
+    void OnBattle();
+    void OnGivingUp();
+    void OnRunOver();
+    void OnReviving();
+    void OnLeaving();
+
+    bool PickTables();
+    void StartRun();
+    void CheckChoice();
+    void Act();
+    bool PressMove(const BotMove& move);
+    void TrackDamage();
+    void FinishRun();
+    void Fault(const std::string& text);
+    void Stall(const std::string& waitingFor);
+    bool Pressed(eng::Node* node);
+
+    struct LogErrors;
+
+    BotPlan plan_;
+    Press press_;
+    std::shared_ptr<LogErrors> logErrors_;
+    int logSink_ = 0;
+    Phase phase_ = Phase::WaitMenu;
+    float phaseSeconds_ = 0.0f;
+    float sincePress_ = 0.0f;
+    std::vector<int> stages_;
+    std::vector<int> heroes_;
+    std::vector<std::string> faults_;
+    std::vector<RunRecord> runs_;
+    std::optional<RunRecord> current_;
+    BotBoard lastBoard_;
+    int lastHp_ = 0;
+    int lastGold_ = 0;
+    int refusedInRow_ = 0;
+    bool pressedOk_ = false;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace game

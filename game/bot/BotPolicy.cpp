@@ -1,0 +1,298 @@
+#include "game/bot/BotPolicy.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+namespace game {
+namespace {
+
+bool Armed(const BotBoard& b) {
+    return b.hasWeapon && b.weaponAtt > 0;
+}
+
+bool ShieldUp(const BotBoard& b) {
+    return Armed(b) && b.weaponType == EWeaponType_dunpai;
+}
+
+bool BowUp(const BotBoard& b) {
+    return Armed(b) && b.weaponType == EWeaponType_gongjian;
+}
+
+bool ThiefKind(ECardType kind) {
+    switch (kind) {
+        case ECard_goodBox:
+        case ECard_badBox:
+        case ECard_penhuo:
+        case ECard_zhadan:
+        case ECard_zhayao:
+        case ECard_Jinkuang:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool Absorbs(EMonsterType monster, EWeaponType weapon) {
+    return (monster == EMType_bingyuansu && weapon == EWeaponType_magic_blue) ||
+           (monster == EMType_huoyuansu && weapon == EWeaponType_magic_red);
+}
+
+bool Low(const BotBoard& b) {
+    return b.hp * 10 < b.maxHp * 4;
+}
+
+bool Holds(const BotBoard& b, int skill) {
+    return std::find(b.cardSkills.begin(), b.cardSkills.end(), skill) != b.cardSkills.end();
+}
+
+int ColumnOf(int pos) {
+    return pos <= 5 ? pos : pos - 5;
+}
+
+// Damage waiting for a hero standing in `column` at the end of this turn: fuses about to blow.
+int FuseThreat(const BotBoard& b, int column) {
+    if (b.ability == EHSkill_baozha_jianshe || ShieldUp(b))
+        return 0;
+    int threat = 0;
+    for (int p = 1; p <= 10; ++p) {
+        const BotCard& c = b.cards[static_cast<std::size_t>(p)];
+        if (!c.present || c.att <= 0 || c.cd > 1)
+            continue;
+        if ((c.kind == ECard_zhadan && p == column) ||
+            (c.kind == ECard_zhayao && ColumnOf(p) == column))
+            threat += c.att;
+    }
+    return threat;
+}
+
+int MonsterValue(const BotBoard& b, const BotCard& c) {
+    // Bare hands clear the way but leave no gold: only a weapon's kill turns into gold.
+    if (!Armed(b))
+        return 5;
+    if (c.monsterType == EMType_zhizhu)
+        return 25;
+    if (Absorbs(c.monsterType, b.weaponType))
+        return -6;
+    if (b.weaponAtt >= c.att)
+        return 30 + c.att;
+    return 12 + b.weaponAtt / 2;
+}
+
+int WeaponValue(const BotBoard& b, const BotCard& c) {
+    if (!Armed(b))
+        return 60 + c.att;
+    if (c.weaponType == EWeaponType_dunpai)
+        return 2;
+    const bool huntersBow = b.ability == EHSkill_lieren && c.weaponType == EWeaponType_gongjian;
+    const int value = huntersBow ? 2 * c.att : c.att;
+    // A weaker weapon than the one in hand is thrown away.
+    return value >= b.weaponAtt ? 20 + (value - b.weaponAtt) : -1;
+}
+
+// What taking the card is worth before the health it costs.
+int Gain(const BotBoard& b, const BotCard& c) {
+    switch (c.kind) {
+        case ECard_monster:
+            return MonsterValue(b, c);
+        case ECard_weapon:
+            return WeaponValue(b, c);
+        case ECard_cure_addHP: {
+            const int heal = std::min(c.att, b.maxHp - b.hp);
+            return 3 * heal + (Low(b) ? 40 : 0);
+        }
+        case ECard_poison_decHP:
+            if (b.ability == EHSkill_fangshi)
+                return 3 * std::min(c.att, b.maxHp - b.hp) + (Low(b) ? 40 : 0);
+            return b.ability == EHSkill_Cike ? 10 : -5;
+        case ECard_gold:
+            return 10 + c.att;
+        case ECard_hongbaoshi:
+            return 12 + c.att;
+        case ECard_goodBox:
+            return 25;
+        case ECard_badBox:
+            return -3;
+        case ECard_Jinkuang:
+            return 15;
+        case ECard_Skill:
+            return b.cardSkills.size() < 3 ? 18 : 0;
+        case ECard_chuansongmen:
+            return 6;
+        case ECard_xipai:
+            return 4;
+        case ECard_penhuo:
+            return 5;
+        case ECard_jianci:
+        case ECard_xianjing:
+            return 2;
+        case ECard_zhadan:
+        case ECard_zhayao:
+            return -8;
+        default:
+            return 1;
+    }
+}
+
+// The board roughly as it stands after taking the card at `pos`: the health lost or healed,
+// the weapon taken or worn, and what fills the slot (the card behind walks forward, a monster
+// slain by a weapon leaves gold). End-of-turn effects and new cards are not foreseen.
+BotBoard After(const BotBoard& b, int pos) {
+    BotBoard next = b;
+    const BotCard& c = b.cards[static_cast<std::size_t>(pos)];
+    next.hp -= BotDamageOf(b, pos);
+    BotCard& slot = next.cards[static_cast<std::size_t>(pos)];
+    BotCard behind;
+    if (pos <= 5) {
+        behind = b.cards[static_cast<std::size_t>(pos + 5)];
+        next.cards[static_cast<std::size_t>(pos + 5)] = BotCard{};
+        next.heroPos = pos;
+    }
+    switch (c.kind) {
+        case ECard_monster:
+            if (Armed(b)) {
+                next.weaponAtt = std::max(0, b.weaponAtt - c.att);
+                if (b.weaponAtt >= c.att)
+                    slot = BotCard{true, ECard_gold, 0, 1};
+                else
+                    slot.att = c.att - b.weaponAtt;
+                return next;
+            }
+            break;
+        case ECard_weapon:
+            if (!Armed(b) || c.att >= b.weaponAtt) {
+                next.hasWeapon = true;
+                next.weaponAtt = c.att;
+                next.weaponType = c.weaponType;
+            }
+            break;
+        case ECard_cure_addHP:
+            next.hp = std::min(b.maxHp, b.hp + c.att);
+            break;
+        case ECard_zhadan:
+        case ECard_zhayao:
+            return next;
+        default:
+            break;
+    }
+    slot = behind;
+    return next;
+}
+
+// Some card within reach next turn does not kill.
+bool LeavesAWayOut(const BotBoard& next) {
+    if (next.hp <= 0)
+        return false;
+    for (int pos = 1; pos <= 10; ++pos)
+        if (BotCanReach(next, pos) && BotDamageOf(next, pos) < next.hp)
+            return true;
+    return false;
+}
+
+struct Option {
+    int pos = 0;
+    int score = 0;
+    int damage = 0;
+};
+
+std::optional<int> OffensiveSkill(const BotBoard& b) {
+    for (int skill : b.cardSkills)
+        if (skill != kSkillFullHeal)
+            return skill;
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool BotCanReach(const BotBoard& b, int pos) {
+    if (pos < 1 || pos > 10)
+        return false;
+    const BotCard& c = b.cards[static_cast<std::size_t>(pos)];
+    if (!c.present || c.att <= 0)
+        return false;
+    if (pos <= 5 && std::abs(pos - b.heroPos) <= 1)
+        return true;
+    if (c.kind == ECard_monster && BowUp(b))
+        return true;
+    return b.ability == EHSkill_Daozei && ThiefKind(c.kind);
+}
+
+int BotDamageOf(const BotBoard& b, int pos) {
+    const BotCard& c = b.cards[static_cast<std::size_t>(pos)];
+    switch (c.kind) {
+        case ECard_monster:
+            return Armed(b) ? 0 : c.att;
+        case ECard_jianci:
+            return c.hurtsHero && b.ability != EHSkill_jianci && !ShieldUp(b) ? c.att : 0;
+        case ECard_xianjing:
+            return c.hurtsHero && b.ability != EHSkill_jianci ? c.att : 0;
+        case ECard_penhuo:
+            return pos <= 5 && c.hurtsHero && b.ability != EHSkill_penghuo && !ShieldUp(b) ? c.att
+                                                                                           : 0;
+        case ECard_poison_decHP:
+            // Poison leaves the hero at 1 at worst.
+            if (b.ability == EHSkill_Cike || b.ability == EHSkill_fangshi)
+                return 0;
+            return std::max(0, std::min(c.att, b.hp - 1));
+        default:
+            return 0;
+    }
+}
+
+BotMove ChooseMove(const BotBoard& b) {
+    if (Holds(b, kSkillFullHeal) && Low(b))
+        return {BotMove::Kind::PlayCardSkill, kSkillFullHeal};
+
+    std::optional<Option> best;
+    std::optional<Option> leastBad;
+    for (int pos = 1; pos <= 10; ++pos) {
+        if (!BotCanReach(b, pos))
+            continue;
+        const BotCard& c = b.cards[static_cast<std::size_t>(pos)];
+        Option o{pos, 0, BotDamageOf(b, pos)};
+        // Walking changes the column the hero stands in; acting from afar does not.
+        const bool walks = pos <= 5;
+        const int threat = FuseThreat(b, walks ? pos : b.heroPos);
+        const int hurt = o.damage + threat;
+        // A hit weighs more the less health it leaves.
+        o.score = Gain(b, c) - 2 * hurt - 6 * hurt * hurt / std::max(b.hp, 1);
+        // A move that leaves only deadly cards in reach is a corner.
+        if (!LeavesAWayOut(After(b, pos)))
+            o.score -= 40;
+        if (hurt >= b.hp) {
+            if (!leastBad || hurt < leastBad->damage)
+                leastBad = Option{pos, o.score, hurt};
+            continue;
+        }
+        if (!best || o.score > best->score)
+            best = o;
+    }
+
+    const bool cornered = !best || best->score < -10;
+    if (cornered) {
+        if (auto skill = OffensiveSkill(b))
+            return {BotMove::Kind::PlayCardSkill, *skill};
+        if (Holds(b, kSkillFullHeal) && b.hp < b.maxHp)
+            return {BotMove::Kind::PlayCardSkill, kSkillFullHeal};
+    }
+    if (b.cardSkills.size() >= 3) {
+        if (auto skill = OffensiveSkill(b))
+            return {BotMove::Kind::PlayCardSkill, *skill};
+    }
+    if (Armed(b) && b.weaponType == EWeaponType_jian_normal && Low(b) &&
+        (!best || b.cards[static_cast<std::size_t>(best->pos)].kind != ECard_cure_addHP))
+        return {BotMove::Kind::SellWeapon, 0};
+    if (best) {
+        const BotCard& chosen = b.cards[static_cast<std::size_t>(best->pos)];
+        // A weak weapon is sold for gold rather than dropped when a new one is taken.
+        if (chosen.kind == ECard_weapon && Armed(b) && b.weaponAtt <= 2 &&
+            b.weaponType != EWeaponType_dunpai && chosen.att >= b.weaponAtt)
+            return {BotMove::Kind::SellWeapon, 0};
+        return {BotMove::Kind::TapCard, best->pos};
+    }
+    if (leastBad)
+        return {BotMove::Kind::TapCard, leastBad->pos};
+    return {};
+}
+
+}  // namespace game

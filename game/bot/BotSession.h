@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "game/bot/AutoPlayer.h"
+
+namespace eng {
+class HeadlessApp;
+class InputRouter;
+class UIFrame;
+class World;
+}  // namespace eng
+
+namespace game {
+
+// The whole game booted headless over an asset folder, from the first scene, with the bot
+// tapping through the input router: what `tencards --headless --autoplay` runs, for tests and
+// benchmarks that step it frame by frame. SetUpGame must have run once in the process.
+class BotSession {
+  public:
+    // Fonts are loaded only when frames are to be drawn.
+    BotSession(const std::filesystem::path& assets, const std::filesystem::path& dataDir,
+               BotPlan plan, bool drawFrames = false);
+    ~BotSession();
+    BotSession(const BotSession&) = delete;
+    BotSession& operator=(const BotSession&) = delete;
+
+    // One frame of 1/30 s: input, the world's step, the router, the bot. False once the game
+    // asked to quit.
+    bool Step();
+    // Frames until the bot has finished, or `maxFrames`; false when the limit came first.
+    bool RunToEnd(long maxFrames);
+    // Draws the current state with the software renderer (drawFrames sessions only).
+    void Draw();
+
+    AutoPlayer& Bot() { return *bot_; }
+    eng::World& World() { return *world_; }
+
+  private:
+    std::unique_ptr<eng::World> world_;
+    std::unique_ptr<eng::InputRouter> router_;
+    std::unique_ptr<eng::UIFrame> frame_;
+    std::unique_ptr<eng::HeadlessApp> app_;
+    std::unique_ptr<AutoPlayer> bot_;
+};
+
+}  // namespace game

@@ -1,0 +1,53 @@
+# Runs the bot from the command line: twice from one seed (the reports must match), once taking
+# the revive (the bot's own checks must pass), once under a turn cap, once on a stage the tables
+# lack (a clear error). Without --data-dir nothing may land in the player's data folder.
+set(dir ${WORK_DIR}/autoplay-cli)
+set(home ${dir}/home)
+file(REMOVE_RECURSE ${dir})
+file(MAKE_DIRECTORY ${home})
+
+function(play name expected_code)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env HOME=${home} XDG_DATA_HOME=${home}/data
+                          XDG_CACHE_HOME=${home}/cache
+                          ${TENCARDS} --headless --autoplay ${ARGN}
+                  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT code EQUAL ${expected_code})
+    message(FATAL_ERROR "${name}: exit ${code}, expected ${expected_code}\n${out}\n${err}")
+  endif()
+  set(last_output "${out}${err}" PARENT_SCOPE)
+endfunction()
+
+play(first 0 --runs 6 --seed 77 --report ${dir}/a.json)
+play(again 0 --runs 6 --seed 77 --report ${dir}/b.json)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${dir}/a.json ${dir}/b.json
+                RESULT_VARIABLE differ)
+if(differ)
+  message(FATAL_ERROR "two autoplays from seed 77 wrote different reports")
+endif()
+if(NOT last_output MATCHES "stage  hero    runs   median      p90  mean turns")
+  message(FATAL_ERROR "no summary table in:\n${last_output}")
+endif()
+
+play(revive 0 --runs 2 --stage 301 --seed 5 --revive --report ${dir}/revive.json)
+file(READ ${dir}/revive.json revived)
+if(NOT revived MATCHES "\"revived\": true")
+  message(FATAL_ERROR "no run took its revive:\n${revived}")
+endif()
+
+play(capped 0 --runs 2 --turn-cap 3 --seed 5 --report ${dir}/capped.json)
+file(READ ${dir}/capped.json capped)
+string(REGEX MATCHALL "\"kind\": \"turn cap\"" caps "${capped}")
+list(LENGTH caps cap_count)
+if(NOT cap_count EQUAL 2)
+  message(FATAL_ERROR "both runs should end at the turn cap:\n${capped}")
+endif()
+
+play(missing 1 --stage 399)
+if(NOT last_output MATCHES "no stage 399 in the tables")
+  message(FATAL_ERROR "a missing stage is not named:\n${last_output}")
+endif()
+file(GLOB_RECURSE left ${home}/data/* ${home}/data/.*)
+if(left)
+  message(FATAL_ERROR "the bot wrote into the player's data folder: ${left}")
+endif()
+file(REMOVE_RECURSE ${dir})

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/app/CommandLine.h"
+#include "game/bot/Autoplay.h"
+
+namespace {
+
+using game::ParseCommandLine;
+
+TEST(BotCommandLine, ReadsEveryBotOptionIntoThePlan) {
+    auto r = ParseCommandLine({"--headless", "--autoplay", "--runs", "40", "--stage", "305",
+                               "--hero", "3", "--seed", "0", "--turn-cap", "50", "--revive",
+                               "--report", "out.json"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.autoplay);
+    EXPECT_EQ(r.options.reportFile, "out.json");
+    const game::BotPlan plan = game::PlanFromOptions(r.options);
+    EXPECT_EQ(plan.runs, 40);
+    EXPECT_EQ(plan.stage, 305);
+    EXPECT_EQ(plan.hero, 3);
+    EXPECT_EQ(plan.seed, 0u);
+    EXPECT_EQ(plan.turnCap, 50);
+    EXPECT_TRUE(plan.takeRevive);
+}
+
+TEST(BotCommandLine, AutoplayAloneCyclesOneRunAndDeclinesTheRevive) {
+    auto r = ParseCommandLine({"--autoplay"});
+    ASSERT_EQ(r.error, "");
+    const game::BotPlan plan = game::PlanFromOptions(r.options);
+    EXPECT_EQ(plan.runs, 1);
+    EXPECT_FALSE(plan.stage);
+    EXPECT_FALSE(plan.hero);
+    EXPECT_FALSE(plan.takeRevive);
+    EXPECT_EQ(plan.turnCap, 2000);
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    std::string error;
+};
+
+TEST(BotCommandLine, BadBotOptionsNameWhatIsWrong) {
+    const std::vector<BadCase> cases{
+        {{"--autoplay", "--runs", "0"},
+         "--runs takes a whole number from 1 to 2147483647, not '0'"},
+        {{"--autoplay", "--runs", "many"},
+         "--runs takes a whole number from 1 to 2147483647, not 'many'"},
+        {{"--autoplay", "--seed", "-1"},
+         "--seed takes a whole number from 0 to 2147483647, not '-1'"},
+        {{"--autoplay", "--seed", "4294967296"},
+         "--seed takes a whole number from 0 to 2147483647, not '4294967296'"},
+        {{"--autoplay", "--stage"}, "--stage needs a value"},
+        {{"--autoplay", "--report", ""}, "--report needs a non-empty value"},
+        {{"--runs", "5"}, "--runs needs --autoplay"},
+        {{"--revive"}, "--revive needs --autoplay"},
+        {{"--report", "r.json"}, "--report needs --autoplay"},
+        {{"--autoplay", "--script", "s.txt"}, "--autoplay and --script exclude each other"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseCommandLine(c.args).error, c.error) << c.args.back();
+}
+
+}  // namespace
