@@ -67,8 +67,11 @@ std::string Quote(const std::string& text) {
 
 std::string IntList(const std::vector<int>& values) {
     std::string out = "[";
-    for (std::size_t i = 0; i < values.size(); ++i)
-        out += (i ? "," : "") + std::to_string(values[i]);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i)
+            out += ',';
+        out += std::to_string(values[i]);
+    }
     return out + "]";
 }
 

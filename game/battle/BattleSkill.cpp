@@ -57,12 +57,24 @@ void BattleSkill::ShowCD(std::string text) {
 
 std::string BattleSkill::TipText() const {
     const HeroConfig* row = DataManager::Instance().GetSkillConfig(ID);
-    std::string text = "[FFBD00][" + (row ? row->name : std::string()) + "]:[ffffff]" +
-                       (row ? row->desc : std::string()) + "\n" +
-                       Language::GetLanguage(Language::liliang) + ":" + std::to_string(power);
-    if (SkillType != EBSkillType_DecSkillCD)
-        text += "\n" + Language::GetLanguage(Language::nengliang) + ":" + std::to_string(MAXCD);
-    return text + "\n" + Language::GetLanguage(Language::skilltip);
+    // Appends rather than chained literals: GCC 12 warns falsely on "literal" + string in Release.
+    std::string text = "[FFBD00][";
+    text += row ? row->name : std::string();
+    text += "]:[ffffff]";
+    text += row ? row->desc : std::string();
+    text += "\n";
+    text += Language::GetLanguage(Language::liliang);
+    text += ":";
+    text += std::to_string(power);
+    if (SkillType != EBSkillType_DecSkillCD) {
+        text += "\n";
+        text += Language::GetLanguage(Language::nengliang);
+        text += ":";
+        text += std::to_string(MAXCD);
+    }
+    text += "\n";
+    text += Language::GetLanguage(Language::skilltip);
+    return text;
 }
 
 void BattleSkill::SKillCilck(eng::Node*) {
