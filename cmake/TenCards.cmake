@@ -3,6 +3,11 @@
 # Strict warnings for our own code; generated and third-party code opts out.
 function(tc_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror)
+  # GCC 12 at -O2 and above reports -Wrestrict inside std::string for plain "text" + string
+  # concatenation (a known false positive of that compiler), so it stays a warning there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-error=restrict)
+  endif()
 endfunction()
 
 # tc_library(name SOURCES ... [DEPS ...]): one library target of a layer.
