@@ -50,7 +50,7 @@ bool StaysInside(const fs::path& folder, const game::UpdateLimits& limits) {
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         if (entry.is_symlink())
             return false;
-        if (entry.is_regular_file() && entry.file_size() > limits.maxArchiveBytes)
+        if (entry.is_regular_file() && entry.file_size() > limits.maxFileBytes)
             return false;
     }
     return true;

@@ -33,6 +33,9 @@ ResourceStore& ResourceStore::Main() {
 
 void ResourceStore::SetRoot(std::filesystem::path root) {
     root_ = std::move(root);
+    // Assets cached from another folder are not the files of this one.
+    cache_.clear();
+    ++generation_;
 }
 
 void ResourceStore::RegisterLoader(std::string extension, AssetLoader loader) {
@@ -43,6 +46,7 @@ void ResourceStore::SetOverlay(std::filesystem::path root, std::string prefix) {
     overlayRoot_ = std::move(root);
     overlayPrefix_ = std::move(prefix);
     cache_.clear();
+    ++generation_;
 }
 
 std::optional<std::filesystem::path> ResourceStore::FindFile(std::string_view storePath) const {
@@ -115,6 +119,7 @@ void ResourceStore::Reset() {
     root_.clear();
     overlayRoot_.clear();
     overlayPrefix_.clear();
+    ++generation_;
 }
 
 }  // namespace eng

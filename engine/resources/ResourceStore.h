@@ -3,6 +3,7 @@
 #include "engine/resources/Asset.h"
 #include "engine/resources/LoaderRegistry.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -47,6 +48,9 @@ class ResourceStore {
 
     // Empty cache, default loaders, no root.
     void Reset();
+    // Changes whenever the files behind store paths may have changed (root, overlay, reset), so
+    // caches built on the store know to start again.
+    std::uint64_t Generation() const { return generation_; }
 
   private:
     std::optional<std::filesystem::path> FindFileIn(const std::filesystem::path& root,
@@ -57,6 +61,7 @@ class ResourceStore {
     std::string overlayPrefix_;
     LoaderRegistry loaders_;
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> cache_;
+    std::uint64_t generation_ = 0;
 };
 
 // True for a relative path of plain names: not empty, no "." or ".." part, no empty part, no

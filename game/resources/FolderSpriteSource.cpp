@@ -56,9 +56,14 @@ bool IsValidSpriteName(std::string_view name) {
     return true;
 }
 
-FolderSpriteSource::FolderSpriteSource(eng::ResourceStore& store) : store_(store) {}
+FolderSpriteSource::FolderSpriteSource(eng::ResourceStore& store)
+    : store_(store), generation_(store.Generation()) {}
 
 const eng::SpriteFrame* FolderSpriteSource::Find(std::string_view name) {
+    if (store_.Generation() != generation_) {
+        frames_.clear();
+        generation_ = store_.Generation();
+    }
     auto found = frames_.find(name);
     const eng::SpriteFrame* frame =
         found != frames_.end() ? &found->second : Resolve(std::string(name));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -14,7 +15,8 @@ namespace game {
 
 // Sprite names resolve to the pictures "ResSprite/NAME" of a resource store. A sidecar file
 // NAME.slice beside the picture holds "left right top bottom", the borders a sliced sprite
-// keeps at their size. Lookups are remembered, misses too, so a frame never reads a file twice.
+// keeps at their size. Lookups are remembered, misses too, so a frame never reads a file twice;
+// they are forgotten when the store's files change (another root or overlay).
 class FolderSpriteSource : public eng::SpriteSource {
   public:
     explicit FolderSpriteSource(eng::ResourceStore& store);
@@ -24,6 +26,7 @@ class FolderSpriteSource : public eng::SpriteSource {
     const eng::SpriteFrame* Resolve(const std::string& name);
 
     eng::ResourceStore& store_;
+    std::uint64_t generation_;
     // A null-texture entry marks a name already found missing.
     std::map<std::string, eng::SpriteFrame, std::less<>> frames_;
 };

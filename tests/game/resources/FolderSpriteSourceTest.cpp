@@ -83,4 +83,18 @@ TEST_F(FolderSpriteSourceTest, UnknownAndUnsafeNamesResolveToNothing) {
     EXPECT_EQ(source.Find("missing"), nullptr);
 }
 
+TEST_F(FolderSpriteSourceTest, AnotherAssetFolderIsLookedUpAfresh) {
+    folder.Write("ResSprite/only_here.png", PngHeader(8, 8));
+    ASSERT_NE(source.Find("only_here"), nullptr);
+    EXPECT_EQ(source.Find("only_later"), nullptr);
+
+    testing_support::TempFolder other;
+    other.Write("ResSprite/only_later.png", PngHeader(16, 16));
+    store.SetRoot(other.Path());
+    EXPECT_EQ(source.Find("only_here"), nullptr);
+    const eng::SpriteFrame* later = source.Find("only_later");
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->width, 16.0f);
+}
+
 }  // namespace
