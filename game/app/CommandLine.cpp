@@ -45,6 +45,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         std::optional<long>* out;
         long least;
     };
+    // The battle's generator takes a 32-bit signed seed.
+    constexpr long kMost = 2147483647L;
     const std::map<std::string, Count> counts = {
         {"--runs", {&o.runs, 1}}, {"--stage", {&o.stage, 1}},      {"--hero", {&o.hero, 1}},
         {"--seed", {&o.seed, 0}}, {"--turn-cap", {&o.turnCap, 1}},
@@ -75,8 +77,6 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             *p->second = value;
         } else if (auto c = counts.find(arg); c != counts.end()) {
             long number = 0;
-            // The battle's generator takes a 32-bit signed seed.
-            constexpr long kMost = 2147483647L;
             if (!ParseLong(value, number) || number < c->second.least || number > kMost) {
                 result.error = arg + " takes a whole number from " +
                                std::to_string(c->second.least) + " to " + std::to_string(kMost) +
@@ -124,6 +124,15 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             return result;
         }
     }
+    // Run i plays seed + i, which must still fit the generator's seed.
+    if (o.seed && *o.seed > kMost - (o.runs.value_or(1) - 1)) {
+        const long runs = o.runs.value_or(1);
+        result.error = "--seed " + std::to_string(*o.seed) + " with --runs " +
+                       std::to_string(runs) + " would seed the last run past " +
+                       std::to_string(kMost) + "; take a seed of at most " +
+                       std::to_string(kMost - (runs - 1));
+        return result;
+    }
     return result;
 }
 
@@ -135,7 +144,8 @@ std::string UsageText() {
            "  --headless          run without a window and without an audio device\n"
            "  --dt SECONDS        run a fixed frame step instead of real time\n"
            "  --frames N          stop after N frames\n"
-           "  --data-dir DIR      keep the save file, settings and log in DIR\n"
+           "  --data-dir DIR      keep the save file, settings and log in DIR (with --autoplay\n"
+           "                      the bot adds the heroes and stages it plays to that save)\n"
            "  --assets DIR        read the game's assets from DIR\n"
            "  --screenshot FILE   write the last frame to FILE as PNG\n"
            "  --script FILE       run the commands of a script file\n"
@@ -145,7 +155,8 @@ std::string UsageText() {
            "  --gm                open the developer console (toggle it with the ` key)\n"
            "\n"
            "  --autoplay          a bot plays whole runs from the start menu and reports them\n"
-           "                      (without --data-dir it plays in a throwaway folder)\n"
+           "                      (without --data-dir it plays in a throwaway folder in the\n"
+           "                      temporary folder; Ctrl-C reports the runs played so far)\n"
            "  --runs N            runs to play (default 1)\n"
            "  --stage ID          play only this stage (default: cycle over every stage)\n"
            "  --hero ID           play only this hero (default: cycle over every hero)\n"

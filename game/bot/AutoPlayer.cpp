@@ -83,8 +83,23 @@ std::optional<ECardType> BlownFuse(const BotBoard& before, const BattleLogic& lo
 struct AutoPlayer::LogErrors {
     static constexpr std::size_t kKept = 50;
     std::mutex mutex;
+    // The first kKept unexpected lines.
     std::vector<std::string> lines;
+    // Every unexpected line.
+    std::size_t total = 0;
 };
+
+std::string PlanProblem(const BotPlan& plan, const std::vector<int>& stages,
+                        const std::vector<int>& heroes) {
+    const auto lacks = [](const std::vector<int>& ids, int id) {
+        return std::find(ids.begin(), ids.end(), id) == ids.end();
+    };
+    if (plan.stage && lacks(stages, *plan.stage))
+        return "no stage " + std::to_string(*plan.stage) + " in the tables";
+    if (plan.hero && lacks(heroes, *plan.hero))
+        return "no hero " + std::to_string(*plan.hero) + " in the tables";
+    return {};
+}
 
 AutoPlayer::AutoPlayer(BotPlan plan, Press press)
     : plan_(std::move(plan)), press_(std::move(press)), logErrors_(std::make_shared<LogErrors>()) {
@@ -92,8 +107,12 @@ AutoPlayer::AutoPlayer(BotPlan plan, Press press)
     logSink_ = eng::Log::AddSink([errors](eng::LogLevel level, std::string_view text) {
         if (level != eng::LogLevel::Error && level != eng::LogLevel::Exception)
             return;
+        if (std::find(kExpectedLogErrors.begin(), kExpectedLogErrors.end(), text) !=
+            kExpectedLogErrors.end())
+            return;
         if (auto kept = errors.lock()) {
             std::lock_guard lock(kept->mutex);
+            ++kept->total;
             if (kept->lines.size() < LogErrors::kKept)
                 kept->lines.emplace_back(text);
         }
@@ -111,12 +130,21 @@ ReportContext AutoPlayer::Context() const {
     context.faults = faults_;
     std::lock_guard lock(logErrors_->mutex);
     context.logErrors = logErrors_->lines;
+    context.logErrorCount = logErrors_->total;
     return context;
 }
 
 int AutoPlayer::ExitCode() const {
+    if (!planError_.empty())
+        return 2;
     if (!faults_.empty())
         return 1;
+    {
+        std::lock_guard lock(logErrors_->mutex);
+        // The soak's promise is a log without error lines, beyond the game's expected ones.
+        if (logErrors_->total > 0)
+            return 1;
+    }
     for (const RunRecord& run : runs_)
         if (!run.faults.empty())
             return 1;
@@ -150,7 +178,7 @@ void AutoPlayer::Fault(const std::string& text) {
 void AutoPlayer::Stall(const std::string& waitingFor) {
     Fault("stalled waiting for " + waitingFor);
     if (current_) {
-        current_->cause = RunCause{std::string(kStalledCause), 0};
+        current_->cause = RunCause{.kind = std::string(kStalledCause)};
         runs_.push_back(std::move(*current_));
         current_.reset();
     }
@@ -165,6 +193,7 @@ bool AutoPlayer::Pressed(eng::Node* node) {
 void AutoPlayer::Tick(float frameSeconds) {
     phaseSeconds_ += frameSeconds;
     sincePress_ += frameSeconds;
+    CheckPlanOnceTablesLoad();
     switch (phase_) {
         case Phase::WaitMenu:
             return OnMenu();
@@ -187,6 +216,14 @@ void AutoPlayer::Tick(float frameSeconds) {
     }
 }
 
+void AutoPlayer::CheckPlanOnceTablesLoad() {
+    if (!stages_.empty() || phase_ == Phase::Done ||
+        !DataManager::Instance().IsTableLoaded(ETXT_NAME::HeroConfig))
+        return;
+    if (!PickTables())
+        Enter(Phase::Done);
+}
+
 bool AutoPlayer::PickTables() {
     if (!stages_.empty())
         return true;
@@ -197,20 +234,14 @@ bool AutoPlayer::PickTables() {
     std::vector<int> heroes;
     for (const HeroConfig* row : tables.GetHeroConfigList())
         heroes.push_back(row->id);
-    if (plan_.stage) {
-        if (std::find(stages.begin(), stages.end(), *plan_.stage) == stages.end()) {
-            Fault("no stage " + std::to_string(*plan_.stage) + " in the tables");
-            return false;
-        }
+    // A plan the tables cannot serve is the caller's mistake, told once by whoever started us.
+    planError_ = PlanProblem(plan_, stages, heroes);
+    if (!planError_.empty())
+        return false;
+    if (plan_.stage)
         stages = {*plan_.stage};
-    }
-    if (plan_.hero) {
-        if (std::find(heroes.begin(), heroes.end(), *plan_.hero) == heroes.end()) {
-            Fault("no hero " + std::to_string(*plan_.hero) + " in the tables");
-            return false;
-        }
+    if (plan_.hero)
         heroes = {*plan_.hero};
-    }
     if (stages.empty() || heroes.empty()) {
         Fault("the tables hold no stage or no hero to play");
         return false;
@@ -292,6 +323,7 @@ void AutoPlayer::OnBattleReady() {
     lastGold_ = logic.gold;
     lastBoard_ = ReadBoard(logic);
     refusedInRow_ = 0;
+    refused_.clear();
     Enter(Phase::Battle);
     OnBattle();
 }
@@ -302,11 +334,11 @@ void AutoPlayer::TrackDamage() {
         return;
     if (logic.hero->HP < lastHp_) {
         if (auto fuse = BlownFuse(lastBoard_, logic))
-            current_->cause = RunCause{std::string(CardKindName(*fuse)), 0};
+            current_->cause = RunCause{.kind = std::string(CardKindName(*fuse))};
         else if (logic.hero->AiState == AState_poison)
-            current_->cause = RunCause{"poison", 0};
+            current_->cause = RunCause{.kind = "poison"};
         else
-            current_->cause = RunCause{"end of turn", 0};
+            current_->cause = RunCause{.kind = "end of turn"};
     }
     lastHp_ = logic.hero->HP;
 }
@@ -328,10 +360,10 @@ void AutoPlayer::OnBattle() {
     if (logic.battleState == EBattle_choice) {
         CheckChoice();
         if (current_->turns >= plan_.turnCap || refusedInRow_ >= kMaxRefused) {
-            current_->cause = RunCause{std::string(kTurnCapCause), 0};
+            current_->cause = RunCause{.kind = std::string(kTurnCapCause)};
             if (refusedInRow_ >= kMaxRefused) {
                 Fault("the battle refused " + std::to_string(kMaxRefused) + " moves in a row");
-                current_->cause = RunCause{std::string(kStalledCause), 0};
+                current_->cause = RunCause{.kind = std::string(kStalledCause)};
             }
             current_->score = logic.gold;
             Pressed(ActiveChild(Panel("BattleUI"), kGiveUpButton));
@@ -358,22 +390,33 @@ void AutoPlayer::CheckChoice() {
 void AutoPlayer::Act() {
     BattleLogic& logic = Logic();
     const BotBoard board = ReadBoard(logic);
-    BotMove move =
-        refusedInRow_ > 0 ? BotMove{BotMove::Kind::TapCard, board.heroPos} : ChooseMove(board);
-    if (move.kind == BotMove::Kind::None)
-        move = {BotMove::Kind::TapCard, board.heroPos};
+    const std::string where =
+        "bot: run " + std::to_string(current_->index) + ": turn " + std::to_string(current_->turns);
+    const BotMove move = ChooseMove(board, refused_);
+    if (move.kind == BotMove::Kind::None) {
+        eng::Log::Message(where + ": no move left to make");
+        ++refusedInRow_;
+        return;
+    }
     const int hpBefore = logic.hero->HP;
     RunCause taken;
     if (move.kind == BotMove::Kind::TapCard) {
         const BotCard& card = board.cards[static_cast<std::size_t>(move.value)];
-        taken = {std::string(CardKindName(card.kind)), card.kind == ECard_monster ? card.id : 0};
+        taken = {.kind = std::string(CardKindName(card.kind)),
+                 .id = card.kind == ECard_monster ? card.id : 0};
     }
     const bool pressed = PressMove(move);
+    // The battle acts on a move by leaving the choice phase for its effects; a move it ignores
+    // (a card out of reach, a card skill with nothing to act on, a button not there) leaves it
+    // in the choice phase, whatever the kind of move.
     if (!pressed || logic.battleState == EBattle_choice) {
+        eng::Log::Message(where + ": the battle refused " + BotMoveText(move));
+        refused_.push_back(move);
         ++refusedInRow_;
         return;
     }
     refusedInRow_ = 0;
+    refused_.clear();
     ++current_->turns;
     if (move.kind == BotMove::Kind::TapCard) {
         ++current_->cardsTaken[taken.kind];
@@ -444,6 +487,7 @@ void AutoPlayer::OnReviving() {
         lastHp_ = logic.hero->HP;
         lastBoard_ = ReadBoard(logic);
         refusedInRow_ = 0;
+        refused_.clear();
         Enter(Phase::Battle);
         return;
     }
@@ -485,7 +529,7 @@ void AutoPlayer::FinishRun() {
     if (!current_)
         return;
     if (current_->cause.kind.empty())
-        current_->cause = RunCause{"unknown", 0};
+        current_->cause = RunCause{.kind = "unknown"};
     runs_.push_back(std::move(*current_));
     current_.reset();
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/bot/BotPolicy.h"
@@ -35,10 +37,21 @@ struct BotPlan {
     float screenTimeout = 60.0f;
 };
 
+// Error lines the game itself writes on a sound run (the age check at the first start menu, the
+// revive video); every other error line the log receives while the bot plays is a fault.
+inline constexpr std::array<std::string_view, 3> kExpectedLogErrors{
+    "age verification: starting", "age verification: started", "ShowMovie"};
+
+// What is wrong with a plan against the stage and hero ids of the tables ("no stage 399 in the
+// tables"); empty when the plan can be played.
+std::string PlanProblem(const BotPlan& plan, const std::vector<int>& stages,
+                        const std::vector<int>& heroes);
+
 // Plays whole runs through the real menus and battle screen, tapping like a player through
 // `press` (a click on a node, as the input router gives it). Tick it after every frame step.
 // Checks the board, the hero's health and the run's gold after every choice phase and keeps
-// what it finds as faults; logs each fault as an error.
+// what it finds as faults; logs each fault as an error. A stage or hero the tables lack ends the
+// bot as soon as the tables are loaded, before any run.
 class AutoPlayer {
   public:
     using Press = std::function<bool(eng::Node*)>;
@@ -55,8 +68,11 @@ class AutoPlayer {
     const std::vector<RunRecord>& Runs() const { return runs_; }
     // The context of the report: the seed, the turn cap, faults outside runs, log errors.
     ReportContext Context() const;
-    // 0 when every run ended cleanly, 1 after any fault.
+    // 0 when every run ended cleanly; 1 after any fault or unexpected log error line; 2 when the
+    // plan names a stage or hero the tables lack.
     int ExitCode() const;
+    // Why the plan cannot be played; empty while it can.
+    const std::string& PlanError() const { return planError_; }
     // The battle waits in a choice phase for the bot's next tap.
     bool InChoice() const;
     // Wall-clock seconds since the bot was made.
@@ -86,6 +102,7 @@ class AutoPlayer {
     void OnLeaving();
 
     bool PickTables();
+    void CheckPlanOnceTablesLoad();
     void StartRun();
     void CheckChoice();
     void Act();
@@ -114,6 +131,9 @@ class AutoPlayer {
     int lastHp_ = 0;
     int lastGold_ = 0;
     int refusedInRow_ = 0;
+    // Moves the battle ignored on the current board, never chosen again on it.
+    std::vector<BotMove> refused_;
+    std::string planError_;
     bool pressedOk_ = false;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iomanip>
 #include <stdexcept>
@@ -19,8 +20,13 @@ BotPlan PlanFromOptions(const LaunchOptions& options) {
         plan.stage = static_cast<int>(*options.stage);
     if (options.hero)
         plan.hero = static_cast<int>(*options.hero);
-    plan.seed = options.seed ? static_cast<std::uint32_t>(*options.seed)
-                             : static_cast<std::uint32_t>(eng::Random::Range(1, 1000000));
+    // Run i plays seed + i, which must stay a 32-bit signed number.
+    constexpr long kMostSeed = 2147483647L;
+    const long drawnBelow = std::min(1000000L, kMostSeed - (plan.runs - 1) + 1);
+    plan.seed =
+        options.seed
+            ? static_cast<std::uint32_t>(*options.seed)
+            : static_cast<std::uint32_t>(eng::Random::Range(1, static_cast<int>(drawnBelow)));
     plan.takeRevive = options.takeRevive;
     if (options.turnCap)
         plan.turnCap = static_cast<int>(*options.turnCap);
@@ -29,6 +35,10 @@ BotPlan PlanFromOptions(const LaunchOptions& options) {
 
 int FinishAutoplay(const AutoPlayer& bot, const LaunchOptions& options, std::ostream& out,
                    std::ostream& err) {
+    if (!bot.PlanError().empty()) {
+        err << "tencards: " << bot.PlanError() << "\n";
+        return 2;
+    }
     const auto& runs = bot.Runs();
     const ReportContext context = bot.Context();
     const double seconds = bot.SecondsPlayed();
@@ -39,11 +49,8 @@ int FinishAutoplay(const AutoPlayer& bot, const LaunchOptions& options, std::ost
         out << " (" << static_cast<double>(runs.size()) / seconds << " runs/s)";
     out << "\n";
     int code = bot.ExitCode();
-    for (const std::string& fault : context.faults)
-        err << "tencards: bot: " << fault << "\n";
-    for (const RunRecord& run : runs)
-        for (const std::string& fault : run.faults)
-            err << "tencards: bot: run " << run.index << ": " << fault << "\n";
+    if (context.logErrorCount > 0)
+        err << "tencards: unexpected error lines in the log: " << context.logErrorCount << "\n";
     if (options.reportFile) {
         std::string error;
         if (!WriteReport(*options.reportFile, ReportJson(runs, context), error)) {
@@ -54,8 +61,44 @@ int FinishAutoplay(const AutoPlayer& bot, const LaunchOptions& options, std::ost
     return code;
 }
 
+namespace {
+
+constexpr std::string_view kThrowawayPrefix = "tencards-bot-";
+
+volatile std::sig_atomic_t caughtSignal = 0;
+
+void NoteStopSignal(int signal) {
+    caughtSignal = signal;
+}
+
+}  // namespace
+
+int RemoveStaleThrowawayFolders(const std::filesystem::path& parent, std::chrono::hours age) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const auto cutoff = fs::file_time_type::clock::now() - age;
+    int removed = 0;
+    for (fs::directory_iterator it(parent, error), end; !error && it != end; it.increment(error)) {
+        const fs::path& path = it->path();
+        // A link is never followed: only our own folders go.
+        if (!path.filename().string().starts_with(kThrowawayPrefix) ||
+            !fs::is_directory(it->symlink_status()))
+            continue;
+        std::error_code ignored;
+        const auto changed = fs::last_write_time(path, ignored);
+        if (ignored || changed > cutoff)
+            continue;
+        if (fs::remove_all(path, ignored) != static_cast<std::uintmax_t>(-1) && !ignored)
+            ++removed;
+    }
+    return removed;
+}
+
 ThrowawayFolder::ThrowawayFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tencards-bot-XXXXXX").string();
+    RemoveStaleThrowawayFolders(std::filesystem::temp_directory_path(), std::chrono::hours(24));
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / (std::string(kThrowawayPrefix) + "XXXXXX"))
+            .string();
     if (!mkdtemp(pattern.data()))
         throw std::system_error(errno, std::generic_category(), "cannot make " + pattern);
     path_ = pattern;
@@ -64,6 +107,25 @@ ThrowawayFolder::ThrowawayFolder() {
 ThrowawayFolder::~ThrowawayFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
+}
+
+StopSignals::StopSignals() {
+    caughtSignal = 0;
+    struct sigaction note {};
+    note.sa_handler = NoteStopSignal;
+    sigemptyset(&note.sa_mask);
+    note.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &note, &oldInterrupt_);
+    sigaction(SIGTERM, &note, &oldTerminate_);
+}
+
+StopSignals::~StopSignals() {
+    sigaction(SIGINT, &oldInterrupt_, nullptr);
+    sigaction(SIGTERM, &oldTerminate_, nullptr);
+}
+
+int StopSignals::Caught() {
+    return caughtSignal;
 }
 
 }  // namespace game

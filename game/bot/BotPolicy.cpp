@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 namespace game {
 namespace {
@@ -153,7 +154,7 @@ BotBoard After(const BotBoard& b, int pos) {
             if (Armed(b)) {
                 next.weaponAtt = std::max(0, b.weaponAtt - c.att);
                 if (b.weaponAtt >= c.att)
-                    slot = BotCard{true, ECard_gold, 0, 1};
+                    slot = BotCard{.present = true, .kind = ECard_gold, .att = 1};
                 else
                     slot.att = c.att - b.weaponAtt;
                 return next;
@@ -195,10 +196,31 @@ struct Option {
     int damage = 0;
 };
 
-std::optional<int> OffensiveSkill(const BotBoard& b) {
+BotMove Tap(int pos) {
+    return {.kind = BotMove::Kind::TapCard, .value = pos};
+}
+
+BotMove Skill(int id) {
+    return {.kind = BotMove::Kind::PlayCardSkill, .value = id};
+}
+
+constexpr BotMove kSell{.kind = BotMove::Kind::SellWeapon, .value = 0};
+
+class Refused {
+  public:
+    explicit Refused(std::span<const BotMove> moves) : moves_(moves) {}
+    bool operator()(const BotMove& move) const {
+        return std::find(moves_.begin(), moves_.end(), move) != moves_.end();
+    }
+
+  private:
+    std::span<const BotMove> moves_;
+};
+
+std::optional<BotMove> OffensiveSkill(const BotBoard& b, const Refused& refused) {
     for (int skill : b.cardSkills)
-        if (skill != kSkillFullHeal)
-            return skill;
+        if (skill != kSkillFullHeal && !refused(Skill(skill)))
+            return Skill(skill);
     return std::nullopt;
 }
 
@@ -239,17 +261,34 @@ int BotDamageOf(const BotBoard& b, int pos) {
     }
 }
 
-BotMove ChooseMove(const BotBoard& b) {
-    if (Holds(b, kSkillFullHeal) && Low(b))
-        return {BotMove::Kind::PlayCardSkill, kSkillFullHeal};
+std::string BotMoveText(const BotMove& move) {
+    switch (move.kind) {
+        case BotMove::Kind::TapCard:
+            return "tap " + std::to_string(move.value);
+        case BotMove::Kind::SellWeapon:
+            return "sell the weapon";
+        case BotMove::Kind::PlayCardSkill:
+            return "card skill " + std::to_string(move.value);
+        case BotMove::Kind::None:
+            break;
+    }
+    return "no move";
+}
+
+BotMove ChooseMove(const BotBoard& b, std::span<const BotMove> refusedMoves) {
+    const Refused refused(refusedMoves);
+    const bool canHeal = Holds(b, kSkillFullHeal) && !refused(Skill(kSkillFullHeal));
+    const bool canSell = !refused(kSell);
+    if (canHeal && Low(b))
+        return Skill(kSkillFullHeal);
 
     std::optional<Option> best;
     std::optional<Option> leastBad;
     for (int pos = 1; pos <= 10; ++pos) {
-        if (!BotCanReach(b, pos))
+        if (!BotCanReach(b, pos) || refused(Tap(pos)))
             continue;
         const BotCard& c = b.cards[static_cast<std::size_t>(pos)];
-        Option o{pos, 0, BotDamageOf(b, pos)};
+        Option o{.pos = pos, .score = 0, .damage = BotDamageOf(b, pos)};
         // Walking changes the column the hero stands in; acting from afar does not.
         const bool walks = pos <= 5;
         const int threat = FuseThreat(b, walks ? pos : b.heroPos);
@@ -261,7 +300,7 @@ BotMove ChooseMove(const BotBoard& b) {
             o.score -= 40;
         if (hurt >= b.hp) {
             if (!leastBad || hurt < leastBad->damage)
-                leastBad = Option{pos, o.score, hurt};
+                leastBad = Option{.pos = pos, .score = o.score, .damage = hurt};
             continue;
         }
         if (!best || o.score > best->score)
@@ -270,28 +309,28 @@ BotMove ChooseMove(const BotBoard& b) {
 
     const bool cornered = !best || best->score < -10;
     if (cornered) {
-        if (auto skill = OffensiveSkill(b))
-            return {BotMove::Kind::PlayCardSkill, *skill};
-        if (Holds(b, kSkillFullHeal) && b.hp < b.maxHp)
-            return {BotMove::Kind::PlayCardSkill, kSkillFullHeal};
+        if (auto skill = OffensiveSkill(b, refused))
+            return *skill;
+        if (canHeal && b.hp < b.maxHp)
+            return Skill(kSkillFullHeal);
     }
     if (b.cardSkills.size() >= 3) {
-        if (auto skill = OffensiveSkill(b))
-            return {BotMove::Kind::PlayCardSkill, *skill};
+        if (auto skill = OffensiveSkill(b, refused))
+            return *skill;
     }
-    if (Armed(b) && b.weaponType == EWeaponType_jian_normal && Low(b) &&
+    if (canSell && Armed(b) && b.weaponType == EWeaponType_jian_normal && Low(b) &&
         (!best || b.cards[static_cast<std::size_t>(best->pos)].kind != ECard_cure_addHP))
-        return {BotMove::Kind::SellWeapon, 0};
+        return kSell;
     if (best) {
         const BotCard& chosen = b.cards[static_cast<std::size_t>(best->pos)];
         // A weak weapon is sold for gold rather than dropped when a new one is taken.
-        if (chosen.kind == ECard_weapon && Armed(b) && b.weaponAtt <= 2 &&
+        if (canSell && chosen.kind == ECard_weapon && Armed(b) && b.weaponAtt <= 2 &&
             b.weaponType != EWeaponType_dunpai && chosen.att >= b.weaponAtt)
-            return {BotMove::Kind::SellWeapon, 0};
-        return {BotMove::Kind::TapCard, best->pos};
+            return kSell;
+        return Tap(best->pos);
     }
     if (leastBad)
-        return {BotMove::Kind::TapCard, leastBad->pos};
+        return Tap(leastBad->pos);
     return {};
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "game/battle/BattleEnums.h"
@@ -48,6 +50,9 @@ struct BotMove {
     bool operator==(const BotMove&) const = default;
 };
 
+// "tap 3", "sell the weapon", "card skill 519", "no move".
+std::string BotMoveText(const BotMove& move);
+
 // Card skills the bot knows how to use.
 inline constexpr int kSkillPolymorph = 516;
 inline constexpr int kSkillPoisonAll = 517;
@@ -61,7 +66,8 @@ bool BotCanReach(const BotBoard& board, int pos);
 int BotDamageOf(const BotBoard& board, int pos);
 // A simple player: arm when unarmed, never take a hit that kills, heal when low, spend card
 // skills when cornered, sell a weak weapon before taking a new one. Deterministic: the same
-// board gives the same move.
-BotMove ChooseMove(const BotBoard& board);
+// board gives the same move. Moves in `refused` (the battle ignored them on this board) are
+// never chosen: the next best one is. None when nothing is left to do.
+BotMove ChooseMove(const BotBoard& board, std::span<const BotMove> refused = {});
 
 }  // namespace game

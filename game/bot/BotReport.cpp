@@ -129,7 +129,7 @@ nlohmann::json TotalsJson(const std::vector<RunRecord>& runs, const ReportContex
         {"cards", cards},
         {"causes", causes},
         {"faults", faults},
-        {"log_errors", context.logErrors.size()},
+        {"log_errors", context.logErrorCount},
     };
 }
 

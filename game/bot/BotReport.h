@@ -28,8 +28,11 @@ struct ReportContext {
     int turnCap = 0;
     // Faults outside any run (a stage missing from the tables, a menu that never came).
     std::vector<std::string> faults;
-    // Error lines the log received while the bot played.
+    // The first error lines the log received while the bot played, beyond the game's expected
+    // ones (at most 50 are kept).
     std::vector<std::string> logErrors;
+    // All of them, also those past the kept ones.
+    std::size_t logErrorCount = 0;
 };
 
 // The nearest-rank percentile (0 < percent <= 100) of `values`; 0 when empty.

@@ -121,6 +121,11 @@ class GameSession final : public ScriptHost {
         if (script_ && !script_->Finished())
             script_->Tick(world_, *this, std::cout, std::cerr);
         if (bot_ && !bot_->Finished()) {
+            if (const int signal = StopSignals::Caught()) {
+                // Interrupted: the runs played so far are reported, the throwaway folder goes.
+                Quit(128 + signal);
+                return;
+            }
             bot_->Tick(frameSeconds_);
             if (bot_->Finished())
                 Quit(bot_->ExitCode());
@@ -196,6 +201,9 @@ int RunGame(const LaunchOptions& given, const std::filesystem::path& executableP
     LaunchOptions options = given;
     // The bot unlocks what it plays: without a data folder it never touches the player's save.
     std::optional<ThrowawayFolder> throwaway;
+    std::optional<StopSignals> stopSignals;
+    if (options.autoplay)
+        stopSignals.emplace();
     if (options.autoplay && !options.dataDir) {
         throwaway.emplace();
         options.dataDir = throwaway->Path().string();

@@ -1,20 +1,36 @@
 # Runs the bot from the command line: twice from one seed (the reports must match), once taking
-# the revive (the bot's own checks must pass), once under a turn cap, once on a stage the tables
-# lack (a clear error). Without --data-dir nothing may land in the player's data folder.
+# the revive (the bot's own checks must pass), once under a turn cap, on a stage and a hero the
+# tables lack (a clear error, told once), once stopped by SIGTERM (the runs so far are reported,
+# the throwaway folder goes). Without --data-dir nothing may land in the player's data folder.
 set(dir ${WORK_DIR}/autoplay-cli)
 set(home ${dir}/home)
+set(tmp ${dir}/tmp)
 file(REMOVE_RECURSE ${dir})
-file(MAKE_DIRECTORY ${home})
+file(MAKE_DIRECTORY ${home} ${tmp})
 
-function(play name expected_code)
+# `prefix` goes before the game's command (a wrapper such as timeout).
+function(play_with prefix name expected_code)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env HOME=${home} XDG_DATA_HOME=${home}/data
-                          XDG_CACHE_HOME=${home}/cache
-                          ${TENCARDS} --headless --autoplay ${ARGN}
+                          XDG_CACHE_HOME=${home}/cache TMPDIR=${tmp}
+                          ${prefix} ${TENCARDS} --headless --autoplay ${ARGN}
                   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT code EQUAL ${expected_code})
     message(FATAL_ERROR "${name}: exit ${code}, expected ${expected_code}\n${out}\n${err}")
   endif()
   set(last_output "${out}${err}" PARENT_SCOPE)
+endfunction()
+
+macro(play name expected_code)
+  play_with("" ${name} ${expected_code} ${ARGN})
+endmacro()
+
+# `text` stands in the last output exactly once, and no summary table was printed.
+function(told_once text)
+  string(REGEX MATCHALL "${text}" told "${last_output}")
+  list(LENGTH told count)
+  if(NOT count EQUAL 1 OR last_output MATCHES "mean turns")
+    message(FATAL_ERROR "'${text}' should be told once, without a table:\n${last_output}")
+  endif()
 endfunction()
 
 play(first 0 --runs 6 --seed 77 --report ${dir}/a.json)
@@ -42,9 +58,22 @@ if(NOT cap_count EQUAL 2)
   message(FATAL_ERROR "both runs should end at the turn cap:\n${capped}")
 endif()
 
-play(missing 1 --stage 399)
-if(NOT last_output MATCHES "no stage 399 in the tables")
-  message(FATAL_ERROR "a missing stage is not named:\n${last_output}")
+play(missing_stage 2 --stage 399)
+told_once("no stage 399 in the tables")
+play(missing_hero 2 --hero 98 --report ${dir}/none.json)
+told_once("no hero 98 in the tables")
+if(EXISTS ${dir}/none.json)
+  message(FATAL_ERROR "a plan the tables cannot serve wrote a report")
+endif()
+
+# SIGTERM a few seconds into endless runs: 128 + 15, with the summary of the runs finished.
+play_with("timeout;--preserve-status;-s;TERM;8" stopped 143 --runs 100000 --seed 3)
+if(NOT last_output MATCHES "runs, seed 3")
+  message(FATAL_ERROR "a stopped autoplay printed no summary:\n${last_output}")
+endif()
+file(GLOB left_behind ${tmp}/tencards-bot-*)
+if(left_behind)
+  message(FATAL_ERROR "a stopped autoplay left its folder behind: ${left_behind}")
 endif()
 file(GLOB_RECURSE left ${home}/data/* ${home}/data/.*)
 if(left)

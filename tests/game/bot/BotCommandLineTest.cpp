@@ -58,9 +58,31 @@ TEST(BotCommandLine, BadBotOptionsNameWhatIsWrong) {
         {{"--revive"}, "--revive needs --autoplay"},
         {{"--report", "r.json"}, "--report needs --autoplay"},
         {{"--autoplay", "--script", "s.txt"}, "--autoplay and --script exclude each other"},
+        // Run i plays seed + i: the last run's seed must not wrap past the largest seed.
+        {{"--autoplay", "--runs", "2", "--seed", "2147483647"},
+         "--seed 2147483647 with --runs 2 would seed the last run past 2147483647; take a seed "
+         "of at most 2147483646"},
+        {{"--autoplay", "--seed", "2147483600", "--runs", "100"},
+         "--seed 2147483600 with --runs 100 would seed the last run past 2147483647; take a "
+         "seed of at most 2147483548"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseCommandLine(c.args).error, c.error) << c.args.back();
+}
+
+TEST(BotCommandLine, EveryRunsSeedFitsTheBattlesGenerator) {
+    auto fits = ParseCommandLine({"--autoplay", "--runs", "8", "--seed", "2147483640"});
+    ASSERT_EQ(fits.error, "");
+    EXPECT_EQ(game::PlanFromOptions(fits.options).seed + 7u, 2147483647u);
+
+    // A drawn seed leaves room for every run too.
+    auto drawn = ParseCommandLine({"--autoplay", "--runs", "2147483000"});
+    ASSERT_EQ(drawn.error, "");
+    for (int i = 0; i < 20; ++i) {
+        const game::BotPlan plan = game::PlanFromOptions(drawn.options);
+        EXPECT_GE(plan.seed, 1u);
+        EXPECT_LE(plan.seed + 2147482999u, 2147483647u) << plan.seed;
+    }
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ using game::BotMove;
 using Kind = game::BotMove::Kind;
 
 // A live board (fixture rows: weapons 400 + type, monsters 700 + behaviour) and the move the
-// bot must make on it. When `survives` is set the move is also played and the hero must live.
+// bot must make on it, with `refused` the moves the battle already ignored on it. When
+// `survives` is set the move is also played and the hero must live.
 struct PolicyCase {
     std::string name;
     std::string board;
@@ -22,6 +23,7 @@ struct PolicyCase {
     bool survives = true;
     int heroSkill = 0;
     std::vector<int> cardSkills = {};
+    std::vector<BotMove> refused = {};
 };
 
 std::ostream& operator<<(std::ostream& out, const PolicyCase& c) {
@@ -36,7 +38,7 @@ TEST_P(BotPolicy, ChoosesTheSensibleMove) {
     StartRun(c.heroSkill);
     SetBoard(c.board);
     Logic().CardSkillList = c.cardSkills;
-    const BotMove move = game::ChooseMove(game::ReadBoard(Logic()));
+    const BotMove move = game::ChooseMove(game::ReadBoard(Logic()), c.refused);
     ASSERT_EQ(static_cast<int>(move.kind), static_cast<int>(c.expected.kind));
     ASSERT_EQ(move.value, c.expected.value);
     if (move.kind == Kind::TapCard && c.survives) {
@@ -107,7 +109,36 @@ INSTANTIATE_TEST_SUITE_P(
         PolicyCase{"SpikesPointingAwayAreAFreeMove",
                    "2:spikes 9 face=up out=1, 3:poison 3, 4:trap 9 open=1; hp=5 max=20 "
                    "weapon=none pos=3",
-                   {Kind::TapCard, 2}}),
+                   {Kind::TapCard, 2}},
+        // After a refusal the next best safe card, not the deadly one in front of the hero.
+        PolicyCase{"ARefusedTapFallsBackToTheNextSafeCard",
+                   "2:gold 9, 3:monster 700 9, 4:gold 2; hp=5 max=20 weapon=none pos=3",
+                   {Kind::TapCard, 4},
+                   true,
+                   0,
+                   {},
+                   {{Kind::TapCard, 2}}},
+        PolicyCase{"ARefusedSkillFallsBackToTheSmallestHit",
+                   "2:monster 700 9, 3:monster 700 8, 4:monster 700 7; hp=3 max=20 weapon=none",
+                   {Kind::TapCard, 4},
+                   false,
+                   0,
+                   {game::kSkillMeteor},
+                   {{Kind::PlayCardSkill, game::kSkillMeteor}}},
+        PolicyCase{"ARefusedSaleTakesTheCardInstead",
+                   "2:gold 1, 3:weapon 400 6; hp=15 max=20 weapon=401/2 pos=3",
+                   {Kind::TapCard, 3},
+                   true,
+                   0,
+                   {},
+                   {{Kind::SellWeapon, 0}}},
+        PolicyCase{"NothingIsLeftOnceEveryReachableCardWasRefused",
+                   "2:gold 9, 3:gold 2; hp=5 max=20 weapon=none pos=3",
+                   {Kind::None, 0},
+                   true,
+                   0,
+                   {},
+                   {{Kind::TapCard, 2}, {Kind::TapCard, 3}, {Kind::TapCard, 4}}}),
     [](const ::testing::TestParamInfo<PolicyCase>& param) { return param.param.name; });
 
 }  // namespace

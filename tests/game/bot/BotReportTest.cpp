@@ -103,7 +103,9 @@ TEST(BotReport, JsonParsesBackWithEveryRunAndTheTotals) {
     game::ReportContext context;
     context.baseSeed = 40;
     context.turnCap = 2000;
+    // Only the first lines are kept; the total counts them all.
     context.logErrors = {"bot: run 3: turn 12: health 11 is outside 0..10"};
+    context.logErrorCount = 73;
     const auto text = game::ReportJson(Runs(), context).dump();
     const auto report = nlohmann::json::parse(text);
 
@@ -126,7 +128,8 @@ TEST(BotReport, JsonParsesBackWithEveryRunAndTheTotals) {
     EXPECT_EQ(totals.at("runs"), 4);
     EXPECT_EQ(totals.at("turn_caps"), 1);
     EXPECT_EQ(totals.at("faults"), 1);
-    EXPECT_EQ(totals.at("log_errors"), 1);
+    EXPECT_EQ(totals.at("log_errors"), 73);
+    EXPECT_EQ(report.at("log_errors").size(), 1u);
     EXPECT_EQ(totals.at("cards"), (nlohmann::json{{"gold", 3}, {"monster", 3}}));
     EXPECT_EQ(totals.at("causes"),
               (nlohmann::json{{"bomb", 1}, {"monster 605", 2}, {"turn cap", 1}}));
