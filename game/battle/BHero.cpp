@@ -43,7 +43,7 @@ BHero::BHero(eng::Node* obj) : heroobj(obj) {
     }
     if (obj) {
         if (hconfig)
-            Logic().Presenter().SetPicture(obj->Find("info/Texture"), hconfig->icon);
+            Logic().Presenter().SetPicture(card_node::Find(obj, "info/Texture"), hconfig->icon);
         obj->SetLocalPosition({0, heroY, 0});
     }
     AiState = AState_noraml;
@@ -57,7 +57,7 @@ void BHero::ChangeHp(int num) {
     }
     HP = std::max(HP, 0);
     RefreshInfo();
-    Logic().Presenter().PlayHeroAnim(ECardAnim::AttPulse);
+    Logic().Presenter().PlayHeroAnim(ECardAnim::HpPulse);
     if (num < 0)
         Logic().Presenter().PlayHeroAnim(ECardAnim::HitFlash);
 }
@@ -83,7 +83,7 @@ void BHero::ShowWeapon(std::shared_ptr<Weapon> w) {
                              weapon->WeaponType == EWeaponType_gongjian;
         Att = doubled ? 2 * weapon->Att : weapon->Att;
         card_node::SetShown(Node(), "info/weapon", true);
-        Logic().Presenter().SetPicture(Node() ? Node()->Find("info/weapon") : nullptr, weaponmodel);
+        Logic().Presenter().SetPicture(card_node::Find(Node(), "info/weapon"), weaponmodel);
         RefreshInfo();
         ShowAttEffect();
         return;
@@ -103,11 +103,12 @@ void BHero::DecWeaponAtt(int num) {
 }
 
 void BHero::MoveTo(int pos) {
-    if (eng::Node* node = Node()) {
-        auto p = GetCardPosition(pos);
-        node->SetLocalPosition({p.x, heroY, 0});
-    }
-    Logic().Presenter().PlayHeroAnim(ECardAnim::ChangePos);
+    eng::Node* node = Node();
+    if (!node)
+        return;
+    const eng::Vec3 from = node->LocalPosition();
+    node->SetLocalPosition({GetCardPosition(pos).x, heroY, 0});
+    Logic().Presenter().SlideHero(from);
 }
 
 void BHero::ClearEffect() {
@@ -120,8 +121,7 @@ void BHero::ChangeZhongdu() {
     AiState = AState_poison;
     ClearEffect();
     bfirstPoison = true;
-    Logic().Presenter().PlayEffect("zhongdu_chixu_effectpkg",
-                                   Node() ? Node()->Find("effect") : nullptr, 0);
+    Logic().Presenter().PlayEffect("zhongdu_chixu_effectpkg", card_node::Find(Node(), "effect"), 0);
 }
 
 bool BHero::RoundEffect() {
@@ -141,7 +141,7 @@ bool BHero::RoundEffect() {
                 ClearEffect();
             }
             Logic().Presenter().PlayEffect("zhongdu_yici_effectpkg",
-                                           Node() ? Node()->Find("effect") : nullptr, 1.0f);
+                                           card_node::Find(Node(), "effect"), 1.0f);
             result = true;
         }
     }
@@ -154,7 +154,7 @@ bool BHero::RoundEffect() {
             std::string frenzy = icon;
             if (const auto at = frenzy.rfind("_iconpkg"); at != std::string::npos)
                 frenzy.replace(at, 8, "a_iconpkg");
-            Logic().Presenter().SetPicture(Node() ? Node()->Find("info/Texture") : nullptr, frenzy);
+            Logic().Presenter().SetPicture(card_node::Find(Node(), "info/Texture"), frenzy);
             Logic().Presenter().PlayEffect("banxue_kuangbao_effectpkg", Node(), 1.0f);
         }
         Logic().JingjiKuangbao();
@@ -162,7 +162,7 @@ bool BHero::RoundEffect() {
     }
     if (BBianshen) {
         BBianshen = false;
-        Logic().Presenter().SetPicture(Node() ? Node()->Find("info/Texture") : nullptr, icon);
+        Logic().Presenter().SetPicture(card_node::Find(Node(), "info/Texture"), icon);
     }
     return result;
 }

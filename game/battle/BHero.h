@@ -40,7 +40,7 @@ class BHero {
     const HeroConfig* hconfig = nullptr;
     bool BBianshen = false;
     EAiState AiState = AState_noraml;
-    static constexpr float heroY = -192.0f;
+    static constexpr float heroY = -241.0f;
     eng::NodeRef heroobj;
     int HP = 0;
     int MaxHp = 0;

@@ -132,8 +132,7 @@ void BattleLogic::StaffSplash(Monster& m, int num) {
                 behind->Att += num;
                 behind->RefreshInfo();
                 presenter_->PlayEffect(fireFeeds ? "hong_xishou_effectpkg" : "lan_xishou_effectpkg",
-                                       behind->Node() ? behind->Node()->Find("effect") : nullptr,
-                                       1.0f);
+                                       card_node::Find(behind->Node(), "effect"), 1.0f);
             } else if (!fireImmune) {
                 behind->Att -= num;
                 behind->RefreshInfo();
@@ -204,7 +203,7 @@ void BattleLogic::AddWeapon(std::shared_ptr<Weapon> w) {
     if (weaponitemList.size() >= 2)
         return;
     eng::Node* root = transform.Get();
-    eng::Node* list = root ? root->Find("weaponlist") : nullptr;
+    eng::Node* list = card_node::Find(root, "weaponlist");
     if (root && !list)
         list = root->CreateChild("weaponlist");
     WeaponItem item;
@@ -214,7 +213,7 @@ void BattleLogic::AddWeapon(std::shared_ptr<Weapon> w) {
         button->CreateChild("Label")->AddComponent<eng::Label>();
         eng::Node* node = list->AddChild(std::move(button));
         card_node::SetLabel(node, "Label", std::to_string(item.Att));
-        presenter_->SetPicture(node->Find("info/Texture"), w->modelTexture);
+        presenter_->SetPicture(card_node::Find(node, "info/Texture"), w->modelTexture);
         item.wobj = eng::NodeRef(node);
         if (nodeMade)
             nodeMade(*node, EMadeNode::SpareWeapon);
@@ -276,7 +275,7 @@ void BattleLogic::SellWeaponClick() {
     }
     presenter_->PlaySound("jinbi_soundpkg");
     eng::Node* root = transform.Get();
-    eng::Node* from = root ? root->Find("sellweaponeffect") : nullptr;
+    eng::Node* from = card_node::Find(root, "sellweaponeffect");
     presenter_->FlyCoin(false, from ? from->LocalPosition() : eng::Vec3{}, 0.6f);
     hero->ShowWeapon(nullptr);
     CheckSellWeapon();

@@ -16,6 +16,8 @@
 #include "game/console/BuiltinCommands.h"
 #include "game/console/ConsoleCommands.h"
 #include "game/tables/DataManager.h"
+#include "game/ui/EUILogicType.h"
+#include "game/ui/PanelManager.h"
 
 namespace game {
 namespace {
@@ -86,6 +88,9 @@ std::string OpenBattle(const Args& args) {
         logic.CurrentStage = stage;
     }
     logic.bMovieRevive = false;
+    // As a stage chosen from the menus: the battle is alone on screen.
+    PanelManager::Instance().ClosePanel(EUILogicType::LoginUI);
+    PanelManager::Instance().ClosePanel(EUILogicType::MainUI);
     BattleUI::Open();
     return "battle opening on stage " + std::to_string(logic.CurrentStage);
 }

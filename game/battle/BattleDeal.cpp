@@ -40,7 +40,7 @@ void BattleLogic::InitNewBattle(eng::Node& root) {
     ++runId_;
     transform = eng::NodeRef(&root);
     card_node::SetShown(&root, "item", false);
-    cardParent_ = root.Find("cards");
+    cardParent_ = card_node::Find(&root, "cards");
     if (!cardParent_)
         cardParent_ = root.CreateChild("cards");
     // Nodes of an earlier run on this root go; pending delays of that run hold only handles.
@@ -66,7 +66,7 @@ void BattleLogic::InitNewBattle(eng::Node& root) {
     hongbaoshiNum = 0;
     heroSkillCDDecNum = 0;
 
-    eng::Node* heroNode = root.Find("hero");
+    eng::Node* heroNode = card_node::Find(&root, "hero");
     if (!heroNode)
         heroNode = root.AddChild(BuildCardNode("hero"));
     hero = std::make_unique<BHero>(heroNode);
@@ -90,7 +90,9 @@ void BattleLogic::InitNewBattle(eng::Node& root) {
                                            HandlerEvent(this, &BattleLogic::ChangeGold));
     heroPos = 3;
     InitSkill();
-    card_node::SetShown(&root, "weaponitem", false);
+    // A layout may carry a spare-weapon template of its own; none is needed.
+    if (eng::Node* spare = root.Find("weaponitem"))
+        spare->SetActive(false);
     for (const auto& item : weaponitemList)
         if (eng::Node* node = item.wobj.Get())
             eng::Destroy(node);

@@ -3,6 +3,7 @@
 
 #include "engine/core/Node.h"
 #include "game/battle/BattleLogic.h"
+#include "game/battle/CardNode.h"
 #include "game/battle/Cards.h"
 #include "game/battle/Monster.h"
 #include "game/battle/Weapon.h"
@@ -185,7 +186,7 @@ void BattleLogic::PenhuoqiChcek(CardBase& src, int checkpos, bool bpenhuoqi) {
                 card->Att += v;
                 card->bWeaponAttack = true;
                 presenter_->PlayEffect("hong_xishou_effectpkg",
-                                       card->Node() ? card->Node()->Find("effect") : nullptr, 1.0f);
+                                       card_node::Find(card->Node(), "effect"), 1.0f);
             } else {
                 card->Att -= v;
                 card->bWeaponAttack = true;

@@ -75,8 +75,8 @@ eng::Node* BattleLogic::GetCardItem() {
     if (!cardParent_)
         return nullptr;
     // The screen's card template gives the look; without one the node is built bare.
-    const eng::Node* root = transform.Get();
-    const eng::Node* look = root ? root->Find("item") : nullptr;
+    eng::Node* root = transform.Get();
+    const eng::Node* look = card_node::Find(root, "item");
     eng::Node* node = cardParent_->AddChild(look ? look->Clone() : BuildCardNode("item"));
     node->SetActive(true);
     node->SetLocalScale({1, 1, 1});

@@ -22,13 +22,18 @@ enum class ECardAnim {
     BoxOpen,
     Xipai1,
     Xipai2,
-    ChangePos,
+    // The white glow, briefly; with the pulse of "info".
     Select,
+    SelectPulse,
+    // The glow of a tap waiting for the choice phase, with the pulse.
     SelectBlue,
     HideSelect,
     HitFlash,
     Shake,
+    // A card's value, or the hero's weapon value.
     AttPulse,
+    // The hero's health.
+    HpPulse,
     FlipAway,
     TurnFace,
 };
@@ -51,6 +56,11 @@ class BattlePresenter {
     // `delay` seconds before the animation starts.
     virtual void PlayCardAnim(const CardBase& card, ECardAnim anim, float delay) = 0;
     virtual void PlayHeroAnim(ECardAnim anim) = 0;
+    // The card (its node already placed for its new `Pos`) slides there from `from`, where it
+    // was seen.
+    virtual void SlideCard(const CardBase& card, eng::Vec3 from) = 0;
+    // The hero (already placed) walks there from `from`.
+    virtual void SlideHero(eng::Vec3 from) = 0;
     // A picture resource into an image node (card or hero).
     virtual void SetPicture(eng::Node* node, std::string_view name) = 0;
     // The sell area: armed with the picture of the weapon in hand, or unarmed.
@@ -93,6 +103,8 @@ class NullBattlePresenter : public BattlePresenter {
     void ShowTopTip(std::string_view) override {}
     void PlayCardAnim(const CardBase&, ECardAnim, float) override {}
     void PlayHeroAnim(ECardAnim) override {}
+    void SlideCard(const CardBase&, eng::Vec3) override {}
+    void SlideHero(eng::Vec3) override {}
     void SetPicture(eng::Node*, std::string_view) override {}
     void RefreshSellArea(bool, std::string_view) override {}
     void SetLowHealthWarning(bool) override {}

@@ -34,7 +34,7 @@ BattleSkill::BattleSkill(int id, eng::Node* go) : ID(id), obj(go) {
         SkillType = static_cast<EBattleSkillType>(row->skill_type);
         values = row->att_value;
         if (go)
-            Logic().Presenter().SetPicture(go->Find("Texture"), row->icon);
+            Logic().Presenter().SetPicture(card_node::Find(go, "Texture"), row->icon);
     }
     MAXCD = At(values, 1) - level - Logic().heroSkillCDDecNum + 1;
     // A skill needing no charge would fire on every gain of gold; one charge is the least.
@@ -43,7 +43,7 @@ BattleSkill::BattleSkill(int id, eng::Node* go) : ID(id), obj(go) {
     CD = MAXCD;
     power = At(values, 0) + level - 1;
     if (go)
-        CDLabel = eng::NodeRef(go->Find("Label"));
+        CDLabel = eng::NodeRef(card_node::Find(go, "Label"));
     ShowCD(std::to_string(CD));
     if (SkillType == EBSkillType_DecSkillCD)
         if (eng::Node* label = CDLabel.Get())

@@ -30,10 +30,10 @@ void RepositionGrid(eng::Node* node) {
 eng::Node* IconGrid(eng::Node* root, const char* name, bool withLabel) {
     if (!root)
         return nullptr;
-    eng::Node* grid = root->Find(name);
+    eng::Node* grid = card_node::Find(root, name);
     if (!grid)
         grid = root->CreateChild(name);
-    if (!grid->Find("item")) {
+    if (!card_node::Find(grid, "item")) {
         eng::Node* item = grid->CreateChild("item");
         item->CreateChild("Texture")->AddComponent<eng::UITexture>();
         if (withLabel) {
@@ -55,7 +55,7 @@ void ClearIcons(eng::Node* grid) {
 }
 
 eng::Node* CopyTemplate(eng::Node* grid, int id, eng::Vec3 scale) {
-    eng::Node* item = grid->Find("item");
+    eng::Node* item = card_node::Find(grid, "item");
     eng::Node* copy = grid->AddChild(item->Clone());
     copy->SetName(std::to_string(id));
     copy->SetLocalPosition({});
@@ -110,7 +110,7 @@ void BattleLogic::InitSkill() {
         if (nodeMade)
             nodeMade(*icon, EMadeNode::HeroSkill);
     }
-    grid->Find("item")->SetActive(false);
+    card_node::Find(grid, "item")->SetActive(false);
     RepositionGrid(grid);
 }
 
@@ -239,7 +239,7 @@ void BattleLogic::AddCardSkill(int id, CardBase* skillcard) {
     if (nodeMade)
         nodeMade(*icon, EMadeNode::CardSkill);
     if (const HeroConfig* row = DataManager::Instance().GetSkillConfig(id))
-        presenter_->SetPicture(icon->Find("Texture"), row->icon);
+        presenter_->SetPicture(card_node::Find(icon, "Texture"), row->icon);
     presenter_->PulseNode(icon);
     if (skillcard)
         presenter_->FlySkillIcon(PlaceOf(*skillcard), grid->LocalPosition());

@@ -16,6 +16,7 @@
 #include "game/battle/CardBase.h"
 #include "game/battle/CardInfoUI.h"
 #include "game/battle/CardNode.h"
+#include "game/battle/LabelFit.h"
 #include "game/battle/LangPressWatcher.h"
 #include "game/battle/MoveToTarget.h"
 #include "game/resources/AudioTools.h"
@@ -51,6 +52,13 @@ constexpr float kPulseSeconds = 0.3f;
 // The card pictures at the frame's inner width.
 constexpr float kPictureScale = 0.52f;
 constexpr float kSkillPictureScale = 0.9f;
+
+// Names take up to two lines between the frame's top and the picture's top edge.
+struct NameRoom {
+    float largest, smallest, height;
+};
+constexpr NameRoom kCardName{17, 12, 50};
+constexpr NameRoom kHeroName{22, 15, 52};
 
 // The round icon buttons of the grids and the spare weapons.
 constexpr float kIconSize = 86.0f;
@@ -105,6 +113,9 @@ void BattleUI::OnCreate(UIBehaviourBase* uibase) {
     UILogicBase::OnCreate(uibase);
     BattleLogic& logic = Logic();
     logic.SetPresenter(this);
+    // The rules' lookups on the board tell of a node the layout lacks.
+    card_node::SetFinder(
+        [this](eng::Node* under, std::string_view path) { return FindWidgetIn(under, path); });
     logic.nodeMade = [this](eng::Node& made, BattleLogic::EMadeNode kind) {
         WireNode(made, static_cast<int>(kind));
     };
@@ -114,10 +125,6 @@ void BattleUI::OnCreate(UIBehaviourBase* uibase) {
     if (eng::Node* root = transform.Get()) {
         logic.InitNewBattle(*root);
         if (eng::Node* heroNode = logic.hero ? logic.hero->Node() : nullptr) {
-            // The hero's first walk starts from where the run placed it.
-            card_node::Slide(*heroNode, heroNode->LocalPosition(), heroNode->LocalPosition(), 0);
-            heroHpShown_ = card_node::LabelText(heroNode, "info/hp");
-            heroAttShown_ = card_node::LabelText(heroNode, "info/att");
             if (!heroNode->GetComponent<eng::Collider>())
                 heroNode->AddComponent<eng::Collider>();
             WatchPress(uibase, heroNode, [](eng::Node* n) {
@@ -196,6 +203,7 @@ void BattleUI::Destroy() {
         logic.nodeMade = nullptr;
         logic.SetPresenter(nullptr);
     }
+    card_node::SetFinder(nullptr);
     shownBy_.clear();
     UILogicBase::Destroy();
 }
@@ -296,15 +304,11 @@ void BattleUI::PlayCardAnim(const CardBase& card, ECardAnim anim, float delay) {
         case ECardAnim::FlipAway:
             card_node::TweenNodeScale(*cardNode, one, edgeOn, kTurnSeconds, delay);
             break;
-        case ECardAnim::ChangePos: {
-            // Cards only ever move forward, from the place behind their new one.
-            const eng::Vec3 to = GetCardPosition(card.Pos);
-            const eng::Vec3 from = card.Pos <= 5 ? GetCardPosition(card.Pos + 5) : to;
-            card_node::Slide(*cardNode, from, to, kCardSlideSeconds);
-            break;
-        }
         case ECardAnim::Select:
             ShowSelectGlow(*cardNode, eng::Color::White(), false);
+            break;
+        case ECardAnim::SelectPulse:
+            ShowSelectGlow(*cardNode, eng::Color::White(), true);
             break;
         case ECardAnim::SelectBlue:
             ShowSelectGlow(*cardNode, kWaitingGlow, true);
@@ -317,6 +321,7 @@ void BattleUI::PlayCardAnim(const CardBase& card, ECardAnim anim, float delay) {
                 card_node::FlashColor(*picture, kHitColor, kFlashSeconds);
             break;
         case ECardAnim::AttPulse:
+        case ECardAnim::HpPulse:
             for (const char* label : {"info/hp", "info/att"})
                 PulseNode(cardNode->Find(label));
             break;
@@ -342,6 +347,15 @@ void BattleUI::TakeOver(eng::Node& cardNode, const CardBase& card, bool fresh) {
     shown->second = &card;
     RestCard(cardNode);
     StyleCard(cardNode, card.cardType);
+    FitName(cardNode);
+}
+
+void BattleUI::FitName(eng::Node& cardNode) {
+    eng::Node* name = cardNode.Find("info/name");
+    if (auto* label = name ? name->GetComponent<eng::Label>() : nullptr) {
+        const NameRoom room = cardNode.Name() == "hero" ? kHeroName : kCardName;
+        FitLabel(*label, room.largest, room.smallest, room.height);
+    }
 }
 
 void BattleUI::RestCard(eng::Node& cardNode) {
@@ -403,33 +417,32 @@ void BattleUI::PlayHeroAnim(ECardAnim anim) {
             if (eng::Node* info = heroNode->Find("info"))
                 ShakerOf(*info).StartShake(kHeroShakeSeconds);
             break;
-        case ECardAnim::AttPulse: {
-            // One call serves both values: the one whose text changed pulses; a weapon
-            // kept or worn before its label is redrawn pulses the weapon's value.
-            const std::string hp = card_node::LabelText(heroNode, "info/hp");
-            const std::string att = card_node::LabelText(heroNode, "info/att");
-            const bool hpChanged = hp != heroHpShown_;
-            if (hpChanged)
-                PulseNode(heroNode->Find("info/hp"));
-            if (att != heroAttShown_ || !hpChanged)
-                PulseNode(heroNode->Find("info/att"));
-            heroHpShown_ = hp;
-            heroAttShown_ = att;
+        case ECardAnim::AttPulse:
+            PulseNode(heroNode->Find("info/att"));
             break;
-        }
+        case ECardAnim::HpPulse:
+            PulseNode(heroNode->Find("info/hp"));
+            break;
         case ECardAnim::HitFlash:
             if (eng::Node* picture = heroNode->Find("info/Texture"))
                 card_node::FlashColor(*picture, kHitColor, kFlashSeconds);
             break;
-        case ECardAnim::ChangePos: {
-            // The rules have placed the hero already; it walks there from where it was seen.
-            const eng::Vec3 to = heroNode->LocalPosition();
-            card_node::Slide(*heroNode, card_node::SlidPosition(*heroNode), to, kHeroMoveSeconds);
-            break;
-        }
         default:
             break;
     }
+}
+
+void BattleUI::SlideCard(const CardBase& card, eng::Vec3 from) {
+    if (eng::Node* cardNode = card.Node()) {
+        TakeOver(*cardNode, card, false);
+        card_node::Slide(*cardNode, from, cardNode->LocalPosition(), kCardSlideSeconds);
+    }
+}
+
+void BattleUI::SlideHero(eng::Vec3 from) {
+    const BattleLogic& logic = Logic();
+    if (eng::Node* heroNode = logic.hero ? logic.hero->Node() : nullptr)
+        card_node::Slide(*heroNode, from, heroNode->LocalPosition(), kHeroMoveSeconds);
 }
 
 void BattleUI::PulseNode(eng::Node* target) {
@@ -465,6 +478,9 @@ void BattleUI::SetPicture(eng::Node* image, std::string_view name) {
     eng::Node* cardNode = info && info->Name() == "info" ? info->Parent() : nullptr;
     if (const CardBase* card = cardNode ? Logic().NodeOwner(cardNode) : nullptr)
         TakeOver(*cardNode, *card, false);
+    // The name was set with the picture: it is fitted to the card now.
+    if (cardNode)
+        FitName(*cardNode);
     uibase->SetWidgetTexture(image, std::string(name));
     // The template's stand-in stays unseen; a picture shows once it has loaded.
     if (auto* picture = image->GetComponent<eng::UITexture>(); picture && !name.empty())

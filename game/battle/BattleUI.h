@@ -32,6 +32,8 @@ class BattleUI : public UILogicInstance<BattleUI>, public BattlePresenter {
     void ShowTopTip(std::string_view text) override;
     void PlayCardAnim(const CardBase& card, ECardAnim anim, float delay) override;
     void PlayHeroAnim(ECardAnim anim) override;
+    void SlideCard(const CardBase& card, eng::Vec3 from) override;
+    void SlideHero(eng::Vec3 from) override;
     void SetPicture(eng::Node* node, std::string_view name) override;
     void RefreshSellArea(bool armed, std::string_view weaponmodel) override;
     void SetLowHealthWarning(bool shown) override;
@@ -69,6 +71,8 @@ class BattleUI : public UILogicInstance<BattleUI>, public BattlePresenter {
     // The frame and value badges of the card's kind.
     static void StyleCard(eng::Node& cardNode, ECardType type);
     static const char* BadgeSprite(ECardType type);
+    // The name's font made as large as fits above the picture, in two lines at most.
+    static void FitName(eng::Node& cardNode);
     // A spare weapon's button, built bare by the rules, drawn as a round icon.
     static void StyleSpareWeapon(eng::Node& button);
     static void ShowSelectGlow(eng::Node& cardNode, eng::Color color, bool pulse);
@@ -77,9 +81,6 @@ class BattleUI : public UILogicInstance<BattleUI>, public BattlePresenter {
 
     // The card each pooled node last played for.
     std::unordered_map<const eng::Node*, const CardBase*> shownBy_;
-    // The hero's values as last pulsed, to tell which one changed.
-    std::string heroHpShown_;
-    std::string heroAttShown_;
 };
 
 }  // namespace game

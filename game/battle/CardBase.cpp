@@ -13,8 +13,8 @@ namespace game {
 
 eng::Vec3 GetCardPosition(int pos) {
     const int column = pos <= 5 ? pos : pos - 5;
-    const float x = -265.0f + 133.0f * static_cast<float>(column - 1);
-    return {x, pos <= 5 ? 58.0f : 310.0f, 0.0f};
+    const float x = -276.0f + 138.0f * static_cast<float>(column - 1);
+    return {x, pos <= 5 ? 18.0f : 262.0f, 0.0f};
 }
 
 int RightOf(int pos) {
@@ -77,12 +77,12 @@ void CardBase::InitPos() {
     node->SetLocalPosition(GetCardPosition(Pos));
     node->SetLocalScale({1, 1, 1});
     node->SetLocalEulerAngles({0, 0, 0});
-    if (eng::Node* texture = node->Find("info/Texture"))
+    if (eng::Node* texture = card_node::Find(node, "info/Texture"))
         texture->SetLocalEulerAngles({0, 0, 0});
 }
 
 void CardBase::SetTexture() {
-    eng::Node* texture = Node() ? Node()->Find("info/Texture") : nullptr;
+    eng::Node* texture = card_node::Find(Node(), "info/Texture");
     if (!texture)
         return;
     auto p = texture->LocalPosition();
@@ -151,17 +151,20 @@ void CardBase::XipaiEffect2() {
 
 void CardBase::ChangePos(int newpos) {
     Pos = newpos;
-    if (eng::Node* node = Node()) {
-        node->SetName(std::to_string(Pos));
-        node->SetLocalPosition(GetCardPosition(Pos));
-    }
-    BattleLogic::Instance().Presenter().PlayCardAnim(*this, ECardAnim::ChangePos, 0);
+    eng::Node* node = Node();
+    if (!node)
+        return;
+    // Where the card is seen now, also part way through an earlier slide.
+    const eng::Vec3 from = node->LocalPosition();
+    node->SetName(std::to_string(Pos));
+    node->SetLocalPosition(GetCardPosition(Pos));
+    BattleLogic::Instance().Presenter().SlideCard(*this, from);
 }
 
 void CardBase::ShowSelect(bool bshowEffect) {
     card_node::SetShown(Node(), "info/select", true);
     BattleLogic::Instance().Presenter().PlayCardAnim(
-        *this, bshowEffect ? ECardAnim::SelectBlue : ECardAnim::Select, 0);
+        *this, bshowEffect ? ECardAnim::SelectPulse : ECardAnim::Select, 0);
     eng::NodeRef node = cardobj;
     BattleLogic::Instance().After(0.3f, [node] {
         if (eng::Node* n = node.Get())

@@ -22,6 +22,24 @@ std::unique_ptr<eng::Node> BuildCardNode(std::string name) {
 }
 
 namespace card_node {
+namespace {
+
+Finder& CurrentFinder() {
+    static Finder finder;
+    return finder;
+}
+
+}  // namespace
+
+void SetFinder(Finder finder) {
+    CurrentFinder() = std::move(finder);
+}
+
+eng::Node* Find(eng::Node* under, std::string_view path) {
+    if (!under)
+        return nullptr;
+    return CurrentFinder() ? CurrentFinder()(under, path) : under->Find(path);
+}
 
 std::string LabelText(const eng::Node* node, std::string_view path) {
     const eng::Node* child = node ? node->Find(path) : nullptr;
@@ -30,13 +48,13 @@ std::string LabelText(const eng::Node* node, std::string_view path) {
 }
 
 void SetLabel(eng::Node* node, std::string_view path, std::string text) {
-    eng::Node* child = node ? node->Find(path) : nullptr;
+    eng::Node* child = Find(node, path);
     if (auto* label = child ? child->GetComponent<eng::Label>() : nullptr)
         label->SetText(std::move(text));
 }
 
 void SetShown(eng::Node* node, std::string_view path, bool shown) {
-    if (eng::Node* child = node ? node->Find(path) : nullptr)
+    if (eng::Node* child = Find(node, path))
         child->SetActive(shown);
 }
 
@@ -46,7 +64,7 @@ bool IsShown(const eng::Node* node, std::string_view path) {
 }
 
 void ClearEffect(eng::Node* node) {
-    eng::Node* effect = node ? node->Find("effect") : nullptr;
+    eng::Node* effect = Find(node, "effect");
     if (!effect)
         return;
     while (effect->ChildCount() > 0) {
@@ -107,16 +125,6 @@ void TweenNodeRotation(eng::Node& node, eng::Vec3 from, eng::Vec3 to, float seco
 
 void Slide(eng::Node& node, eng::Vec3 from, eng::Vec3 to, float seconds) {
     Play<eng::TweenPosition>(node, from, to, seconds, 0, eng::TweenCurve::EaseOut);
-}
-
-eng::Vec3 SlidPosition(const eng::Node& node) {
-    const auto* slide = node.GetComponent<eng::TweenPosition>();
-    if (!slide)
-        return node.LocalPosition();
-    if (!slide->IsPlaying())
-        return slide->to;
-    const float t = eng::EvaluateTweenCurve(slide->curve, slide->keys, slide->Factor());
-    return slide->from + (slide->to - slide->from) * t;
 }
 
 void FlashColor(eng::Node& node, eng::Color from, float seconds) {

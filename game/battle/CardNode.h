@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,11 @@ namespace game {
 std::unique_ptr<eng::Node> BuildCardNode(std::string name);
 
 namespace card_node {
+// The node at `path` under `under`, by the finder set, or by a plain lookup without one. The
+// battle screen sets one that tells of each miss.
+using Finder = std::function<eng::Node*(eng::Node* under, std::string_view path)>;
+void SetFinder(Finder finder);
+eng::Node* Find(eng::Node* under, std::string_view path);
 // The text of the label at `path`; empty when there is none.
 std::string LabelText(const eng::Node* node, std::string_view path);
 void SetLabel(eng::Node* node, std::string_view path, std::string text);
@@ -39,9 +45,6 @@ void TweenNodeRotation(eng::Node& node, eng::Vec3 from, eng::Vec3 to, float seco
                        float delay = 0);
 // The node slides from `from` to `to`; a slide under way is replaced.
 void Slide(eng::Node& node, eng::Vec3 from, eng::Vec3 to, float seconds);
-// Where the node's slides have taken it: on its way during a slide, at the end of the last one
-// after; its position when it has never slid.
-eng::Vec3 SlidPosition(const eng::Node& node);
 // The colour of the widget on `node` from `from` back to untinted, keeping its alpha.
 void FlashColor(eng::Node& node, eng::Color from, float seconds);
 }  // namespace card_node

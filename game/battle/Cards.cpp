@@ -115,7 +115,7 @@ bool TurningCard::RoundEffect() {
 }
 
 void TurningCard::TurnPicture() {
-    if (eng::Node* texture = Node() ? Node()->Find("info/Texture") : nullptr)
+    if (eng::Node* texture = card_node::Find(Node(), "info/Texture"))
         texture->SetLocalEulerAngles({0, 0, static_cast<float>(faceangle1[faceType])});
 }
 
@@ -231,7 +231,8 @@ ChuanSongMen::ChuanSongMen(int pos) : CardBase(ECard_chuansongmen, pos) {
     SetTexture();
     ShowValueLabel(EValueLabel::None);
     if (eng::Node* node = Node())
-        Logic().Presenter().PlayEffect("chuansongmen_effectpkg", node->Find("effect"), 0);
+        Logic().Presenter().PlayEffect("chuansongmen_effectpkg", card_node::Find(node, "effect"),
+                                       0);
 }
 
 JinKuang::JinKuang(int pos) : CardBase(ECard_Jinkuang, pos) {

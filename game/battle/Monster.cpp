@@ -53,7 +53,7 @@ Monster::Monster(int id, int pos) : CardBase(ECard_monster, pos) {
         std::string overlay = row->icon;
         if (const auto at = overlay.rfind("_iconpkg"); at != std::string::npos)
             overlay.replace(at, 8, "a_iconpkg");
-        if (eng::Node* zhizhu = Node() ? Node()->Find("info/zhizhu") : nullptr) {
+        if (eng::Node* zhizhu = card_node::Find(Node(), "info/zhizhu")) {
             zhizhu->SetLocalPosition({0, 0, 0});
             zhizhu->SetActive(true);
             Logic().Presenter().SetPicture(zhizhu, overlay);
@@ -144,7 +144,7 @@ void Monster::StartStatus(int state, const char* effect) {
     State = state;
     ClearEffect();
     bfirstPoison = true;
-    Logic().Presenter().PlayEffect(effect, Node() ? Node()->Find("effect") : nullptr, 0);
+    Logic().Presenter().PlayEffect(effect, card_node::Find(Node(), "effect"), 0);
 }
 
 void Monster::PenhuoqiAttack(int attacknum) {

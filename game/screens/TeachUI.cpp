@@ -4,6 +4,7 @@
 
 #include "engine/ui/Panel.h"
 #include "engine/ui/Tween.h"
+#include "game/battle/BHero.h"
 #include "game/battle/BattleLogic.h"
 #include "game/player/GameData.h"
 #include "game/screens/ScreenWidgets.h"
@@ -65,7 +66,7 @@ void TeachUI::Begin(eng::Node* heroCard) {
     if (root && heroCard) {
         eng::Node* copy = root->AddChild(heroCard->Clone());
         copy->SetLocalScale({1.0f, 1.0f, 1.0f});
-        copy->SetLocalPosition({0.0f, -193.0f, 0.0f});
+        copy->SetLocalPosition({0.0f, BHero::heroY, 0.0f});
     }
     teachIndex = 0;
     SetTeachInfo();

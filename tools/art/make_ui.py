@@ -195,6 +195,17 @@ def select_ring():
     return svg(s, s, body, defs), (30, 30, 30, 30)
 
 
+def select_ring_white():
+    """The selection glow in white and grey, so a tint gives it any colour."""
+    s = 96
+    defs = blur("glow", 4) + linear("ring", [(0, "#ffffff", 1), (1, "#d8d8d8", 1)])
+    body = (
+        rect(8, 8, s - 16, s - 16, 16, "none", 'stroke="#ffffff" stroke-width="8" stroke-opacity="0.8" filter="url(#glow)"')
+        + rect(9, 9, s - 18, s - 18, 15, "none", 'stroke="url(#ring)" stroke-width="3.5"')
+    )
+    return svg(s, s, body, defs), (30, 30, 30, 30)
+
+
 def row_highlight():
     """The chosen row of a list: a warm translucent band with a gold edge."""
     w, h = 96, 64
@@ -318,6 +329,34 @@ def tick():
     return svg(s, s, body)
 
 
+def icon_play():
+    """A video play button: a white triangle in a dark disc with a gold rim."""
+    s = 64
+    defs = (
+        radial("disc", [(0, "#3a3f52", 1), (1, "#10131c", 1)], cy=0.35, r=0.7)
+        + gold_rim_gradient("rim")
+        + blur("soft", 1.6)
+    )
+    body = (
+        f'<circle cx="32" cy="34" r="28" fill="{INK}" fill-opacity="0.55" filter="url(#soft)"/>'
+        '<circle cx="32" cy="32" r="28" fill="url(#rim)"/>'
+        '<circle cx="32" cy="32" r="24" fill="url(#disc)"/>'
+        f'<path d="M25 19 L46 32 L25 45 Z" fill="#ffffff" stroke="{INK}" stroke-width="1.5" stroke-linejoin="round"/>'
+    )
+    return svg(s, s, body, defs)
+
+
+def icon_close():
+    """A close mark: a white X with a dark outline."""
+    s = 64
+    path = "M16 16 L48 48 M48 16 L16 48"
+    body = (
+        f'<path d="{path}" fill="none" stroke="{INK}" stroke-width="14" stroke-linecap="round"/>'
+        f'<path d="{path}" fill="none" stroke="#ffffff" stroke-width="9" stroke-linecap="round"/>'
+    )
+    return svg(s, s, body)
+
+
 def tip_marker():
     s = 48
     defs = linear("arrow", [(0, "#fff2b0", 1), (1, "#e89a24", 1)]) + blur("glow", 2.5)
@@ -434,6 +473,8 @@ def sprites():
         "ui_lock": (padlock(), None),
         "ui_check": (tick(), None),
         "ui_tip": (tip_marker(), None),
+        "ui_icon_play": (icon_play(), None),
+        "ui_icon_close": (icon_close(), None),
         "ui_logo": (logo(), None),
     }
     sliced = {
@@ -450,6 +491,7 @@ def sprites():
         "ui_card_item": card("#1f7474", "#0a3030", "#4fb0a4"),
         "ui_card_hero": card("#44709e", "#182e4a", "#86acd4"),
         "ui_select": select_ring(),
+        "ui_select_white": select_ring_white(),
         "jiesuan1": row_highlight(),
         # End-of-run button backdrops: the plain replay and the video revive offer.
         "jisuan2": button("#5aa2f0", "#1d4c96", "#b4d8ff"),

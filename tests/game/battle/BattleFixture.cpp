@@ -18,6 +18,65 @@ namespace testing_battle {
 
 using namespace game;
 
+namespace {
+
+const char* AnimName(ECardAnim anim) {
+    switch (anim) {
+        case ECardAnim::Born:
+            return "born";
+        case ECardAnim::Die:
+            return "die";
+        case ECardAnim::DieChange:
+            return "diechange";
+        case ECardAnim::BoxOpen:
+            return "boxopen";
+        case ECardAnim::Xipai1:
+            return "xipai1";
+        case ECardAnim::Xipai2:
+            return "xipai2";
+        case ECardAnim::Select:
+            return "select";
+        case ECardAnim::SelectPulse:
+            return "select pulse";
+        case ECardAnim::SelectBlue:
+            return "select blue";
+        case ECardAnim::HideSelect:
+            return "hideselect";
+        case ECardAnim::HitFlash:
+            return "hit";
+        case ECardAnim::Shake:
+            return "shake";
+        case ECardAnim::AttPulse:
+            return "att pulse";
+        case ECardAnim::HpPulse:
+            return "hp pulse";
+        case ECardAnim::FlipAway:
+            return "flipaway";
+        case ECardAnim::TurnFace:
+            return "turnface";
+    }
+    return "?";
+}
+
+std::string Place(eng::Vec3 at) {
+    return std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y));
+}
+
+}  // namespace
+
+void RecordingPresenter::PlayCardAnim(const game::CardBase& card, ECardAnim anim, float) {
+    events.push_back("card " + std::to_string(card.Pos) + " " + AnimName(anim));
+}
+void RecordingPresenter::PlayHeroAnim(ECardAnim anim) {
+    events.push_back(std::string("hero ") + AnimName(anim));
+}
+void RecordingPresenter::SlideCard(const game::CardBase& card, eng::Vec3 from) {
+    events.push_back("card " + std::to_string(card.Pos) + " slide from " + Place(from));
+}
+void RecordingPresenter::SlideHero(eng::Vec3 from) {
+    events.push_back("hero slide from " + Place(from));
+}
+
 void RecordingPresenter::PlayEffect(std::string_view name, eng::Node*, float) {
     events.push_back("effect " + std::string(name));
 }

@@ -16,7 +16,8 @@
 namespace testing_battle {
 
 // Writes down what the rules ask the screen to show, one line each ("sound NAME",
-// "effect NAME", "word TEXT", "lost GOLD", ...).
+// "effect NAME", "word TEXT", "lost GOLD", "card POS select", "hero hp pulse",
+// "card POS slide from X,Y", "hero slide from X,Y", ...).
 class RecordingPresenter : public game::BattlePresenter {
   public:
     void PlayEffect(std::string_view name, eng::Node*, float) override;
@@ -25,8 +26,10 @@ class RecordingPresenter : public game::BattlePresenter {
     void PlayMusic(std::string_view name, float, bool) override;
     void PopWord(std::string_view text, std::string_view color) override;
     void ShowTopTip(std::string_view text) override;
-    void PlayCardAnim(const game::CardBase&, game::ECardAnim, float) override {}
-    void PlayHeroAnim(game::ECardAnim) override {}
+    void PlayCardAnim(const game::CardBase& card, game::ECardAnim anim, float) override;
+    void PlayHeroAnim(game::ECardAnim anim) override;
+    void SlideCard(const game::CardBase& card, eng::Vec3 from) override;
+    void SlideHero(eng::Vec3 from) override;
     void SetPicture(eng::Node*, std::string_view) override {}
     void RefreshSellArea(bool armed, std::string_view) override;
     void SetLowHealthWarning(bool shown) override { lowHealth = shown; }

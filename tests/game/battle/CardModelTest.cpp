@@ -24,8 +24,8 @@ TEST(BoardGeometry, PositionsAndNeighbours) {
         int right, left, across;
     };
     const std::vector<Case> cases{
-        {1, -265, 58, 2, 0, 6},  {3, 1, 58, 4, 2, 8},  {5, 267, 58, 0, 4, 10},
-        {6, -265, 310, 7, 0, 1}, {8, 1, 310, 9, 7, 3}, {10, 267, 310, 0, 9, 5},
+        {1, -276, 18, 2, 0, 6},  {3, 0, 18, 4, 2, 8},  {5, 276, 18, 0, 4, 10},
+        {6, -276, 262, 7, 0, 1}, {8, 0, 262, 9, 7, 3}, {10, 276, 262, 0, 9, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pos);

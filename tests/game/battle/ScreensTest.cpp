@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -11,9 +12,11 @@
 #include "engine/ui/InputRouter.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/UIEventListener.h"
 #include "engine/ui/UITexture.h"
+#include "engine/ui/Widget.h"
 #include "game/app/AppHooks.h"
 #include "game/battle/BattleEffects.h"
 #include "game/battle/BattleEndUI.h"
@@ -559,6 +562,96 @@ TEST_F(ScreensTest, APooledNodeTakesTheLookOfItsNewCardsKind) {
     EXPECT_EQ(look(At(1), "info/att/badge"), "ui_button_green");
     EXPECT_EQ(look(At(2), "info"), "ui_card_monster");
     EXPECT_EQ(look(At(2), "info/hp/badge"), "ui_button_red");
+}
+
+TEST_F(ScreensTest, SelectionGlowsTakeTheirColourAndOnlyTheFlashesPulse) {
+    struct Case {
+        ECardAnim anim;
+        bool white;
+        bool pulses;
+    };
+    for (const Case c :
+         {Case{ECardAnim::Select, true, false}, Case{ECardAnim::SelectPulse, true, true},
+          Case{ECardAnim::SelectBlue, false, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.anim));
+        SetBoard("2:gold 4");
+        eng::Node* node = At(2)->Node();
+        BattleUI::Instance().PlayCardAnim(*At(2), c.anim, 0);
+        eng::Node* glow = node->Find("info/select");
+        ASSERT_TRUE(glow->ActiveSelf());
+        EXPECT_EQ(glow->GetComponent<eng::Widget>()->GetColor() == eng::Color::White(), c.white);
+        Run(0.05f);
+        EXPECT_EQ(node->Find("info")->LocalScale().x > 1.0f, c.pulses);
+        Run(0.5f);
+    }
+}
+
+// Long names shrink until no word breaks and two lines stay above the picture; short ones
+// keep the full size, also on a node a long name had shrunk before.
+TEST_F(ScreensTest, CardNamesFitAboveThePicture) {
+    struct Case {
+        const char* name;
+        bool full;
+    };
+    const Case cases[] = {
+        {"Gold", true},
+        {"Totenbeschwoerer", false},
+        {"Proklyatyj sunduk", true},
+        {"A very long name of three lines or more", false},
+        {"Bat", true},
+    };
+    SetBoard("2:gold 4");
+    eng::Node* node = At(2)->Node();
+    eng::Node* picture = node->Find("info/Texture");
+    auto* label = node->Find("info/name")->GetComponent<eng::Label>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        card_node::SetLabel(node, "info/name", c.name);
+        At(2)->SetTexture();
+        EXPECT_EQ(label->FontSize() == 17.0f, c.full) << label->FontSize();
+        const eng::TextLayout& layout = label->LayoutAt(1.0f);
+        EXPECT_FALSE(layout.truncated);
+        EXPECT_LE(layout.width, label->Width());
+        const float pictureTop =
+            picture->LocalPosition().y +
+            picture->LocalScale().y * picture->GetComponent<eng::Widget>()->Height() / 2;
+        EXPECT_GE(node->Find("info/name")->LocalPosition().y - layout.height, pictureTop);
+    }
+}
+
+// The board's parts lie inside the 720 x 1280 screen and none covers another.
+TEST_F(ScreensTest, TheBoardFillsTheScreenWithoutOverlaps) {
+    struct Box {
+        std::string name;
+        float x0, y0, x1, y1;
+    };
+    eng::Node* panel = Panel("BattleUI");
+    ASSERT_NE(panel, nullptr);
+    auto box = [](std::string name, eng::Vec3 at, const eng::Widget& w) {
+        return Box{std::move(name), at.x - w.Width() / 2, at.y - w.Height() / 2,
+                   at.x + w.Width() / 2, at.y + w.Height() / 2};
+    };
+    std::vector<Box> boxes;
+    const auto& card = *panel->Find("item/info")->GetComponent<eng::Widget>();
+    for (int pos = 1; pos <= 10; ++pos)
+        boxes.push_back(box("card " + std::to_string(pos), GetCardPosition(pos), card));
+    EXPECT_GE(card.Width(), 130.0f) << "five cards across use the width";
+    boxes.push_back(
+        box("hero", {0, BHero::heroY, 0}, *panel->Find("hero/info")->GetComponent<eng::Widget>()));
+    for (const char* part : {"hudplate", "bottombar"})
+        boxes.push_back(box(part, panel->Find(part)->LocalPosition(),
+                            *panel->Find(part)->GetComponent<eng::Widget>()));
+    boxes.push_back(box("card skills", panel->Find("cardskilllist")->LocalPosition(),
+                        *panel->Find("cardskilllist/item")->GetComponent<eng::Widget>()));
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const Box& a = boxes[i];
+        EXPECT_TRUE(a.x0 >= -360 && a.x1 <= 360 && a.y0 >= -640 && a.y1 <= 640) << a.name;
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            const Box& b = boxes[j];
+            EXPECT_TRUE(a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0)
+                << a.name << " covers " << b.name;
+        }
+    }
 }
 
 TEST(LangPressWatcherTest, FiresOnceAfterASecondHeld) {

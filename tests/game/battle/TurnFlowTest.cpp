@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <set>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "game/battle/CardNode.h"
 #include "game/battle/Cards.h"
 #include "game/battle/Monster.h"
+#include "game/battle/Weapon.h"
 #include "game/tables/Language.h"
 #include "tests/game/battle/BattleFixture.h"
 #include "tests/game/tables/TestTables.h"
@@ -251,6 +255,75 @@ TEST_F(TurnFlowTest, GoldGainAnnouncesOneReachableUnlockAndRedrawsOnce) {
     ASSERT_EQ(Logic().UnLockList.size(), 1u);
     EXPECT_EQ(Logic().UnLockList[0], &dear);
     EXPECT_EQ(presenter.shownGold, 7);
+}
+
+// What each kind of tap asks the screen to show on the tapped card.
+TEST_F(TurnFlowTest, EachTapShowsItsOwnSelection) {
+    struct Case {
+        const char* name;
+        bool duringAnimation;
+        int tap;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"taken", false, 3, "card 3 select"},
+        {"out of reach: white with the pulse", false, 5, "card 5 select pulse"},
+        {"waiting for the choice", true, 2, "card 2 select blue"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetBoard("2:gold 4, 3:gold 5, 4:gold 2, 5:gold 6");
+        if (c.duringAnimation)
+            Logic().CardClickAt(4);
+        presenter.events.clear();
+        Logic().CardClickAt(c.tap);
+        int selections = 0;
+        for (const std::string& line : presenter.events)
+            selections += line.find(" select") != std::string::npos;
+        EXPECT_EQ(selections, 1);
+        EXPECT_TRUE(presenter.Saw(c.shown));
+        RunUntilSettled();
+    }
+}
+
+TEST_F(TurnFlowTest, SlidesStartWhereTheCardAndTheHeroWereSeen) {
+    SetBoard("2:gold 4, 7:gold 3; pos=3");
+    eng::Node* card = At(7)->Node();
+    // Part way along an earlier slide.
+    card->SetLocalPosition({11, 22, 0});
+    At(7)->ChangePos(2);
+    EXPECT_TRUE(presenter.Saw("card 2 slide from 11,22"));
+    EXPECT_EQ(card->LocalPosition(), GetCardPosition(2));
+
+    eng::Node* hero = Hero().Node();
+    const eng::Vec3 seen = hero->LocalPosition();
+    Hero().MoveTo(4);
+    EXPECT_TRUE(presenter.Saw("hero slide from " + std::to_string(static_cast<int>(seen.x)) + "," +
+                              std::to_string(static_cast<int>(seen.y))));
+    EXPECT_EQ(hero->LocalPosition(), (eng::Vec3{GetCardPosition(4).x, BHero::heroY, 0}));
+}
+
+// Health and the weapon's value pulse on their own, once for each change.
+TEST_F(TurnFlowTest, TheHeroPulsesTheValueThatChanged) {
+    struct Case {
+        const char* name;
+        std::function<void(BHero&)> act;
+        int hpPulses;
+        int attPulses;
+    };
+    const Case cases[] = {
+        {"hurt", [](BHero& h) { h.ChangeHp(-2); }, 1, 0},
+        {"healed", [](BHero& h) { h.ChangeHp(1); }, 1, 0},
+        {"weapon worn", [](BHero& h) { h.DecWeaponAtt(1); }, 0, 1},
+        {"weapon taken", [](BHero& h) { h.ShowWeapon(std::make_shared<Weapon>(400)); }, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetBoard("3:gold 2; hp=5 weapon=400/3");
+        c.act(Hero());
+        EXPECT_EQ(presenter.Count("hero hp pulse"), c.hpPulses);
+        EXPECT_EQ(presenter.Count("hero att pulse"), c.attPulses);
+    }
 }
 
 }  // namespace

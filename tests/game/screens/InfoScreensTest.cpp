@@ -1,5 +1,7 @@
 #include "tests/game/screens/MenuFixture.h"
 
+#include "game/battle/BHero.h"
+
 namespace {
 
 using menutest::MenuFixture;
@@ -82,7 +84,7 @@ TEST_F(TutorialTest, SevenStepsThenTheFlagIsSetAndTheOverlayCloses) {
     eng::Node card("HeroCard");
     game::TeachUI::Instance().StartTeach(&card);
     ASSERT_NE(Panel("TeachUI")->Find("HeroCard"), nullptr);
-    EXPECT_FLOAT_EQ(Panel("TeachUI")->Find("HeroCard")->LocalPosition().y, -193.0f);
+    EXPECT_FLOAT_EQ(Panel("TeachUI")->Find("HeroCard")->LocalPosition().y, game::BHero::heroY);
     const float infoY[] = {20, 20, 152, 152, 152, 152, 50};
     for (int step = 0; step <= 6; ++step) {
         EXPECT_EQ(Text("TeachUI", "info/title"), T(game::Language::teachTitle[step])) << step;
