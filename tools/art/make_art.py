@@ -6,17 +6,16 @@ Needs `npm ci` at the repository root (the icon sets) and rsvg-convert (librsvg2
 """
 
 import argparse
-import base64
 import colorsys
 import json
-import math
 import re
-import shutil
-import subprocess
 import sys
-import tempfile
 from dataclasses import dataclass
 from pathlib import Path
+
+# Keeps the repository free of __pycache__ folders.
+sys.dont_write_bytecode = True
+from svgtools import contact_sheet, rasterise, require_rsvg, svg  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 TABLE = Path(__file__).resolve().with_name("pictures.txt")
@@ -102,15 +101,14 @@ def shade(colour, factor):
     return "#%02x%02x%02x" % tuple(round(v * 255) for v in colorsys.hls_to_rgb(h, lum, s))
 
 
-def defs(extra=""):
+def defs_with_shadow(extra=""):
     return (
-        "<defs>"
         '<filter id="shadow" x="-20%" y="-20%" width="140%" height="140%">'
         '<feGaussianBlur in="SourceAlpha" stdDeviation="5"/>'
         '<feOffset dy="6" result="blur"/>'
         '<feComponentTransfer><feFuncA type="linear" slope="0.6"/></feComponentTransfer>'
         '<feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge>'
-        "</filter>" + extra + "</defs>"
+        "</filter>" + extra
     )
 
 
@@ -244,10 +242,7 @@ def icon_svg(icons, palettes, pic):
         corner = (size - room) / 2
         a = place_glyph(icons, pic.icon, pic.tint, "glyph", corner, corner - 4, room)
     be, ba = badge(icons, pic)
-    return (
-        f'<svg xmlns="http://www.w3.org/2000/svg" width="{size}" height="{size}" '
-        f'viewBox="0 0 {size} {size}">{defs(extra + e + be)}{art}{a}{ba}</svg>'
-    )
+    return svg(size, size, f"{art}{a}{ba}", defs_with_shadow(extra + e + be))
 
 
 def banner_svg(icons, pic):
@@ -265,48 +260,19 @@ def banner_svg(icons, pic):
     # Scenery on the right; the left stays calm for the stage's name and score.
     big = place_glyph(icons, pic.icon, top, "glyph", w - 250, 10, 220, outline=False, opacity=0.8)
     small = place_glyph(icons, pic.icon, top, "glyph", w - 400, 90, 140, outline=False, opacity=0.4)
-    return (
-        f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
-        f"{defs(grad)}"
+    body = (
         f'<rect x="4" y="4" width="{w - 8}" height="{h - 8}" rx="28" fill="url(#sky)" '
         f'stroke="{shade(top, 1.6)}" stroke-width="6"/>'
         f"{small}{big}"
-        f'<rect x="4" y="4" width="{w - 8}" height="{h - 8}" rx="28" fill="url(#shade)"/></svg>'
+        f'<rect x="4" y="4" width="{w - 8}" height="{h - 8}" rx="28" fill="url(#shade)"/>'
     )
+    return svg(w, h, body, defs_with_shadow(grad))
 
 
 def output_path(name):
     if name.endswith("_iconpkg"):
         return ROOT / "assets/ResIcon" / f"{name}.png"
     return ROOT / "assets/ResSprite" / f"{name}.png"
-
-
-def rasterise(svg_text, out):
-    out.parent.mkdir(parents=True, exist_ok=True)
-    with tempfile.NamedTemporaryFile("w", suffix=".svg", delete=False, encoding="utf-8") as tmp:
-        tmp.write(svg_text)
-    try:
-        subprocess.run(["rsvg-convert", "-o", str(out), tmp.name], check=True)
-    finally:
-        Path(tmp.name).unlink()
-
-
-def contact_sheet(paths, out, cols=8, cell=140):
-    """Tiles the pictures on a mid-grey ground so a person can look them over."""
-    rows = math.ceil(len(paths) / cols)
-    tiles = []
-    for i, path in enumerate(paths):
-        data = base64.b64encode(path.read_bytes()).decode("ascii")
-        x, y = (i % cols) * cell + 6, (i // cols) * cell + 6
-        tiles.append(
-            f'<image x="{x}" y="{y}" width="{cell - 12}" height="{cell - 12}" '
-            f'preserveAspectRatio="xMidYMid meet" href="data:image/png;base64,{data}"/>'
-        )
-    rasterise(
-        f'<svg xmlns="http://www.w3.org/2000/svg" width="{cols * cell}" height="{rows * cell}">'
-        f'<rect width="100%" height="100%" fill="#808080"/>{"".join(tiles)}</svg>',
-        out,
-    )
 
 
 def write_credits_list(pictures):
@@ -341,8 +307,7 @@ def main():
     parser.add_argument("--sheet", type=Path, help="also write a contact sheet PNG here")
     args = parser.parse_args()
 
-    if not shutil.which("rsvg-convert"):
-        sys.exit("rsvg-convert not found: install the Debian package librsvg2-bin")
+    require_rsvg()
     palettes, pictures, problems = read_table(TABLE)
     icons = IconSets()
     made = []
@@ -363,7 +328,7 @@ def main():
         write_credits_list(pictures)
     print(f"drew {len(made)} pictures")
     if args.sheet and made:
-        contact_sheet(made, args.sheet)
+        contact_sheet(made, args.sheet, cols=8, cell=140, pad=6, ground="#808080")
     return 1 if problems else 0
 
 

@@ -8,48 +8,20 @@ Needs rsvg-convert (librsvg2-bin) and Python 3 only. The same script gives the s
 """
 
 import argparse
-import base64
 import math
 import random
-import shutil
-import subprocess
 import sys
-import tempfile
 from pathlib import Path
+
+# Keeps the repository free of __pycache__ folders.
+sys.dont_write_bytecode = True
+from svgtools import blur, contact_sheet, linear, radial, rasterise, require_rsvg, svg  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 OUT = ROOT / "assets/ResSprite"
 
 GOLD_LIGHT, GOLD, GOLD_DARK = "#ffe9a8", "#e0b354", "#8a5a1c"
 INK = "#06080d"
-
-
-def svg(width, height, body, defs=""):
-    return (
-        f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
-        f'viewBox="0 0 {width} {height}"><defs>{defs}</defs>{body}</svg>'
-    )
-
-
-def linear(gid, stops, x1=0, y1=0, x2=0, y2=1):
-    parts = "".join(
-        f'<stop offset="{o}" stop-color="{c}" stop-opacity="{a}"/>' for o, c, a in stops
-    )
-    return f'<linearGradient id="{gid}" x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}">{parts}</linearGradient>'
-
-
-def radial(gid, stops, cx=0.5, cy=0.5, r=0.5):
-    parts = "".join(
-        f'<stop offset="{o}" stop-color="{c}" stop-opacity="{a}"/>' for o, c, a in stops
-    )
-    return f'<radialGradient id="{gid}" cx="{cx}" cy="{cy}" r="{r}">{parts}</radialGradient>'
-
-
-def blur(fid, amount):
-    return (
-        f'<filter id="{fid}" x="-50%" y="-50%" width="200%" height="200%">'
-        f'<feGaussianBlur stdDeviation="{amount}"/></filter>'
-    )
 
 
 def rect(x, y, w, h, r, fill, extra=""):
@@ -501,37 +473,12 @@ def sprites():
     return out
 
 
-def rasterise(svg_text, out):
-    with tempfile.NamedTemporaryFile("w", suffix=".svg", delete=False, encoding="utf-8") as tmp:
-        tmp.write(svg_text)
-    try:
-        subprocess.run(["rsvg-convert", "-o", str(out), tmp.name], check=True)
-    finally:
-        Path(tmp.name).unlink()
-
-
-def contact_sheet(paths, out, cell=200):
-    """Lays the small sprites out on a mid-grey ground so a person can look them over."""
-    cols = 5
-    tiles = []
-    for i, path in enumerate(paths):
-        data = base64.b64encode(path.read_bytes()).decode("ascii")
-        x, y = (i % cols) * cell + 10, (i // cols) * cell + 10
-        tiles.append(
-            f'<image x="{x}" y="{y}" width="{cell - 20}" height="{cell - 20}" '
-            f'preserveAspectRatio="xMidYMid meet" href="data:image/png;base64,{data}"/>'
-        )
-    rows = math.ceil(len(paths) / cols)
-    rasterise(svg(cols * cell, rows * cell, '<rect width="100%" height="100%" fill="#6b6f78"/>' + "".join(tiles)), out)
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--only", nargs="+", metavar="NAME", help="draw only these sprites")
     parser.add_argument("--sheet", type=Path, help="also write a contact sheet PNG here")
     args = parser.parse_args()
-    if not shutil.which("rsvg-convert"):
-        sys.exit("rsvg-convert not found: install the Debian package librsvg2-bin")
+    require_rsvg()
     table = sprites()
     names = args.only or sorted(table)
     unknown = [n for n in names if n not in table]
@@ -550,7 +497,7 @@ def main():
             slice_file.unlink()
         written.append(target)
     if args.sheet:
-        contact_sheet(written, args.sheet)
+        contact_sheet(written, args.sheet, cols=5, cell=200, pad=10, ground="#6b6f78")
     print(f"wrote {len(written)} sprites to {OUT.relative_to(ROOT)}")
 
 

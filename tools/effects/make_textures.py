@@ -9,45 +9,16 @@ Usage: make_textures.py [--only NAME ...] [--out FOLDER]
 
 import argparse
 import math
-import shutil
-import subprocess
 import sys
-import tempfile
 from pathlib import Path
+
+# The SVG helpers live with the art scripts; no __pycache__ is left in the repository.
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "art"))
+from svgtools import blur, linear, radial, rasterise, require_rsvg, svg  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 OUT = ROOT / "assets" / "ResEffect"
-
-
-def svg(w, h, body, defs=""):
-    return (
-        f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
-        f'viewBox="0 0 {w} {h}"><defs>{defs}</defs>{body}</svg>'
-    )
-
-
-def blur(name, amount):
-    return (
-        f'<filter id="{name}" x="-50%" y="-50%" width="200%" height="200%">'
-        f'<feGaussianBlur stdDeviation="{amount}"/></filter>'
-    )
-
-
-def radial(name, stops):
-    inner = "".join(
-        f'<stop offset="{o}" stop-color="{c}" stop-opacity="{a}"/>' for o, c, a in stops
-    )
-    return f'<radialGradient id="{name}" cx="50%" cy="50%" r="50%">{inner}</radialGradient>'
-
-
-def linear(name, stops, x1=0, y1=0, x2=1, y2=0):
-    inner = "".join(
-        f'<stop offset="{o}" stop-color="{c}" stop-opacity="{a}"/>' for o, c, a in stops
-    )
-    return (
-        f'<linearGradient id="{name}" x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}">{inner}'
-        "</linearGradient>"
-    )
 
 
 def pts(points):
@@ -74,7 +45,7 @@ def slash():
         inner.append((64 + (54 - thick) * math.cos(a), 78 + (54 - thick) * 0.82 * math.sin(a)))
     shape = pts(outer + inner[::-1])
     defs = blur("b", 3) + linear(
-        "g", [(0, "#ffffff", 0), (0.5, "#ffffff", 1), (1, "#ffffff", 0.2)]
+        "g", [(0, "#ffffff", 0), (0.5, "#ffffff", 1), (1, "#ffffff", 0.2)], x2=1, y2=0
     )
     body = (
         f'<polygon points="{shape}" fill="url(#g)" filter="url(#b)" opacity="0.8"/>'
@@ -135,9 +106,8 @@ def flame():
         + linear(
             "g",
             [(0, "#ff2a00", 0), (0.35, "#ff5a10", 0.9), (0.7, "#ffb020", 1), (1, "#fff4c0", 1)],
-            0, 0, 0, 1,
         )
-        + linear("c", [(0, "#fff7d0", 0), (1, "#ffffff", 1)], 0, 0, 0, 1)
+        + linear("c", [(0, "#fff7d0", 0), (1, "#ffffff", 1)])
     )
     outer = "M32 4 C40 26 58 40 54 64 C51 84 40 92 32 92 C24 92 13 84 10 64 C6 42 24 32 32 4 Z"
     core = "M32 40 C37 54 46 62 43 74 C41 84 36 88 32 88 C28 88 23 84 21 74 C18 62 28 54 32 40 Z"
@@ -169,7 +139,7 @@ def bubble():
 
 def shard():
     defs = blur("b", 1.2) + linear(
-        "g", [(0, "#ffffff", 1), (0.5, "#e6f4ff", 0.95), (1, "#b8dcff", 0.85)]
+        "g", [(0, "#ffffff", 1), (0.5, "#e6f4ff", 0.95), (1, "#b8dcff", 0.85)], x2=1, y2=0
     )
     outer = pts([(16, 2), (28, 24), (16, 62), (4, 24)])
     facet = pts([(16, 2), (28, 24), (16, 34)])
@@ -238,7 +208,9 @@ def swirl():
 
 
 def streak():
-    defs = blur("b", 2) + linear("g", [(0, "#ffffff", 0), (0.75, "#ffffff", 0.8), (1, "#ffffff", 1)])
+    defs = blur("b", 2) + linear(
+        "g", [(0, "#ffffff", 0), (0.75, "#ffffff", 0.8), (1, "#ffffff", 1)], x2=1, y2=0
+    )
     body = (
         f'<polygon points="{pts([(2, 16), (110, 8), (126, 16), (110, 24)])}" fill="url(#g)" '
         'filter="url(#b)"/>'
@@ -248,7 +220,7 @@ def streak():
 
 
 def arrow():
-    defs = linear("w", [(0, "#6a3e1a", 1), (1, "#b07a40", 1)])
+    defs = linear("w", [(0, "#6a3e1a", 1), (1, "#b07a40", 1)], x2=1, y2=0)
     body = (
         '<rect x="14" y="14" width="88" height="4" rx="2" fill="url(#w)"/>'
         f'<polygon points="{pts([(100, 8), (126, 16), (100, 24), (106, 16)])}" fill="#dfe6ee" '
@@ -271,7 +243,7 @@ def cross():
 
 
 def spike():
-    defs = linear("g", [(0, "#5a6068", 1), (0.45, "#f4f8ff", 1), (1, "#70767e", 1)])
+    defs = linear("g", [(0, "#5a6068", 1), (0.45, "#f4f8ff", 1), (1, "#70767e", 1)], x2=1, y2=0)
     body = (
         f'<polygon points="{pts([(24, 2), (44, 94), (4, 94)])}" fill="url(#g)" '
         'stroke="#30343a" stroke-width="2" stroke-linejoin="round"/>'
@@ -302,7 +274,7 @@ def crack():
 def fireball():
     defs = (
         blur("b", 3)
-        + linear("t", [(0, "#ff3000", 0), (0.6, "#ff8a10", 0.85), (1, "#ffe080", 1)])
+        + linear("t", [(0, "#ff3000", 0), (0.6, "#ff8a10", 0.85), (1, "#ffe080", 1)], x2=1, y2=0)
         + radial("c", [(0, "#ffffff", 1), (0.5, "#ffe890", 1), (1, "#ff9a20", 0)])
     )
     tail = "M4 32 C40 18 70 14 100 18 C112 20 112 44 100 46 C70 50 40 46 4 32 Z"
@@ -345,7 +317,7 @@ def chevron():
 
 
 def sword():
-    defs = linear("g", [(0, "#9aa6b4", 1), (0.5, "#ffffff", 1), (1, "#8a96a4", 1)])
+    defs = linear("g", [(0, "#9aa6b4", 1), (0.5, "#ffffff", 1), (1, "#8a96a4", 1)], x2=1, y2=0)
     body = (
         f'<polygon points="{pts([(32, 4), (39, 16), (38, 88), (26, 88), (25, 16)])}" '
         'fill="url(#g)" stroke="#4a5260" stroke-width="2"/>'
@@ -383,22 +355,12 @@ TEXTURES = {
 }
 
 
-def rasterise(svg_text, out):
-    with tempfile.NamedTemporaryFile("w", suffix=".svg", delete=False, encoding="utf-8") as tmp:
-        tmp.write(svg_text)
-    try:
-        subprocess.run(["rsvg-convert", "-o", str(out), tmp.name], check=True)
-    finally:
-        Path(tmp.name).unlink()
-
-
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--only", nargs="+", metavar="NAME", help="draw only these textures")
     parser.add_argument("--out", type=Path, default=OUT, help="output folder")
     args = parser.parse_args(argv)
-    if not shutil.which("rsvg-convert"):
-        sys.exit("rsvg-convert not found: install the Debian package librsvg2-bin")
+    require_rsvg()
     names = args.only or sorted(TEXTURES)
     unknown = [name for name in names if name not in TEXTURES]
     if unknown:
