@@ -1,9 +1,11 @@
 #include "game/platform/PlatformSettings.h"
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -42,8 +44,11 @@ PlatformSettings& PlatformSettings::Current() {
     if (slot)
         return *slot;
     slot = std::make_unique<PlatformSettings>();
-    const auto file = eng::ResourceStore::Main().FindFile(kStorePath);
-    if (!file) {
+    // A plain file of the asset folder: store paths name loadable assets, and this is none.
+    const std::filesystem::path& root = eng::ResourceStore::Main().Root();
+    const std::optional<std::filesystem::path> file =
+        root.empty() ? std::nullopt : std::optional(root / kStorePath);
+    if (!file || !std::filesystem::is_regular_file(*file)) {
         eng::Log::Warning(std::string(kStorePath) +
                           ": no platform settings, services unconfigured");
         return *slot;

@@ -5,7 +5,9 @@
 #include <iterator>
 
 #include "engine/core/AppPaths.h"
+#include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/resources/ResourceStore.h"
 #include "engine/ui/UIEventListener.h"
 #include "game/platform/AdSDK.h"
 #include "game/platform/AdVideoUI.h"
@@ -14,6 +16,7 @@
 #include "game/platform/PlatformHooks.h"
 #include "game/platform/PlatformSettings.h"
 #include "game/platform/VantorixInterface.h"
+#include "tests/engine/resources/TempFolder.h"
 #include "tests/game/ui/UIFixture.h"
 
 namespace {
@@ -50,6 +53,25 @@ TEST(PlatformSettingsTest, TheShippedFileHoldsEveryServiceValue) {
     for (const char* key : {"app_id", "app_key", "placement_id", "channel", "analytics_client_id",
                             "verification_client_id", "second_provider_game_id"})
         EXPECT_FALSE(settings.Get(key).empty()) << key;
+}
+
+TEST(PlatformSettingsTest, TheGameReadsTheFileOfItsAssetFolder) {
+    testing_support::TempFolder assets;
+    assets.Write("Config/platform.ini", "app_id = from-the-folder\n");
+    eng::ResourceStore::Main().SetRoot(assets.Path());
+    game::PlatformSettings::Reset();
+    EXPECT_EQ(game::PlatformSettings::Current().Get("app_id"), "from-the-folder");
+
+    testing_support::TempFolder empty;
+    eng::ResourceStore::Main().SetRoot(empty.Path());
+    game::PlatformSettings::Reset();
+    eng::LogCapture capture;
+    EXPECT_EQ(game::PlatformSettings::Current().Get("app_id"), "");
+    EXPECT_TRUE(
+        capture.Contains(eng::LogLevel::Warning,
+                         "Config/platform.ini: no platform settings, services unconfigured"));
+    game::PlatformSettings::Reset();
+    eng::ResourceStore::Main().Reset();
 }
 
 // The advertising stand-in over a world with the video overlay, rewards counted by type.
