@@ -157,22 +157,12 @@ def card(light, dark, edge):
     return svg(w, h, body, defs), (22, 22, 22, 22)
 
 
-def select_ring():
+def select_ring(glow="#ffc94a", top="#fff6c8", bottom="#ffb640"):
+    """The glow ring round a chosen card; the white one is for tinting to any colour."""
     s = 96
-    defs = blur("glow", 4) + linear("ring", [(0, "#fff6c8", 1), (1, "#ffb640", 1)])
+    defs = blur("glow", 4) + linear("ring", [(0, top, 1), (1, bottom, 1)])
     body = (
-        rect(8, 8, s - 16, s - 16, 16, "none", 'stroke="#ffc94a" stroke-width="8" stroke-opacity="0.8" filter="url(#glow)"')
-        + rect(9, 9, s - 18, s - 18, 15, "none", 'stroke="url(#ring)" stroke-width="3.5"')
-    )
-    return svg(s, s, body, defs), (30, 30, 30, 30)
-
-
-def select_ring_white():
-    """The selection glow in white and grey, so a tint gives it any colour."""
-    s = 96
-    defs = blur("glow", 4) + linear("ring", [(0, "#ffffff", 1), (1, "#d8d8d8", 1)])
-    body = (
-        rect(8, 8, s - 16, s - 16, 16, "none", 'stroke="#ffffff" stroke-width="8" stroke-opacity="0.8" filter="url(#glow)"')
+        rect(8, 8, s - 16, s - 16, 16, "none", f'stroke="{glow}" stroke-width="8" stroke-opacity="0.8" filter="url(#glow)"')
         + rect(9, 9, s - 18, s - 18, 15, "none", 'stroke="url(#ring)" stroke-width="3.5"')
     )
     return svg(s, s, body, defs), (30, 30, 30, 30)
@@ -463,7 +453,7 @@ def sprites():
         "ui_card_item": card("#1f7474", "#0a3030", "#4fb0a4"),
         "ui_card_hero": card("#44709e", "#182e4a", "#86acd4"),
         "ui_select": select_ring(),
-        "ui_select_white": select_ring_white(),
+        "ui_select_white": select_ring("#ffffff", "#ffffff", "#d8d8d8"),
         "jiesuan1": row_highlight(),
         # End-of-run button backdrops: the plain replay and the video revive offer.
         "jisuan2": button("#5aa2f0", "#1d4c96", "#b4d8ff"),
