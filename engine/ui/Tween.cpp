@@ -5,6 +5,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
 #include "engine/core/NodeTemplate.h"
 #include "engine/core/Time.h"
 #include "engine/ui/FieldEnums.h"
@@ -239,6 +240,14 @@ void Tweener::WriteTweenFields(FieldWriter& out) const {
         out.Write("ignoreTimeScale", true);
     if (playOnStart)
         out.Write("playOnStart", true);
+}
+
+void RestartStartTweens(Node& root) {
+    for (Tweener* tween : root.GetComponentsInChildren<Tweener>(true))
+        if (tween->playOnStart) {
+            tween->ResetToBeginning();
+            tween->PlayForward();
+        }
 }
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 namespace eng {
 
 class ComponentFields;
+class Node;
 
 enum class TweenCurve {
     Linear,
@@ -88,5 +89,9 @@ class Tweener : public UIComponent {
     long playFrame_ = -1;
     std::vector<Callback<void()>> onFinished_;
 };
+
+// Plays a pooled copy shown again as a fresh copy plays at its start: every tween of `root`
+// and its children (inactive ones too) that plays on start is reset and played forward.
+void RestartStartTweens(Node& root);
 
 }  // namespace eng

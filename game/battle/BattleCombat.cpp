@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 
 #include "engine/core/Node.h"
@@ -209,9 +210,13 @@ void BattleLogic::AddWeapon(std::shared_ptr<Weapon> w) {
     WeaponItem item;
     item.Att = w->Att;
     if (list) {
-        auto button = BuildCardNode("weaponitem");
-        button->CreateChild("Label")->AddComponent<eng::Label>();
+        // The screen's spare-weapon template gives the look; without one the button is bare.
+        const eng::Node* look = root->Find("weaponitem");
+        std::unique_ptr<eng::Node> button = look ? look->Clone() : BuildCardNode("weaponitem");
+        if (!look)
+            button->CreateChild("Label")->AddComponent<eng::Label>();
         eng::Node* node = list->AddChild(std::move(button));
+        node->SetActive(true);
         card_node::SetLabel(node, "Label", std::to_string(item.Att));
         presenter_->SetPicture(card_node::Find(node, "info/Texture"), w->modelTexture);
         item.wobj = eng::NodeRef(node);

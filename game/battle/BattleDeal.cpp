@@ -49,7 +49,6 @@ void BattleLogic::InitNewBattle(eng::Node& root) {
             eng::Destroy(node);
     cardObjList.clear();
     cardList.clear();
-    nodeOwners_.clear();
     runBooked_ = false;
     ResetSkillNodes();
 
@@ -90,7 +89,7 @@ void BattleLogic::InitNewBattle(eng::Node& root) {
                                            HandlerEvent(this, &BattleLogic::ChangeGold));
     heroPos = 3;
     InitSkill();
-    // A layout may carry a spare-weapon template of its own; none is needed.
+    // The layout's spare-weapon template stays hidden; its copies are shown.
     if (eng::Node* spare = root.Find("weaponitem"))
         spare->SetActive(false);
     for (const auto& item : weaponitemList)

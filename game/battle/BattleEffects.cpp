@@ -61,12 +61,7 @@ void BattleEffects::Place(eng::Node* effect, eng::Node* parent, eng::Vec3 positi
     effect->SetLocalEulerAngles(rotation);
     effect->SetLocalScale({1, 1, 1});
     effect->SetActive(true);
-    // A reused effect plays its own animation again, as a fresh copy would at its start.
-    for (eng::Tweener* tween : effect->GetComponentsInChildren<eng::Tweener>(true))
-        if (tween->playOnStart) {
-            tween->ResetToBeginning();
-            tween->PlayForward();
-        }
+    eng::RestartStartTweens(*effect);
     const int use = ++Uses()[effect];
     if (back)
         back(effect);

@@ -42,7 +42,6 @@ void BattleLogic::End() {
             eng::Destroy(node);
     cardObjList.clear();
     cardList.clear();
-    nodeOwners_.clear();
 }
 
 void BattleLogic::CheckSave() {

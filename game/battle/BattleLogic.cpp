@@ -12,6 +12,7 @@
 #include "game/battle/BattleConfig.h"
 #include "game/battle/BattleFuncion.h"
 #include "game/battle/CardNode.h"
+#include "game/battle/CardRules.h"
 #include "game/battle/Cards.h"
 #include "game/battle/Monster.h"
 #include "game/core/GameEventMgr.h"
@@ -84,15 +85,6 @@ eng::Node* BattleLogic::GetCardItem() {
     if (nodeMade)
         nodeMade(*node, EMadeNode::Card);
     return node;
-}
-
-const CardBase* BattleLogic::NodeOwner(const eng::Node* node) const {
-    const auto it = nodeOwners_.find(node);
-    return it == nodeOwners_.end() ? nullptr : it->second;
-}
-
-void BattleLogic::SetNodeOwner(const eng::Node* node, const CardBase* card) {
-    nodeOwners_[node] = card;
 }
 
 void BattleLogic::RedrawLowHealth() {
@@ -177,19 +169,7 @@ bool BattleLogic::BowInHand() const {
 }
 
 bool BattleLogic::ThiefCanTake(const CardBase& card) const {
-    if (HeroSkillType() != EHSkill_Daozei)
-        return false;
-    switch (card.cardType) {
-        case ECard_goodBox:
-        case ECard_badBox:
-        case ECard_penhuo:
-        case ECard_zhadan:
-        case ECard_zhayao:
-        case ECard_Jinkuang:
-            return true;
-        default:
-            return false;
-    }
+    return HeroSkillType() == EHSkill_Daozei && ThiefCanTakeKind(card.cardType);
 }
 
 void BattleLogic::CardClick(eng::Node& node) {

@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Node.h"
@@ -121,9 +120,6 @@ class BattleLogic : public Singleton<BattleLogic> {
     CardBase* GetCardBase(int pos) const;
     CardPtr GetCardPtr(int pos) const;
     eng::Node* GetCardItem();
-    // The card a pooled node was last handed to.
-    const CardBase* NodeOwner(const eng::Node* node) const;
-    void SetNodeOwner(const eng::Node* node, const CardBase* card);
     int HeroSkillType() const;
     // Nodes the rules make that the screen wires up for taps and presses.
     enum class EMadeNode { Card, HeroSkill, CardSkill, SpareWeapon };
@@ -192,7 +188,6 @@ class BattleLogic : public Singleton<BattleLogic> {
     // The run's score is booked once, whether it ends by death or by giving up.
     bool runBooked_ = false;
     int dealDepth_ = 0;
-    std::unordered_map<const eng::Node*, const CardBase*> nodeOwners_;
 };
 
 }  // namespace game

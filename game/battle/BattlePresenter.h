@@ -61,8 +61,10 @@ class BattlePresenter {
     virtual void SlideCard(const CardBase& card, eng::Vec3 from) = 0;
     // The hero (already placed) walks there from `from`.
     virtual void SlideHero(eng::Vec3 from) = 0;
-    // A picture resource into an image node (card or hero).
+    // A picture resource into an image node (hero, icons, spare weapons).
     virtual void SetPicture(eng::Node* node, std::string_view name) = 0;
+    // A card's picture into its image node; the card's node takes the card's look.
+    virtual void SetCardPicture(const CardBase& card, eng::Node* image, std::string_view name) = 0;
     // The sell area: armed with the picture of the weapon in hand, or unarmed.
     virtual void RefreshSellArea(bool armed, std::string_view weaponmodel) = 0;
     virtual void SetLowHealthWarning(bool shown) = 0;
@@ -106,6 +108,7 @@ class NullBattlePresenter : public BattlePresenter {
     void SlideCard(const CardBase&, eng::Vec3) override {}
     void SlideHero(eng::Vec3) override {}
     void SetPicture(eng::Node*, std::string_view) override {}
+    void SetCardPicture(const CardBase&, eng::Node*, std::string_view) override {}
     void RefreshSellArea(bool, std::string_view) override {}
     void SetLowHealthWarning(bool) override {}
     void ShowChoiceTip(int) override {}

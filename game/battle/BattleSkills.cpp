@@ -13,6 +13,7 @@
 #include "game/battle/BattleLogic.h"
 #include "game/battle/BattleSkill.h"
 #include "game/battle/CardNode.h"
+#include "game/battle/CardRules.h"
 #include "game/battle/Cards.h"
 #include "game/battle/Monster.h"
 #include "game/player/GameData.h"
@@ -165,18 +166,8 @@ void BattleLogic::AddGoodItemAtt(int num) {
 void BattleLogic::baozhao(CardBase* card1, int attack) {
     if (!card1 || card1->Att <= 0)
         return;
-    switch (card1->cardType) {
-        case ECard_monster:
-        case ECard_poison_decHP:
-        case ECard_jianci:
-        case ECard_penhuo:
-        case ECard_xianjing:
-        case ECard_zhadan:
-        case ECard_zhayao:
-            break;
-        default:
-            return;
-    }
+    if (!IsHostileCard(card1->cardType))
+        return;
     card1->Att -= attack;
     presenter_->PlayCardAnim(*card1, ECardAnim::HitFlash, 0);
     card1->RefreshInfo();

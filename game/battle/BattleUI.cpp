@@ -16,6 +16,8 @@
 #include "game/battle/CardBase.h"
 #include "game/battle/CardInfoUI.h"
 #include "game/battle/CardNode.h"
+#include "game/battle/CardNodeMark.h"
+#include "game/battle/CardRules.h"
 #include "game/battle/LabelFit.h"
 #include "game/battle/LangPressWatcher.h"
 #include "game/battle/MoveToTarget.h"
@@ -35,9 +37,6 @@ using StateHandler = eng::UIEventListener::StateHandler;
 BattleLogic& Logic() {
     return BattleLogic::Instance();
 }
-
-// Where coins and gems fly to, local to the effect parent: the coin of the run's gold counter.
-constexpr eng::Vec3 kGoldCounter{160, 466, 0};
 
 // Lengths of the card animations, in seconds of game time.
 constexpr float kTurnSeconds = 0.3f;
@@ -59,10 +58,6 @@ struct NameRoom {
 };
 constexpr NameRoom kCardName{17, 12, 50};
 constexpr NameRoom kHeroName{22, 15, 52};
-
-// The round icon buttons of the grids and the spare weapons.
-constexpr float kIconSize = 86.0f;
-constexpr float kIconPicture = 58.0f;
 
 constexpr eng::Vec3 kValuePulse{1.3f, 1.4f, 1.3f};
 constexpr eng::Vec3 kSelectPulse{1.08f, 1.08f, 1.0f};
@@ -121,7 +116,6 @@ void BattleUI::OnCreate(UIBehaviourBase* uibase) {
     };
     Tap(uibase, FindWidget("bottom/sell"), [](eng::Node&) { Logic().SellWeaponClick(); });
     Tap(uibase, FindWidget("bottom/back"), [](eng::Node&) { Logic().BackClick(); });
-    shownBy_.clear();
     if (eng::Node* root = transform.Get()) {
         logic.InitNewBattle(*root);
         if (eng::Node* heroNode = logic.hero ? logic.hero->Node() : nullptr) {
@@ -155,7 +149,6 @@ void BattleUI::WireNode(eng::Node& made, int kind) {
             Tap(uibase, &made, [](eng::Node& n) { Logic().PlayCardSkill(n); });
             break;
         case BattleLogic::EMadeNode::SpareWeapon:
-            StyleSpareWeapon(made);
             Tap(uibase, &made, [](eng::Node& n) {
                 BattleLogic& logic = Logic();
                 for (std::size_t i = 0; i < logic.weaponitemList.size(); ++i)
@@ -168,34 +161,6 @@ void BattleUI::WireNode(eng::Node& made, int kind) {
     }
 }
 
-void BattleUI::StyleSpareWeapon(eng::Node& button) {
-    if (!button.GetComponent<eng::Collider>())
-        button.AddComponent<eng::Collider>()->SetRect({}, {kIconSize, kIconSize});
-    eng::Node* info = button.Find("info");
-    if (info && !info->GetComponent<eng::Sprite>()) {
-        auto* round = info->AddComponent<eng::Sprite>();
-        round->SetSpriteName("ui_badge");
-        round->SetSize(kIconSize, kIconSize);
-    }
-    for (const char* unused : {"info/select", "info/zhizhu", "info/weapon"})
-        card_node::SetShown(&button, unused, false);
-    if (eng::Node* picture = button.Find("info/Texture"))
-        if (auto* widget = picture->GetComponent<eng::Widget>()) {
-            widget->SetSize(kIconPicture, kIconPicture);
-            widget->SetDepth(1);
-        }
-    if (eng::Node* value = button.Find("Label")) {
-        value->SetLocalPosition({26, -26, 0});
-        if (auto* label = value->GetComponent<eng::Label>()) {
-            label->SetFontSize(26);
-            label->SetBold(true);
-            label->SetOutline(true);
-            label->SetColor(eng::Color{1.0f, 0.88f, 0.54f, 1.0f});
-            label->SetDepth(3);
-        }
-    }
-}
-
 void BattleUI::Destroy() {
     if (BattleLogic::HasInstance()) {
         BattleLogic& logic = Logic();
@@ -204,7 +169,6 @@ void BattleUI::Destroy() {
         logic.SetPresenter(nullptr);
     }
     card_node::SetFinder(nullptr);
-    shownBy_.clear();
     UILogicBase::Destroy();
 }
 
@@ -226,6 +190,14 @@ eng::Node* BattleUI::EffectPatent() const {
     if (eng::Node* layer = root->Find("effects"))
         return layer;
     return root->Root()->Find("Camera/EffectObject");
+}
+
+eng::Vec3 BattleUI::GoldCounterTarget() const {
+    const eng::Node* parent = EffectPatent();
+    const eng::Node* coin = FindWidget("AT/icon");
+    if (!parent || !coin)
+        return {};
+    return parent->WorldToLocalMatrix().TransformPoint(coin->WorldPosition());
 }
 
 void BattleUI::PlayEffect(std::string_view name, eng::Node* target, float seconds) {
@@ -252,9 +224,10 @@ void BattleUI::SendEffect(std::string_view name, eng::Vec3 from, eng::Node* targ
 
 void BattleUI::FlyCoin(bool gem, eng::Vec3 from, float seconds) {
     const char* name = gem ? "hongbaoshi_feixing_effectpkg" : "jinbi_feixing_effectpkg";
-    BattleEffects::ShowEffect(
-        name, EffectPatent(), from, {}, false, seconds,
-        [seconds](eng::Node* effect) { MoveOf(*effect).StartMoveTo(kGoldCounter, seconds); });
+    BattleEffects::ShowEffect(name, EffectPatent(), from, {}, false, seconds,
+                              [seconds, to = GoldCounterTarget()](eng::Node* effect) {
+                                  MoveOf(*effect).StartMoveTo(to, seconds);
+                              });
 }
 
 void BattleUI::FlySkillIcon(eng::Vec3 from, eng::Vec3 to) {
@@ -341,10 +314,10 @@ void BattleUI::PlayCardAnim(const CardBase& card, ECardAnim anim, float delay) {
 
 void BattleUI::TakeOver(eng::Node& cardNode, const CardBase& card, bool fresh) {
     // A node handed to another card starts from rest, whatever its last card left playing.
-    auto [shown, first] = shownBy_.try_emplace(&cardNode, &card);
-    if (!first && shown->second == &card && !fresh)
+    CardNodeMark& mark = CardNodeMark::Of(cardNode);
+    if (mark.shownBy == card.Serial() && !fresh)
         return;
-    shown->second = &card;
+    mark.shownBy = card.Serial();
     RestCard(cardNode);
     StyleCard(cardNode, card.cardType);
     FitName(cardNode);
@@ -383,28 +356,13 @@ void BattleUI::StyleCard(eng::Node& cardNode, ECardType type) {
         const float scale = type == ECard_Skill ? kSkillPictureScale : kPictureScale;
         picture->SetLocalScale({scale, scale, 1});
     }
-    const char* badge = BadgeSprite(type);
+    const char* badge = type == ECard_cure_addHP ? "ui_button_green"
+                        : IsHostileCard(type)    ? "ui_button_red"
+                                                 : "ui_button_gold";
     for (const char* path : {"info/hp/badge", "info/att/badge"})
         if (eng::Node* node = cardNode.Find(path))
             if (auto* sprite = node->GetComponent<eng::Sprite>())
                 sprite->SetSpriteName(badge);
-}
-
-const char* BattleUI::BadgeSprite(ECardType type) {
-    switch (type) {
-        case ECard_monster:
-        case ECard_poison_decHP:
-        case ECard_jianci:
-        case ECard_penhuo:
-        case ECard_xianjing:
-        case ECard_zhadan:
-        case ECard_zhayao:
-            return "ui_button_red";
-        case ECard_cure_addHP:
-            return "ui_button_green";
-        default:
-            return "ui_button_gold";
-    }
 }
 
 void BattleUI::PlayHeroAnim(ECardAnim anim) {
@@ -473,18 +431,21 @@ void BattleUI::SetPicture(eng::Node* image, std::string_view name) {
     UIBehaviourBase* uibase = behaviour.Get();
     if (!uibase || !image)
         return;
-    // A card's picture is set as the card takes its node: the node's look follows the card.
+    // The name of a card or the hero was set with the picture: it is fitted now.
     eng::Node* info = image->Name() == "Texture" ? image->Parent() : nullptr;
-    eng::Node* cardNode = info && info->Name() == "info" ? info->Parent() : nullptr;
-    if (const CardBase* card = cardNode ? Logic().NodeOwner(cardNode) : nullptr)
-        TakeOver(*cardNode, *card, false);
-    // The name was set with the picture: it is fitted to the card now.
-    if (cardNode)
+    if (eng::Node* cardNode = info && info->Name() == "info" ? info->Parent() : nullptr)
         FitName(*cardNode);
     uibase->SetWidgetTexture(image, std::string(name));
     // The template's stand-in stays unseen; a picture shows once it has loaded.
     if (auto* picture = image->GetComponent<eng::UITexture>(); picture && !name.empty())
         picture->SetAlpha(1);
+}
+
+void BattleUI::SetCardPicture(const CardBase& card, eng::Node* image, std::string_view name) {
+    // A card's picture is set as the card takes its node: the node's look follows the card.
+    if (eng::Node* cardNode = card.Node(); cardNode && behaviour.Get())
+        TakeOver(*cardNode, card, false);
+    SetPicture(image, name);
 }
 
 void BattleUI::RefreshSellArea(bool armed, std::string_view weaponmodel) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
 
 #include "game/battle/BattleEnums.h"
 #include "game/battle/BattleHooks.h"
@@ -35,6 +34,7 @@ class BattleUI : public UILogicInstance<BattleUI>, public BattlePresenter {
     void SlideCard(const CardBase& card, eng::Vec3 from) override;
     void SlideHero(eng::Vec3 from) override;
     void SetPicture(eng::Node* node, std::string_view name) override;
+    void SetCardPicture(const CardBase& card, eng::Node* image, std::string_view name) override;
     void RefreshSellArea(bool armed, std::string_view weaponmodel) override;
     void SetLowHealthWarning(bool shown) override;
     void ShowChoiceTip(int heroPos) override;
@@ -70,17 +70,13 @@ class BattleUI : public UILogicInstance<BattleUI>, public BattlePresenter {
     static void RestCard(eng::Node& cardNode);
     // The frame and value badges of the card's kind.
     static void StyleCard(eng::Node& cardNode, ECardType type);
-    static const char* BadgeSprite(ECardType type);
     // The name's font made as large as fits above the picture, in two lines at most.
     static void FitName(eng::Node& cardNode);
-    // A spare weapon's button, built bare by the rules, drawn as a round icon.
-    static void StyleSpareWeapon(eng::Node& button);
     static void ShowSelectGlow(eng::Node& cardNode, eng::Color color, bool pulse);
     // The scene node flying effects play under.
     eng::Node* EffectPatent() const;
-
-    // The card each pooled node last played for.
-    std::unordered_map<const eng::Node*, const CardBase*> shownBy_;
+    // The coin of the run's gold counter, local to the effect parent.
+    eng::Vec3 GoldCounterTarget() const;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "game/battle/BattleConfig.h"
 #include "game/battle/BattleLogic.h"
 #include "game/battle/CardNode.h"
+#include "game/battle/CardNodeMark.h"
 #include "game/tables/TableTypes.h"
 
 namespace game {
@@ -29,11 +30,25 @@ int Across(int pos) {
     return (pos >= 6 && pos <= 10) ? pos - 5 : 0;
 }
 
-CardBase::CardBase(ECardType type, int pos) : cardType(type), Pos(pos) {
+namespace {
+
+std::uint64_t NextSerial() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
+}  // namespace
+
+CardBase::CardBase(ECardType type, int pos) : cardType(type), Pos(pos), serial_(NextSerial()) {
     BaseInstance();
 }
 
-CardBase::CardBase(ECardType type, NoNode) : cardType(type) {}
+CardBase::CardBase(ECardType type, NoNode) : cardType(type), serial_(NextSerial()) {}
+
+bool CardBase::OwnsNode() const {
+    const eng::Node* node = Node();
+    return node && CardNodeMark::OwnerOf(*node) == serial_;
+}
 
 void CardBase::BaseInstance() {
     bChangHongbaoshi = false;
@@ -41,7 +56,7 @@ void CardBase::BaseInstance() {
     cardobj = eng::NodeRef(node);
     if (!node)
         return;
-    BattleLogic::Instance().SetNodeOwner(node, this);
+    CardNodeMark::Of(*node).owner = serial_;
     node->SetName(std::to_string(Pos));
     node->SetActive(true);
     card_node::SetShown(node, "info/select", false);
@@ -92,7 +107,7 @@ void CardBase::SetTexture() {
         widget->SetWidth(cardType == ECard_monster ? 205.0f
                          : cardType == ECard_Skill ? 106.0f
                                                    : 190.0f);
-    BattleLogic::Instance().Presenter().SetPicture(texture, modelTexture);
+    BattleLogic::Instance().Presenter().SetCardPicture(*this, texture, modelTexture);
 }
 
 void CardBase::ApplyRow(const HeroConfig* row) {
@@ -183,9 +198,8 @@ void CardBase::HideSelect() {
 
 void CardBase::finish() {
     // A node handed on to a newer card since must stay shown.
-    eng::Node* node = Node();
-    if (node && BattleLogic::Instance().NodeOwner(node) == this)
-        node->SetActive(false);
+    if (OwnsNode())
+        Node()->SetActive(false);
 }
 
 void CardBase::FinishAfter(float seconds) {

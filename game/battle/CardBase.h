@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,10 @@ class CardBase : public std::enable_shared_from_this<CardBase> {
     virtual void AttChangeEffect() {}
 
     eng::Node* Node() const { return cardobj.Get(); }
+    // Unique for the program's life: a later card never shares it, whatever its address.
+    std::uint64_t Serial() const { return serial_; }
+    // The card's node has not been handed on to a newer card.
+    bool OwnsNode() const;
     void InitPos();
     void SetTexture();
     void BornEffect(float delaytime);
@@ -82,6 +87,9 @@ class CardBase : public std::enable_shared_from_this<CardBase> {
     struct NoNode {};
     CardBase(ECardType type, NoNode);
     void BaseInstance();
+
+  private:
+    std::uint64_t serial_;
 };
 
 // The local position of board position 1 to 10.

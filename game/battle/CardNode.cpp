@@ -76,16 +76,26 @@ void ClearEffect(eng::Node* node) {
 
 namespace {
 
+// A tween the card's animations add, told apart from any the node's template brings.
+template <typename Base>
+class CardTween : public eng::Cloneable<CardTween<Base>, Base> {};
+
 template <typename T>
-T& TweenOf(eng::Node& node) {
-    auto* tween = node.GetComponent<T>();
-    return tween ? *tween : *node.AddComponent<T>();
+CardTween<T>& TweenOf(eng::Node& node) {
+    auto* tween = node.GetComponent<CardTween<T>>();
+    return tween ? *tween : *node.AddComponent<CardTween<T>>();
+}
+
+template <typename T>
+void StopAll(eng::Node& node) {
+    for (CardTween<T>* tween : node.GetComponentsInChildren<CardTween<T>>(true))
+        tween->Stop();
 }
 
 template <typename T, typename V>
 void Play(eng::Node& node, V from, V to, float seconds, float delay,
           eng::TweenCurve curve = eng::TweenCurve::Linear) {
-    T& tween = TweenOf<T>(node);
+    CardTween<T>& tween = TweenOf<T>(node);
     tween.from = from;
     tween.to = to;
     tween.duration = seconds;
@@ -99,8 +109,10 @@ void Play(eng::Node& node, V from, V to, float seconds, float delay,
 }  // namespace
 
 void ResetLook(eng::Node& node) {
-    for (eng::Tweener* tween : node.GetComponentsInChildren<eng::Tweener>(true))
-        tween->Stop();
+    StopAll<eng::TweenScale>(node);
+    StopAll<eng::TweenRotation>(node);
+    StopAll<eng::TweenPosition>(node);
+    StopAll<eng::TweenColor>(node);
     node.SetLocalScale(eng::Vec3::One());
     node.SetLocalEulerAngles({});
     if (eng::Node* info = node.Find("info")) {

@@ -34,9 +34,10 @@ void ClearEffect(eng::Node* node);
 // The moving parts of a card's look. Each starts from `from` at once (also while it waits
 // out its delay) and ends exactly on its end value.
 
-// Stops every tween of the card and its children and puts the look at rest: node and "info"
-// at scale 1 with no rotation, value labels at scale 1, the picture untinted. The node's
-// position and the picture's own turn are left as the rules set them.
+// Stops the tweens these animations added to the card and its children and puts the look at
+// rest: node and "info" at scale 1 with no rotation, value labels at scale 1, the picture
+// untinted. The node's position and the picture's own turn are left as the rules set them;
+// tweens the card's template brings are its own and left playing.
 void ResetLook(eng::Node& node);
 // The node's scale from `from` to `to`.
 void TweenNodeScale(eng::Node& node, eng::Vec3 from, eng::Vec3 to, float seconds, float delay = 0);

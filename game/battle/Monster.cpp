@@ -10,6 +10,7 @@
 #include "game/battle/BattleFuncion.h"
 #include "game/battle/BattleLogic.h"
 #include "game/battle/CardNode.h"
+#include "game/battle/CardRules.h"
 #include "game/battle/Weapon.h"
 #include "game/core/GameEventMgr.h"
 #include "game/tables/DataManager.h"
@@ -24,11 +25,6 @@ BattleLogic& Logic() {
 bool Weak(EMonsterType monster, EWeaponType weapon) {
     return (monster == EMType_bingyuansu && weapon == EWeaponType_magic_red) ||
            (monster == EMType_huoyuansu && weapon == EWeaponType_magic_blue);
-}
-
-bool Absorbs(EMonsterType monster, EWeaponType weapon) {
-    return (monster == EMType_bingyuansu && weapon == EWeaponType_magic_blue) ||
-           (monster == EMType_huoyuansu && weapon == EWeaponType_magic_red);
 }
 
 }  // namespace
@@ -115,7 +111,7 @@ bool Monster::WeaponAttack(const Weapon& w, int a) {
     bWeaponAttack = true;
     if (Weak(monsterType, w.WeaponType))
         Att -= 2 * a;
-    if (Absorbs(monsterType, w.WeaponType)) {
+    if (AbsorbsWeapon(monsterType, w.WeaponType)) {
         Att += a;
         Logic().Presenter().PlayEffect(
             monsterType == EMType_bingyuansu ? "lan_xishou_effectpkg" : "hong_xishou_effectpkg",

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "game/battle/CardRules.h"
+
 namespace game {
 namespace {
 
@@ -18,25 +20,6 @@ bool ShieldUp(const BotBoard& b) {
 
 bool BowUp(const BotBoard& b) {
     return Armed(b) && b.weaponType == EWeaponType_gongjian;
-}
-
-bool ThiefKind(ECardType kind) {
-    switch (kind) {
-        case ECard_goodBox:
-        case ECard_badBox:
-        case ECard_penhuo:
-        case ECard_zhadan:
-        case ECard_zhayao:
-        case ECard_Jinkuang:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool Absorbs(EMonsterType monster, EWeaponType weapon) {
-    return (monster == EMType_bingyuansu && weapon == EWeaponType_magic_blue) ||
-           (monster == EMType_huoyuansu && weapon == EWeaponType_magic_red);
 }
 
 bool Low(const BotBoard& b) {
@@ -73,7 +56,7 @@ int MonsterValue(const BotBoard& b, const BotCard& c) {
         return 5;
     if (c.monsterType == EMType_zhizhu)
         return 25;
-    if (Absorbs(c.monsterType, b.weaponType))
+    if (AbsorbsWeapon(c.monsterType, b.weaponType))
         return -6;
     if (b.weaponAtt >= c.att)
         return 30 + c.att;
@@ -236,7 +219,7 @@ bool BotCanReach(const BotBoard& b, int pos) {
         return true;
     if (c.kind == ECard_monster && BowUp(b))
         return true;
-    return b.ability == EHSkill_Daozei && ThiefKind(c.kind);
+    return b.ability == EHSkill_Daozei && ThiefCanTakeKind(c.kind);
 }
 
 int BotDamageOf(const BotBoard& b, int pos) {

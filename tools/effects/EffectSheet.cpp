@@ -112,6 +112,7 @@ eng::Image RenderMoment(const eng::NodeTemplateAsset& effect, const std::string&
         shown->SetActive(false);
         run(0.2f);
         shown->SetActive(true);
+        eng::RestartStartTweens(*shown);
     }
     run(moment.seconds);
     eng::UIFrame frame;

@@ -268,5 +268,35 @@ TEST_F(TweenTest, MoveToUsesScaledTime) {
     EXPECT_FLOAT_EQ(node_->LocalPosition().x, 0.0f);
 }
 
+// A pooled copy shown again: its start tweens play from the top, down to hidden children; the
+// rest are left as they were.
+TEST_F(TweenTest, RestartStartTweensReplaysOnlyTheTweensThatPlayOnStart) {
+    TweenAlpha* starts = Fade(1.0f, 0.0f);
+    starts->playOnStart = true;
+    Node* hidden = Child("hidden", 0, 0, node_);
+    AddWidget<Sprite>(hidden, 10.0f, 10.0f);
+    auto* deep = hidden->AddComponent<TweenScale>();
+    deep->from = {1, 1, 1};
+    deep->to = {3, 3, 1};
+    deep->playOnStart = true;
+    Node* other = Child("other", 0, 0, node_);
+    auto* manual = other->AddComponent<TweenPosition>();
+    manual->to = {10, 0, 0};
+    Steps(8);  // the start tweens play and end
+    ASSERT_FALSE(starts->IsPlaying());
+    ASSERT_FLOAT_EQ(sprite_->Alpha(), 1.0f);
+    ASSERT_FLOAT_EQ(hidden->LocalScale().x, 3.0f);
+    hidden->SetActive(false);
+
+    RestartStartTweens(*node_);
+    EXPECT_FLOAT_EQ(sprite_->Alpha(), 0.0f) << "back at its start at once";
+    EXPECT_TRUE(starts->IsPlaying());
+    EXPECT_TRUE(deep->IsPlaying());
+    EXPECT_FLOAT_EQ(hidden->LocalScale().x, 1.0f);
+    EXPECT_FALSE(manual->IsPlaying());
+    Steps(2);
+    EXPECT_FLOAT_EQ(sprite_->Alpha(), 0.5f);
+}
+
 }  // namespace
 }  // namespace eng

@@ -31,6 +31,7 @@ class RecordingPresenter : public game::BattlePresenter {
     void SlideCard(const game::CardBase& card, eng::Vec3 from) override;
     void SlideHero(eng::Vec3 from) override;
     void SetPicture(eng::Node*, std::string_view) override {}
+    void SetCardPicture(const game::CardBase&, eng::Node*, std::string_view) override {}
     void RefreshSellArea(bool armed, std::string_view) override;
     void SetLowHealthWarning(bool shown) override { lowHealth = shown; }
     void ShowChoiceTip(int heroPos) override;

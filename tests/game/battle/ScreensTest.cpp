@@ -11,8 +11,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputRouter.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/Tweens.h"
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/UIEventListener.h"
 #include "engine/ui/UITexture.h"
@@ -26,7 +28,9 @@
 #include "game/battle/CardBase.h"
 #include "game/battle/CardInfoUI.h"
 #include "game/battle/CardNode.h"
+#include "game/battle/Cards.h"
 #include "game/battle/LangPressWatcher.h"
+#include "game/battle/Monster.h"
 #include "game/battle/MoveToTarget.h"
 #include "game/battle/Weapon.h"
 #include "game/console/ConsoleCommands.h"
@@ -562,6 +566,89 @@ TEST_F(ScreensTest, APooledNodeTakesTheLookOfItsNewCardsKind) {
     EXPECT_EQ(look(At(1), "info/att/badge"), "ui_button_green");
     EXPECT_EQ(look(At(2), "info"), "ui_card_monster");
     EXPECT_EQ(look(At(2), "info/hp/badge"), "ui_button_red");
+}
+
+// A card made in the very memory a freed card had, on the same pooled node, is still a new
+// card to the screen: the node takes the new card's kind.
+TEST_F(ScreensTest, ACardMadeWhereAFreedCardLivedTakesItsOwnLook) {
+    static_assert(sizeof(Cure) == sizeof(poison));
+    alignas(Cure) unsigned char place[sizeof(Cure)];
+    auto badge = [](const CardBase& card) {
+        return card.Node()->Find("info/att/badge")->GetComponent<eng::Sprite>()->SpriteName();
+    };
+    auto* healing = new (place) Cure(2);
+    eng::Node* node = healing->Node();
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(badge(*healing), "ui_button_green");
+    healing->finish();
+    healing->~Cure();
+
+    auto* hurting = new (place) poison(2);
+    ASSERT_EQ(hurting->Node(), node) << "the pool's first free node";
+    EXPECT_EQ(badge(*hurting), "ui_button_red");
+    hurting->finish();
+    hurting->~poison();
+
+    // A freed card's node taken by a card of another size, the usual way.
+    auto monster = std::make_shared<Monster>(600, 2);
+    ASSERT_EQ(monster->Node(), node);
+    EXPECT_EQ(node->Find("info")->GetComponent<eng::Sprite>()->SpriteName(), "ui_card_monster");
+    monster->finish();
+}
+
+TEST_F(ScreensTest, SpareWeaponButtonsAreCopiesOfTheLayoutsTemplate) {
+    eng::Node* look = Panel("BattleUI")->Find("weaponitem");
+    ASSERT_NE(look, nullptr);
+    look->Find("info")->GetComponent<eng::Sprite>()->SetSpriteName("ui_test_round");
+    auto spare = std::make_shared<Weapon>(401);
+    spare->ReSetAtt(3);
+    Logic().AddWeapon(spare);
+    ASSERT_EQ(Logic().weaponitemList.size(), 1u);
+    eng::Node* button = Logic().weaponitemList[0].wobj.Get();
+    ASSERT_NE(button, nullptr);
+    EXPECT_NE(button, look);
+    EXPECT_TRUE(button->ActiveSelf());
+    EXPECT_FALSE(look->ActiveSelf()) << "the template itself stays hidden";
+    EXPECT_EQ(button->Find("info")->GetComponent<eng::Sprite>()->SpriteName(), "ui_test_round");
+    EXPECT_EQ(Text(button->Find("Label")), "3");
+    EXPECT_EQ(button->GetComponent<eng::Collider>()->Size().x, 86.0f);
+}
+
+TEST_F(ScreensTest, CoinsFlyToWhereverTheGoldCounterIs) {
+    assets.Write("BuildResData/ResEffect/EffectPKG/jinbi_feixing_effectpkg.node", "node coin\n");
+    eng::Node* counter = Panel("BattleUI")->Find("AT");
+    const eng::Vec3 icon = counter->Find("icon")->LocalPosition();
+    for (const eng::Vec3 at : {counter->LocalPosition(), eng::Vec3{-120, 300, 0}}) {
+        counter->SetLocalPosition(at);
+        BattleUI::Instance().FlyCoin(false, {0, 0, 0}, 0.3f);
+        Run(0.6f);
+        ASSERT_EQ(BattleEffects::EffectObjList.size(), 1u);
+        // Parked once landed, where it landed in the effect layer.
+        const eng::Node* coin = BattleEffects::EffectObjList[0].Get();
+        EXPECT_NEAR(coin->LocalPosition().x, at.x + icon.x, 0.01f);
+        EXPECT_NEAR(coin->LocalPosition().y, at.y + icon.y, 0.01f);
+    }
+}
+
+// A template's own tween on a card part plays on through the card's animations and resets.
+TEST_F(ScreensTest, CardAnimationsLeaveTheTemplatesOwnTweensAlone) {
+    SetBoard("2:gold 4");
+    eng::Node* node = At(2)->Node();
+    eng::Node* value = node->Find("info/att");
+    auto* own = value->AddComponent<eng::TweenScale>();
+    own->from = {1, 1, 1};
+    own->to = {1.1f, 1.1f, 1};
+    own->duration = 2.0f;
+    own->style = eng::TweenStyle::PingPong;
+    own->PlayForward();
+    BattleUI::Instance().PlayCardAnim(*At(2), ECardAnim::AttPulse, 0);
+    BattleUI::Instance().PlayCardAnim(*At(2), ECardAnim::Born, 0);
+    EXPECT_EQ(value->GetComponents<eng::TweenScale>().size(), 2u)
+        << "the pulse is a tween of its own";
+    EXPECT_EQ(own->to.x, 1.1f);
+    EXPECT_EQ(own->duration, 2.0f);
+    EXPECT_EQ(own->style, eng::TweenStyle::PingPong);
+    EXPECT_TRUE(own->IsPlaying());
 }
 
 TEST_F(ScreensTest, SelectionGlowsTakeTheirColourAndOnlyTheFlashesPulse) {

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "game/battle/CardRules.h"
+#include "game/battle/Monster.h"
+#include "game/battle/Weapon.h"
 #include "game/bot/BoardReader.h"
 #include "game/bot/BotPolicy.h"
 #include "tests/game/battle/BattleFixture.h"
@@ -140,5 +143,47 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    {{Kind::TapCard, 2}, {Kind::TapCard, 3}, {Kind::TapCard, 4}}}),
     [](const ::testing::TestParamInfo<PolicyCase>& param) { return param.param.name; });
+
+// The bot plans with the battle's own rules: wherever they disagree its runs go astray.
+class BotAgreesWithTheBattle : public testing_battle::BattleFixture {};
+
+// A thief standing at 1 reaches a back-row card exactly when the battle lets it take it.
+TEST_F(BotAgreesWithTheBattle, OnWhatAThiefReachesForEveryKind) {
+    InstallRows(game::EHSkill_Daozei);
+    StartRun(game::EHSkill_Daozei);
+    for (const char* card : {"monster 700 3", "goodbox", "badbox", "cure 3", "poison 3", "gold 3",
+                             "weapon 400 3", "spikes 3", "fire 3", "trap 3", "bomb 3", "gem 3",
+                             "tnt 3", "shuffle", "gate", "mine 3", "skill 517", "null"}) {
+        SCOPED_TRACE(card);
+        SetBoard(std::string("9:") + card + "; hp=20 max=20 weapon=none pos=1");
+        const bool botReaches = game::BotCanReach(game::ReadBoard(Logic()), 9);
+        Logic().CardClickAt(9);
+        const bool battleTakes = Logic().battleState != game::EBattle_choice;
+        EXPECT_EQ(botReaches, battleTakes);
+        EXPECT_EQ(battleTakes, game::ThiefCanTakeKind(At(9) ? At(9)->cardType : game::ECard_null));
+        RunUntilSettled();
+    }
+}
+
+// Every monster type struck by every weapon type: the battle feeds the monster exactly when
+// the rule the bot reads off its board says so.
+TEST_F(BotAgreesWithTheBattle, OnWhichMonstersAbsorbWhichWeapons) {
+    StartRun();
+    for (int monster = game::EMType_normal; monster <= game::EMType_fenghuangdan; ++monster)
+        for (int weapon = game::EWeaponType_jian_normal; weapon <= game::EWeaponType_dunpai;
+             ++weapon) {
+            SCOPED_TRACE("monster type " + std::to_string(monster) + ", weapon type " +
+                         std::to_string(weapon));
+            SetBoard("3:monster " + std::to_string(700 + monster) +
+                     " att=5; hp=20 max=20 weapon=" + std::to_string(400 + weapon) + "/4");
+            const game::BotBoard board = game::ReadBoard(Logic());
+            auto* target = dynamic_cast<game::Monster*>(At(3));
+            ASSERT_NE(target, nullptr);
+            ASSERT_NE(Hero().weapon, nullptr);
+            target->WeaponAttack(*Hero().weapon, 1);
+            EXPECT_EQ(target->Att == 6,
+                      game::AbsorbsWeapon(board.cards[3].monsterType, board.weaponType));
+        }
+}
 
 }  // namespace
