@@ -41,6 +41,15 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+bool IsOpaque(const Image& picture) {
+    const std::vector<std::uint8_t>& rgba = picture.Bytes();
+    for (std::size_t alpha = 3; alpha < rgba.size(); alpha += 4) {
+        if (rgba[alpha] != 255)
+            return false;
+    }
+    return true;
+}
+
 bool IsAxisAligned(const Quad& q) {
     return q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x &&
            q[1].x > q[0].x && q[3].y > q[0].y;
@@ -187,8 +196,9 @@ void SdlRenderer::Draw(const DrawList& list) {
                 DrawQuad(nullptr, command.quad, command.uv, command.color);
                 break;
             case DrawCommand::Type::Image:
-                if (SDL_Texture* texture = PictureFor(command.texture))
-                    DrawQuad(texture, command.quad, command.uv, command.color);
+                if (const PictureTexture* picture = PictureFor(command.texture))
+                    DrawQuad(picture->texture.get(), command.quad, command.uv, command.color,
+                             picture->opaque);
                 break;
             case DrawCommand::Type::Text:
                 DrawText(command);
@@ -270,13 +280,14 @@ void SdlRenderer::SweepPictures() {
     }
 }
 
-SDL_Texture* SdlRenderer::PictureFor(const std::shared_ptr<const TextureAsset>& asset) {
+const SdlRenderer::PictureTexture* SdlRenderer::PictureFor(
+    const std::shared_ptr<const TextureAsset>& asset) {
     if (!asset)
         return nullptr;
     auto it = pictures_.find(asset.get());
     if (it != pictures_.end()) {
         if (it->second.asset.lock() == asset)
-            return it->second.failed ? nullptr : it->second.texture.get();
+            return it->second.failed ? nullptr : &it->second;
         // A freed asset's address was reused by a new one.
         pictures_.erase(it);
     }
@@ -296,18 +307,19 @@ SDL_Texture* SdlRenderer::PictureFor(const std::shared_ptr<const TextureAsset>& 
         } else {
             SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
+            entry.opaque = IsOpaque(*picture);
             ++stats_.texturesCreated;
         }
     } catch (const std::exception& e) {
         Log::Error(std::string("Cannot draw picture ") + e.what());
         entry.failed = true;
     }
-    SDL_Texture* texture = entry.texture.get();
-    pictures_.emplace(asset.get(), std::move(entry));
-    return texture;
+    const auto placed = pictures_.emplace(asset.get(), std::move(entry)).first;
+    return placed->second.failed ? nullptr : &placed->second;
 }
 
-void SdlRenderer::DrawQuad(SDL_Texture* texture, const Quad& quad, const UvRect& uv, Color color) {
+void SdlRenderer::DrawQuad(SDL_Texture* texture, const Quad& quad, const UvRect& uv, Color color,
+                           bool opaque) {
     const SDL_Color c = ToSdl(color);
     if (c.a == 0)
         return;
@@ -331,14 +343,19 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Quad& quad, const UvRect&
                                static_cast<int>(std::lround((uv.v1 - uv.v0) * h))};
             SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(texture, c.a);
+            if (opaque)
+                SDL_SetTextureBlendMode(texture,
+                                        c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_RenderCopyF(r, texture, &src, &dst);
             return;
         }
     }
     if (texture) {
-        // The vertex colours carry the tint on this path.
+        // The vertex colours carry the tint on this path; a turned picture has edges to blend.
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
+        if (opaque)
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     } else {
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     }

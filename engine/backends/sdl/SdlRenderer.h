@@ -45,6 +45,9 @@ class SdlRenderer final : public Renderer {
         std::weak_ptr<const TextureAsset> asset;
         sdl::TexturePtr texture;
         bool failed = false;
+        // No transparent pixel: drawn unfaded it needs no blending, which is most of a software
+        // frame's cost for full-screen backdrops.
+        bool opaque = false;
     };
     struct TextKey {
         std::string utf8;
@@ -72,9 +75,11 @@ class SdlRenderer final : public Renderer {
     void ApplyClip();
     void PushClip(const ScreenRect& rect);
     void PopClip();
-    SDL_Texture* PictureFor(const std::shared_ptr<const TextureAsset>& asset);
+    // The uploaded picture, or null when it cannot be drawn.
+    const PictureTexture* PictureFor(const std::shared_ptr<const TextureAsset>& asset);
     TextTexture* TextFor(const TextRun& run, const TextStyle& style, int pixels, int outline);
-    void DrawQuad(SDL_Texture* texture, const Quad& quad, const UvRect& uv, Color color);
+    void DrawQuad(SDL_Texture* texture, const Quad& quad, const UvRect& uv, Color color,
+                  bool opaque = false);
     void DrawText(const DrawCommand& command);
     void SweepPictures();
 

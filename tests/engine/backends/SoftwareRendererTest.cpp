@@ -120,6 +120,26 @@ TEST_F(SoftwareRendererTest, PicturesAreScaledTintedCroppedAndRotated) {
     EXPECT_TRUE(Near(frame.At(73, 73), kBlack));
 }
 
+TEST_F(SoftwareRendererTest, AnOpaquePictureStillFadesAndTurnsOverWhatIsBelow) {
+    auto picture = PictureAsset(Quarters());
+    DrawList list;
+    list.clearColor = Color::FromBytes(0, 0, 255);
+    // Drawn whole first, so a later faded or turned draw must not keep the unblended mode.
+    list.commands.push_back(Picture(picture, RectQuad(0, 0, 40, 40)));
+    list.commands.push_back(Picture(picture, RectQuad(40, 0, 40, 40), Color{1, 1, 1, 0.5f}));
+    list.commands.push_back(Picture(
+        picture,
+        Quad{ScreenPoint{60, 45}, ScreenPoint{75, 60}, ScreenPoint{60, 75}, ScreenPoint{45, 60}},
+        Color{1, 1, 1, 1}));
+    const Image frame = Render(list);
+
+    EXPECT_TRUE(Near(frame.At(5, 5), kRed));
+    // Half of the red quarter over the blue clear colour.
+    EXPECT_TRUE(Near(frame.At(45, 5), Rgba8{128, 0, 128, 255}));
+    EXPECT_TRUE(Near(frame.At(47, 47), kBlue));
+    EXPECT_TRUE(Near(frame.At(73, 73), kBlue));
+}
+
 TEST_F(SoftwareRendererTest, ClipsIntersectAndPopsRestoreTheOuterClip) {
     DrawList list;
     list.commands.push_back(PushClip(10, 10, 40, 40));
