@@ -4,39 +4,22 @@
 #include <span>
 #include <vector>
 
-#include <thrift/protocol/TCompactProtocol.h>
-#include <thrift/transport/TBufferTransports.h>
-
 #include "engine/core/Log.h"
 #include "game/player/GameData.h"
 #include "game/tables/DataManager.h"
+#include "game/tables/ThriftSerialize.h"
+#include "tests/game/tables/TestTables.h"
 
 namespace {
 
 // Heroes 1 to 10, skills 100 to 109 and stages 301 to 310, as the seed corpus expects.
 std::vector<std::uint8_t> EntityTable() {
     game::HeroConfigTable table;
-    auto add = [&table](std::int32_t id) {
-        game::HeroConfig row;
-        row.__set_id(id);
-        row.__set_model("m");
-        row.__set_att_value({10});
-        row.__set_level_att({2});
-        table.Data.push_back(row);
-    };
     for (std::int32_t i = 0; i < 10; ++i) {
-        add(1 + i);
-        add(100 + i);
-        add(301 + i);
+        for (std::int32_t id : {1 + i, 100 + i, 301 + i})
+            table.Data.push_back(testing_tables::Entity(id, {10}, {2}));
     }
-    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
-    apache::thrift::protocol::TCompactProtocolT<apache::thrift::transport::TMemoryBuffer> out(
-        buffer);
-    table.write(&out);
-    std::uint8_t* data = nullptr;
-    std::uint32_t size = 0;
-    buffer->getBuffer(&data, &size);
-    return {data, data + size};
+    return game::ThriftSerialize::Serialize(table);
 }
 
 bool Setup() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ShippedTables.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
@@ -18,19 +19,7 @@
 
 namespace {
 
-bool LoadShippedTables() {
-    game::DataManager::ResetInstance();
-    for (std::size_t i = 0; i < game::DataManager::TXT_NAME_ARRAY.size(); ++i) {
-        const std::string path = std::string(TC_BENCH_ASSET_DIR) + "/ResTxt/" +
-                                 std::string(game::DataManager::TXT_NAME_ARRAY[i]) + ".bytes";
-        std::ifstream in(path, std::ios::binary);
-        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                              std::istreambuf_iterator<char>());
-        if (!game::DataManager::Instance().ParseTable(static_cast<game::ETXT_NAME>(i), bytes))
-            return false;
-    }
-    return true;
-}
+using bench_support::LoadShippedTables;
 
 struct Run {
     Run() {

@@ -4,40 +4,23 @@
 #include <filesystem>
 #include <string>
 
-#include <thrift/protocol/TCompactProtocol.h>
-#include <thrift/transport/TBufferTransports.h>
-
 #include "engine/core/AppPaths.h"
 #include "game/player/GameData.h"
 #include "game/tables/DataManager.h"
+#include "game/tables/ThriftSerialize.h"
+#include "tests/game/tables/TestTables.h"
 
 namespace {
 
 // Every hero, skill and stage id the entity table can hold, as a blob.
 std::vector<std::uint8_t> FullEntityTable() {
     game::HeroConfigTable table;
-    auto add = [&table](std::int32_t id) {
-        game::HeroConfig row;
-        row.__set_id(id);
-        row.__set_model("m");
-        row.__set_att_value({10});
-        row.__set_level_att({2});
-        table.Data.push_back(row);
-    };
-    for (std::int32_t id = 1; id <= 99; ++id)
-        add(id);
-    for (std::int32_t id = 100; id < 200; ++id)
-        add(id);
-    for (std::int32_t id = 300; id < 400; ++id)
-        add(id);
-    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
-    apache::thrift::protocol::TCompactProtocolT<apache::thrift::transport::TMemoryBuffer> out(
-        buffer);
-    table.write(&out);
-    std::uint8_t* data = nullptr;
-    std::uint32_t size = 0;
-    buffer->getBuffer(&data, &size);
-    return {data, data + size};
+    for (std::int32_t first : {1, 100, 300}) {
+        const std::int32_t last = first == 1 ? 99 : first + 99;
+        for (std::int32_t id = first; id <= last; ++id)
+            table.Data.push_back(testing_tables::Entity(id, {10}, {2}));
+    }
+    return game::ThriftSerialize::Serialize(table);
 }
 
 // A player who owns everything, saved into a fresh temporary data folder.

@@ -5,7 +5,9 @@
 #include <span>
 #include <vector>
 
+#include <thrift/protocol/TCompactProtocol.h>
 #include <thrift/protocol/TProtocol.h>
+#include <thrift/transport/TBufferTransports.h>
 
 #include "game/tables/TableReader.h"
 
@@ -32,6 +34,19 @@ class ThriftSerialize {
     static void DeSerialize(T& record, std::span<const std::uint8_t> bytes) {
         const std::shared_ptr<apache::thrift::protocol::TProtocol> in = MakeReader(bytes);
         ReadStruct(*in, record);
+    }
+
+    // The blob of `record`, as the table compiler writes it and DeSerialize reads it back.
+    template <class T>
+    static std::vector<std::uint8_t> Serialize(const T& record) {
+        auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
+        apache::thrift::protocol::TCompactProtocolT<apache::thrift::transport::TMemoryBuffer> out(
+            buffer);
+        record.write(&out);
+        std::uint8_t* data = nullptr;
+        std::uint32_t size = 0;
+        buffer->getBuffer(&data, &size);
+        return {data, data + size};
     }
 
     // A compact-protocol reader over `bytes`, which must outlive it. No string or container

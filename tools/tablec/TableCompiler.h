@@ -4,9 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <thrift/protocol/TCompactProtocol.h>
-#include <thrift/transport/TBufferTransports.h>
-
 #include "game/tables/TableTypes.h"
 #include "tools/tablec/SourceText.h"
 
@@ -37,18 +34,5 @@ struct CompileResult {
 };
 
 CompileResult Compile(const Sources& sources);
-
-// The blob of one table: the wrapper struct in the compact protocol, nothing around it.
-template <class Table>
-std::vector<std::uint8_t> Encode(const Table& table) {
-    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
-    apache::thrift::protocol::TCompactProtocolT<apache::thrift::transport::TMemoryBuffer> out(
-        buffer);
-    table.write(&out);
-    std::uint8_t* data = nullptr;
-    std::uint32_t size = 0;
-    buffer->getBuffer(&data, &size);
-    return {data, data + size};
-}
 
 }  // namespace tablec

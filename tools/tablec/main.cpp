@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/tables/ThriftSerialize.h"
 #include "tools/tablec/SourceFolder.h"
 #include "tools/tablec/TableCompiler.h"
 
@@ -57,9 +58,9 @@ bool WriteTemporary(const fs::path& path, const std::vector<std::uint8_t>& bytes
 // Writes all three tables or, as far as the file system allows, none of them.
 bool WriteTables(const fs::path& dir, const tablec::CompiledTables& tables) {
     const std::vector<std::pair<fs::path, std::vector<std::uint8_t>>> files{
-        {dir / "HeroConfig_txtpkg.bytes", tablec::Encode(tables.hero)},
-        {dir / "SceneConfig_txtpkg.bytes", tablec::Encode(tables.scene)},
-        {dir / "LanguageConfig_txtpkg.bytes", tablec::Encode(tables.language)},
+        {dir / "HeroConfig_txtpkg.bytes", game::ThriftSerialize::Serialize(tables.hero)},
+        {dir / "SceneConfig_txtpkg.bytes", game::ThriftSerialize::Serialize(tables.scene)},
+        {dir / "LanguageConfig_txtpkg.bytes", game::ThriftSerialize::Serialize(tables.language)},
     };
     bool ok = true;
     for (const auto& [path, bytes] : files) {

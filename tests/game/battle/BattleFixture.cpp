@@ -12,6 +12,7 @@
 #include "game/core/GameEventMgr.h"
 #include "game/core/TimerManager.h"
 #include "game/player/GameData.h"
+#include "game/tables/ThriftSerialize.h"
 #include "tests/game/tables/TestTables.h"
 
 namespace testing_battle {
@@ -216,7 +217,8 @@ void BattleFixture::InstallRows(int heroSkill, std::vector<SceneConfig> scenes) 
         scenes.push_back(Scene(1, {600}, {10}, 50, {505}, {10}));
     SceneConfigTable table;
     table.__set_Data(std::move(scenes));
-    DataManager::Instance().ParseTable(ETXT_NAME::SceneConfig, testing_tables::Encode(table));
+    DataManager::Instance().ParseTable(ETXT_NAME::SceneConfig,
+                                       game::ThriftSerialize::Serialize(table));
 }
 
 void BattleFixture::StartRun(int heroSkill) {

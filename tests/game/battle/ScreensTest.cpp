@@ -45,24 +45,14 @@
 #include "game/ui/UILogicManager.h"
 #include "game/ui/UIRegistration.h"
 #include "tests/game/battle/BattleFixture.h"
+#include "tests/game/ui/UIFixture.h"
 
 namespace testing_battle {
 namespace {
 
 using namespace game;
 
-const char* kUIScene = R"(node AppMain
-node UIRoot_uipkg
-  component UIRoot
-  node Camera
-    node UIParent
-    node UITips
-    node normalUIEffect
-      component TweenAlpha
-        duration 0.2
-    node action
-    node EffectObject
-)";
+using uitest::kUIScene;
 
 std::string ShippedFile(const std::string& name) {
     const char* root = std::getenv("TC_TEST_SOURCE_DIR");

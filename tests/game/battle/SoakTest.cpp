@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "game/battle/BattleFuncion.h"
 #include "game/player/GameData.h"
+#include "game/tables/ThriftSerialize.h"
 #include "tests/game/battle/BattleFixture.h"
 #include "tools/tablec/SourceFolder.h"
 #include "tools/tablec/TableCompiler.h"
@@ -31,9 +32,12 @@ class SoakTest : public BattleFixture {
         const auto compiled = tablec::Compile(sources);
         ASSERT_TRUE(compiled.Ok());
         DataManager& tables = DataManager::Instance();
-        tables.ParseTable(ETXT_NAME::HeroConfig, tablec::Encode(compiled.tables.hero));
-        tables.ParseTable(ETXT_NAME::SceneConfig, tablec::Encode(compiled.tables.scene));
-        tables.ParseTable(ETXT_NAME::LanguageConfig, tablec::Encode(compiled.tables.language));
+        tables.ParseTable(ETXT_NAME::HeroConfig,
+                          game::ThriftSerialize::Serialize(compiled.tables.hero));
+        tables.ParseTable(ETXT_NAME::SceneConfig,
+                          game::ThriftSerialize::Serialize(compiled.tables.scene));
+        tables.ParseTable(ETXT_NAME::LanguageConfig,
+                          game::ThriftSerialize::Serialize(compiled.tables.language));
     }
 
     void CheckBoard(const std::string& where) {

@@ -19,6 +19,7 @@
 #include "game/setup/GameSetup.h"
 #include "game/tables/DataManager.h"
 #include "game/tables/Language.h"
+#include "game/tables/ThriftSerialize.h"
 #include "game/ui/ChangeDayEffectUI.h"
 #include "game/ui/PanelManager.h"
 #include "tools/tablec/TableCompiler.h"
@@ -124,7 +125,7 @@ TEST_F(StartupWithTables, AnUpdatedTableInTheDataFolderIsUsed) {
     hero.model = "updated";
     hero.__set_name("Updated Hero");
     table.Data.push_back(hero);
-    const auto bytes = tablec::Encode(table);
+    const auto bytes = game::ThriftSerialize::Serialize(table);
     fs::create_directories(dataDir / "android" / "ResTxt");
     std::ofstream(dataDir / "android" / "ResTxt" / "HeroConfig_txtpkg.bytes", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),

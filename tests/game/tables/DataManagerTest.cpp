@@ -12,6 +12,7 @@
 #include "game/resources/FilePath.h"
 #include "game/tables/DataManager.h"
 #include "game/tables/TextIds.h"
+#include "game/tables/ThriftSerialize.h"
 #include "tests/game/tables/DataFixture.h"
 #include "tests/game/tables/TestTables.h"
 
@@ -21,7 +22,6 @@ using game::DataManager;
 using game::ETXT_NAME;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using testing_tables::Encode;
 using testing_tables::Entities;
 using testing_tables::Text;
 using Bytes = std::vector<std::uint8_t>;
@@ -36,13 +36,13 @@ std::vector<std::int32_t> Ids(const std::vector<const game::HeroConfig*>& rows) 
 Bytes HeroBlob(const std::vector<std::int32_t>& ids) {
     game::HeroConfigTable table;
     table.__set_Data(Entities(ids));
-    return Encode(table);
+    return game::ThriftSerialize::Serialize(table);
 }
 
 Bytes LanguageBlob() {
     game::LanguageConfigTable table;
     table.__set_Data({Text(1000, {"设置", "設置", "Settings"})});
-    return Encode(table);
+    return game::ThriftSerialize::Serialize(table);
 }
 
 Bytes SceneBlob() {
@@ -51,7 +51,7 @@ Bytes SceneBlob() {
     row.__set_monster_ids({600, 601});
     game::SceneConfigTable table;
     table.__set_Data({row});
-    return Encode(table);
+    return game::ThriftSerialize::Serialize(table);
 }
 
 class DataManagerTest : public testing_tables::DataFixture {

@@ -5,26 +5,11 @@
 #include <string>
 #include <vector>
 
-#include <thrift/protocol/TCompactProtocol.h>
-#include <thrift/transport/TBufferTransports.h>
-
 #include "game/tables/DataManager.h"
 #include "game/tables/TableTypes.h"
+#include "game/tables/ThriftSerialize.h"
 
 namespace testing_tables {
-
-// The blob the table compiler would write for `table`.
-template <class Table>
-std::vector<std::uint8_t> Encode(const Table& table) {
-    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
-    apache::thrift::protocol::TCompactProtocolT<apache::thrift::transport::TMemoryBuffer> out(
-        buffer);
-    table.write(&out);
-    std::uint8_t* data = nullptr;
-    std::uint32_t size = 0;
-    buffer->getBuffer(&data, &size);
-    return {data, data + size};
-}
 
 inline game::HeroConfig Entity(std::int32_t id, std::vector<std::int32_t> attValue = {},
                                std::vector<std::int32_t> levelAtt = {},
@@ -58,13 +43,15 @@ inline game::LanguageConfig Text(std::int32_t id, std::vector<std::string> texts
 inline void InstallEntities(std::vector<game::HeroConfig> rows) {
     game::HeroConfigTable table;
     table.__set_Data(std::move(rows));
-    game::DataManager::Instance().ParseTable(game::ETXT_NAME::HeroConfig, Encode(table));
+    game::DataManager::Instance().ParseTable(game::ETXT_NAME::HeroConfig,
+                                             game::ThriftSerialize::Serialize(table));
 }
 
 inline void InstallTexts(std::vector<game::LanguageConfig> rows) {
     game::LanguageConfigTable table;
     table.__set_Data(std::move(rows));
-    game::DataManager::Instance().ParseTable(game::ETXT_NAME::LanguageConfig, Encode(table));
+    game::DataManager::Instance().ParseTable(game::ETXT_NAME::LanguageConfig,
+                                             game::ThriftSerialize::Serialize(table));
 }
 
 }  // namespace testing_tables

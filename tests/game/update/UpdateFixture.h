@@ -11,6 +11,7 @@
 #include "game/resources/FilePath.h"
 #include "game/resources/ResourceManager.h"
 #include "game/tables/TableTypes.h"
+#include "game/tables/ThriftSerialize.h"
 #include "game/update/Md5.h"
 #include "game/update/UpdataDataManger.h"
 #include "game/update/UpdateLimits.h"
@@ -42,7 +43,7 @@ inline std::string HeroTableBlob(const std::string& version) {
     row.id = 1;
     row.model = version;
     table.Data.push_back(row);
-    const auto bytes = tablec::Encode(table);
+    const auto bytes = game::ThriftSerialize::Serialize(table);
     return std::string(bytes.begin(), bytes.end());
 }
 inline std::string LanguageTableBlob(const std::string& version) {
@@ -51,7 +52,7 @@ inline std::string LanguageTableBlob(const std::string& version) {
     row.id = 1000;
     row.__set_lang({version});
     table.Data.push_back(row);
-    const auto bytes = tablec::Encode(table);
+    const auto bytes = game::ThriftSerialize::Serialize(table);
     return std::string(bytes.begin(), bytes.end());
 }
 inline std::string SceneTableBlob(const std::string& version) {
@@ -59,7 +60,7 @@ inline std::string SceneTableBlob(const std::string& version) {
     game::SceneConfig row;
     row.__set_id(static_cast<std::int32_t>(version.size()));
     table.Data.push_back(row);
-    const auto bytes = tablec::Encode(table);
+    const auto bytes = game::ThriftSerialize::Serialize(table);
     return std::string(bytes.begin(), bytes.end());
 }
 

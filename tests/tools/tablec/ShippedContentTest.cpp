@@ -37,7 +37,8 @@ TEST_F(ShippedContent, CompilesWithoutErrors) {
 TEST_F(ShippedContent, EveryTextTheGameAsksForIsFilledInEveryLanguage) {
     const auto result = tablec::Compile(sources_);
     game::LanguageConfigTable language;
-    game::ThriftSerialize::DeSerialize(language, tablec::Encode(result.tables.language));
+    game::ThriftSerialize::DeSerialize(language,
+                                       game::ThriftSerialize::Serialize(result.tables.language));
     for (std::int32_t id : game::TextIds::kAll) {
         SCOPED_TRACE(id);
         const auto row = std::find_if(language.Data.begin(), language.Data.end(),

@@ -72,13 +72,15 @@ TEST(TableCompiler, BlobsDecodeToTheCompiledTablesWithUnsetFieldsLeftOut) {
     ASSERT_TRUE(result.Ok()) << result.errors.front();
 
     game::HeroConfigTable hero;
-    game::ThriftSerialize::DeSerialize(hero, tablec::Encode(result.tables.hero));
+    game::ThriftSerialize::DeSerialize(hero, game::ThriftSerialize::Serialize(result.tables.hero));
     EXPECT_EQ(hero, result.tables.hero);
     game::SceneConfigTable scene;
-    game::ThriftSerialize::DeSerialize(scene, tablec::Encode(result.tables.scene));
+    game::ThriftSerialize::DeSerialize(scene,
+                                       game::ThriftSerialize::Serialize(result.tables.scene));
     EXPECT_EQ(scene, result.tables.scene);
     game::LanguageConfigTable language;
-    game::ThriftSerialize::DeSerialize(language, tablec::Encode(result.tables.language));
+    game::ThriftSerialize::DeSerialize(language,
+                                       game::ThriftSerialize::Serialize(result.tables.language));
     EXPECT_EQ(language, result.tables.language);
 
     const auto crab = std::find_if(hero.Data.begin(), hero.Data.end(),
