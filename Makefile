@@ -1,5 +1,5 @@
 # One command to play, one to test. Everything installs what it needs first.
-.PHONY: all deps build play test bench fuzz format format-check clean
+.PHONY: all deps deps-play build play test bench fuzz format format-check clean
 
 JOBS ?= $(shell nproc)
 GEN := -G Ninja
@@ -12,10 +12,14 @@ ARGS ?=
 
 all: build
 
-deps:
-	@bash tools/install-deps.sh
+# What playing needs; deps adds what testing, fuzzing and benchmarking need.
+deps-play:
+	@bash tools/install-deps.sh play
 
-build: deps
+deps:
+	@bash tools/install-deps.sh test
+
+build: deps-play
 	cmake -S . -B $(RELEASE_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
