@@ -2,11 +2,12 @@
 
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/tables/TableChecks.h"
 #include "game/tables/TableTypes.h"
 #include "tools/tablec/Diagnostics.h"
 #include "tools/tablec/TableSource.h"
@@ -14,26 +15,25 @@
 
 namespace tablec {
 
-// The kinds of rows of the entity table, each from its own source file and id range.
-enum class RowKind { Hero, Skill, Stage, Weapon, Card, CardSkill, Monster };
+using game::RowKind;
 
+// Each kind of entity row comes from its own source file.
 struct RowKindInfo {
     RowKind kind;
     std::string_view file;
-    std::string_view plural;
-    std::int32_t first;
-    std::int32_t last;
+
+    const game::RowKindRange& Range() const { return game::RangeOf(kind); }
 };
 
 // In the order the rows go into the table.
 inline constexpr std::array<RowKindInfo, 7> kRowKinds{{
-    {RowKind::Hero, "heroes.txt", "heroes", 1, 99},
-    {RowKind::Skill, "skills.txt", "hero skills", 100, 199},
-    {RowKind::Stage, "stages.txt", "stages", 300, 399},
-    {RowKind::Weapon, "weapons.txt", "weapons", 400, 498},
-    {RowKind::Card, "cards.txt", "card kinds", 500, 514},
-    {RowKind::CardSkill, "cardskills.txt", "card skills", 516, 520},
-    {RowKind::Monster, "monsters.txt", "monsters", 600, std::numeric_limits<std::int32_t>::max()},
+    {RowKind::Hero, "heroes.txt"},
+    {RowKind::Skill, "skills.txt"},
+    {RowKind::Stage, "stages.txt"},
+    {RowKind::Weapon, "weapons.txt"},
+    {RowKind::Card, "cards.txt"},
+    {RowKind::CardSkill, "cardskills.txt"},
+    {RowKind::Monster, "monsters.txt"},
 }};
 
 const RowKindInfo* FindRowKind(std::string_view fileName);
@@ -51,11 +51,14 @@ class EntityTable {
     // Adds the rows of one source file; the file must outlive the table.
     void Add(const SourceFile& file, const RowKindInfo& kind, const std::vector<SourceRow>& rows,
              Diagnostics& diagnostics);
-    // The checks that need every row and the texts: kind rules and references.
-    void Check(const TextTable& texts, Diagnostics& diagnostics) const;
+    // The checks that need every row and the texts: kind rules, references and the rows the
+    // game uses by number (a missing one is reported against `tablesDir`).
+    void Check(const TextTable& texts, const std::string& tablesDir,
+               Diagnostics& diagnostics) const;
 
     const EntityRow* Find(std::int32_t id) const;
-    bool Has(std::int32_t id, RowKind kind) const;
+    // The checked rows by id and kind, as the shared checks see them.
+    game::EntityIndex Index() const;
     game::HeroConfigTable Table() const;
 
   private:

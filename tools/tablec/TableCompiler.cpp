@@ -15,30 +15,12 @@ namespace {
 
 constexpr std::string_view kSceneFile = "scenes.txt";
 
-// Rows the game asks for by number: what a new player owns, and the cards, weapons and
-// monsters the battle makes by id.
-constexpr std::int32_t kRowsUsedByNumber[] = {
-    1,   100, 301, 400, 401, 402, 403, 405, 406, 407, 408, 409, 410, 500,
-    501, 502, 503, 505, 506, 507, 508, 509, 510, 511, 512, 513, 514, 516,
-    517, 518, 519, 520, 600, 601, 602, 603, 615, 617, 621, 623,
-};
-
 std::string KnownTableFiles() {
     std::string names;
     for (const RowKindInfo& kind : kRowKinds) {
         names += std::string(kind.file) + ", ";
     }
     return names + std::string(kSceneFile);
-}
-
-void CheckRowsUsedByNumber(const EntityTable& entities, const std::string& tablesDir,
-                           Diagnostics& diagnostics) {
-    for (std::int32_t id : kRowsUsedByNumber) {
-        if (entities.Find(id) == nullptr) {
-            diagnostics.Error(Place{tablesDir, 0, RowSubject(id), {}},
-                              "missing; the game uses this row by its id");
-        }
-    }
 }
 
 }  // namespace
@@ -75,8 +57,7 @@ CompileResult Compile(const Sources& sources) {
             entities.Add(*file, kRowKinds[k], rows, diagnostics);
         }
     }
-    entities.Check(texts, diagnostics);
-    CheckRowsUsedByNumber(entities, sources.tablesDir, diagnostics);
+    entities.Check(texts, sources.tablesDir, diagnostics);
 
     SceneTable scenes;
     if (sceneFile == nullptr) {
