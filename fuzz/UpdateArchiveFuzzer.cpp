@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "game/update/Gzip.h"
+#include "game/update/InstallGate.h"
 #include "game/update/SafeName.h"
 #include "game/update/UpdateLimits.h"
 #include "game/update/ZipExtract.h"
@@ -78,9 +79,10 @@ void CheckZip(std::string_view bytes) {
     limits.maxArchiveBytes = kMaxUnpacked;
     limits.maxFileBytes = kMaxUnpacked;
     try {
-        for (const std::string& name :
-             game::ExtractZip(archive.string(), target.string(), limits)) {
-            if (!game::WhyUnsafeName(name).empty() || !fs::exists(target / name))
+        for (const std::string& name : game::ExtractZip(archive.string(), target.string(), limits,
+                                                        game::EUpdateRoute::Archive)) {
+            if (!game::WhyNotInstallable(name, game::EUpdateRoute::Archive).empty() ||
+                !fs::exists(target / name))
                 __builtin_trap();
         }
         if (!StaysInside(target, limits))
@@ -95,7 +97,8 @@ void CheckZip(std::string_view bytes) {
 }  // namespace
 
 // Feeds one input to the two unpackers an update uses. What must hold: no crash, no output past
-// the limits, and a refused zip archive installs nothing.
+// the limits, nothing installed that the install gate refuses, and a refused zip archive
+// installs nothing.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = (eng::Log::SetStderrEnabled(false), true);
     (void)quiet;

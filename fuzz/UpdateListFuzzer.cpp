@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "game/update/InstallGate.h"
 #include "game/update/ListedFile.h"
 #include "game/update/SafeName.h"
 #include "game/update/UpdateJournal.h"
@@ -49,11 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     game::UpdateJournal journal;
     for (const auto& [name, md5] : read) {
-        const bool accepted = game::AcceptListedFile(name, md5, {"version.txt"}, journal);
-        if (accepted && (!game::WhyUnsafeName(name).empty() || !game::IsMd5Text(md5)))
-            __builtin_trap();
-        if (accepted && HasDotDotPart(game::ListedFileUrl("http://u", name)))
-            __builtin_trap();
+        for (const game::EUpdateRoute route :
+             {game::EUpdateRoute::Tables, game::EUpdateRoute::ResourceList}) {
+            const bool accepted = game::AcceptListedFile(name, md5, route, journal);
+            if (accepted && (!game::WhyUnsafeName(name).empty() || !game::IsMd5Text(md5) ||
+                             !game::WhyNotInstallable(name, route).empty()))
+                __builtin_trap();
+            if (accepted && HasDotDotPart(game::ListedFileUrl("http://u", name)))
+                __builtin_trap();
+        }
     }
     return 0;
 }

@@ -29,8 +29,9 @@ int main(int argc, char** argv) {
     if (executable.empty() && argc > 0)
         executable = argv[0];
     if (parsed.options.updateUrl) {
-        if (parsed.options.dataDir)
-            eng::AppPaths::SetPersistentDataPath(*parsed.options.dataDir);
+        // New tables are checked against the shipped ones, so the update needs the assets too.
+        if (!game::PrepareRun(parsed.options, executable))
+            return 1;
         return game::RunContentUpdate(*parsed.options.updateUrl, std::cout, std::cerr);
     }
     game::SetUpGame();

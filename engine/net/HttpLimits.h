@@ -13,6 +13,11 @@ struct HttpLimits {
     // The whole request, redirects included.
     std::chrono::milliseconds totalTimeout{300'000};
     std::size_t maxResponseBytes = std::size_t{64} << 20;
+    // A transfer slower than this many bytes a second for `lowSpeedTime` is given up.
+    long lowSpeedBytesPerSecond = 16;
+    std::chrono::seconds lowSpeedTime{30};
+    // Redirects followed by a GET; never from https to http, and to another host only over
+    // https. A POST follows none.
     int maxRedirects = 5;
     // A file of trusted certificates used instead of the system's; empty for the system's.
     std::string caFile;

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace eng {
 namespace {
@@ -72,13 +74,15 @@ std::string TooLargeText(const HttpRequest& request) {
 void Configure(CURL* easy, Transfer& transfer, char* errorText, std::string& postBody) {
     const HttpRequest& request = transfer.request;
     const HttpLimits& limits = request.limits;
-    Set(easy, CURLOPT_URL, request.url.c_str());
     Set(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    Set(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    Set(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    Set(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, limits.maxRedirects)));
+    // Redirects are followed one by one below, each checked first.
+    Set(easy, CURLOPT_FOLLOWLOCATION, 0L);
     Set(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeout.count()));
     Set(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
+    if (limits.lowSpeedBytesPerSecond > 0 && limits.lowSpeedTime.count() > 0) {
+        Set(easy, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+        Set(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.lowSpeedTime.count()));
+    }
     Set(easy, CURLOPT_NOSIGNAL, 1L);
     Set(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     Set(easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -152,7 +156,48 @@ std::string PercentEncode(const std::string& text, bool keepSlash, bool spaceAsP
     return out;
 }
 
+struct UrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+
+struct UrlParts {
+    std::string scheme;
+    std::string host;
+};
+
+std::optional<UrlParts> Parse(const std::string& text) {
+    std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
+        return std::nullopt;
+    UrlParts parts;
+    for (auto [part, out] :
+         {std::pair{CURLUPART_SCHEME, &parts.scheme}, std::pair{CURLUPART_HOST, &parts.host}}) {
+        char* value = nullptr;
+        if (curl_url_get(url.get(), part, &value, 0) != CURLUE_OK)
+            return std::nullopt;
+        *out = value;
+        curl_free(value);
+        std::transform(out->begin(), out->end(), out->begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    }
+    return parts;
+}
+
 }  // namespace
+
+std::string WhyRedirectRefused(const std::string& from, const std::string& to) {
+    const std::optional<UrlParts> source = Parse(from);
+    const std::optional<UrlParts> target = Parse(to);
+    if (!target || (target->scheme != "http" && target->scheme != "https"))
+        return "Protocol of the redirect to " + to + " is not http or https";
+    if (!source)
+        return "the redirect comes from an unreadable URL " + from;
+    if (source->scheme == "https" && target->scheme != "https")
+        return "refused a redirect from https to http (" + to + ")";
+    if (source->host != target->host && target->scheme != "https")
+        return "refused a redirect to another host over http (" + to + ")";
+    return "";
+}
 
 std::string EncodeForm(const HttpForm& form) {
     std::string out;
@@ -181,24 +226,53 @@ Bytes PerformHttp(const HttpRequest& request, FetchControl& control) {
     char errorText[CURL_ERROR_SIZE] = {};
     std::string postBody;
     Configure(easy.get(), transfer, errorText, postBody);
+    const auto started = std::chrono::steady_clock::now();
+    const int maxRedirects = request.form ? 0 : std::max(0, request.limits.maxRedirects);
 
-    const CURLcode result = Drive(multi.get(), easy.get(), control);
-    if (control.StopRequested().load(std::memory_order_relaxed))
-        throw HttpError("request cancelled");
-    if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
-        throw HttpError(TooLargeText(request));
-    if (result != CURLE_OK) {
-        std::string text = curl_easy_strerror(result);
-        if (errorText[0] != '\0')
-            text += std::string(": ") + errorText;
-        throw HttpError(text);
+    std::string url = request.url;
+    for (int hop = 0;; ++hop) {
+        Set(easy.get(), CURLOPT_URL, url.c_str());
+        // The whole request, redirects included, keeps to the one time limit.
+        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - started);
+        const auto left = request.limits.totalTimeout - spent;
+        if (left.count() <= 0)
+            throw HttpError("Timeout was reached: the whole request took longer than " +
+                            std::to_string(request.limits.totalTimeout.count()) + " ms");
+        Set(easy.get(), CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+        transfer.body.clear();
+        errorText[0] = '\0';
+
+        const CURLcode result = Drive(multi.get(), easy.get(), control);
+        if (control.StopRequested().load(std::memory_order_relaxed))
+            throw HttpError("request cancelled");
+        if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
+            throw HttpError(TooLargeText(request));
+        if (result != CURLE_OK) {
+            std::string text = curl_easy_strerror(result);
+            if (errorText[0] != '\0')
+                text += std::string(": ") + errorText;
+            throw HttpError(text);
+        }
+        long status = 0;
+        curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
+        char* location = nullptr;
+        curl_easy_getinfo(easy.get(), CURLINFO_REDIRECT_URL, &location);
+        if (status >= 300 && status <= 399 && location != nullptr && maxRedirects > 0) {
+            if (hop >= maxRedirects)
+                throw HttpError("Number of redirects hit maximum amount (" +
+                                std::to_string(maxRedirects) + ")");
+            const std::string next = location;
+            if (const std::string why = WhyRedirectRefused(url, next); !why.empty())
+                throw HttpError(why);
+            url = next;
+            continue;
+        }
+        if (status < 200 || status > 299)
+            throw HttpError("HTTP " + std::to_string(status), status);
+        control.SetProgress(1.0f);
+        return std::move(transfer.body);
     }
-    long status = 0;
-    curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
-    if (status < 200 || status > 299)
-        throw HttpError("HTTP " + std::to_string(status), status);
-    control.SetProgress(1.0f);
-    return std::move(transfer.body);
 }
 
 }  // namespace eng

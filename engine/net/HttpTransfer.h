@@ -35,10 +35,15 @@ class HttpError : public std::runtime_error {
 };
 
 // Runs `request` on the calling thread (a worker thread: it blocks) and gives the body of a
-// 2xx reply. Only http and https are spoken, also after a redirect; certificates are verified;
+// 2xx reply. Only http and https are spoken, also after a redirect (see WhyRedirectRefused);
+// a transfer that stalls under the low-speed limit is given up; certificates are verified;
 // proxies are never used for loopback addresses. `control` gets the progress and is asked about
 // once every 50 ms whether to stop. Throws HttpError.
 Bytes PerformHttp(const HttpRequest& request, FetchControl& control);
+
+// Why a redirect from `from` to `to` is not followed, or "": only http and https, never from
+// https to http, and to another host only over https.
+std::string WhyRedirectRefused(const std::string& from, const std::string& to);
 
 // "a=1&b=x%20y": the fields percent-encoded as an HTML form sends them.
 std::string EncodeForm(const HttpForm& form);

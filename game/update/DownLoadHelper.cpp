@@ -1,12 +1,12 @@
 #include "game/update/DownLoadHelper.h"
 
-#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/net/HttpTransfer.h"
 #include "game/resources/FileUtils.h"
 #include "game/update/AppMainNode.h"
 #include "game/update/Gzip.h"
+#include "game/update/InstallGate.h"
 #include "game/update/Md5.h"
 #include "game/update/UpdateLimits.h"
 #include "game/update/UpdateManager.h"
@@ -31,10 +31,8 @@ std::string Lower(std::string text) {
 }
 
 void WriteInPlace(const std::string& path, std::string_view bytes) {
-    if (!FileUtils::ensureFolder(path))
-        throw std::runtime_error("cannot make the folder of " + path);
     std::string error;
-    if (!eng::WriteFileAtomically(path, bytes, &error))
+    if (!WriteUpdateFile(path, bytes, error))
         throw std::runtime_error(error);
 }
 
@@ -126,8 +124,10 @@ void DownLoadHelper::Begin(std::unique_ptr<Job> job, DownloadBack completion,
 void DownLoadHelper::StartDownload(const std::string& url, const std::string& saveFile,
                                    const std::string& outFile, DownloadBack completion,
                                    ProgressBack progress, const std::string& expectedMd5,
-                                   ContentCheck check) {
-    const UpdateLimits limits = UpdateLimits::Current();
+                                   ContentCheck check, std::size_t maxBytes) {
+    UpdateLimits limits = UpdateLimits::Current();
+    if (maxBytes != 0)
+        limits.maxFileBytes = std::min(limits.maxFileBytes, maxBytes);
     eng::HttpRequest request{url, std::nullopt, eng::HttpLimits::Defaults()};
     request.limits.maxResponseBytes =
         std::min(request.limits.maxResponseBytes, limits.maxFileBytes);
@@ -143,7 +143,8 @@ void DownLoadHelper::StartDownload(const std::string& url, const std::string& sa
         std::string data(body.begin(), body.end());
         const bool gz = saveFile.ends_with(".gz");
         const bool zip = saveFile.ends_with(".zip");
-        const std::string target = gz ? outFile : saveFile;
+        // In memory, `outFile` only names the download in messages.
+        const std::string target = gz || saveFile.empty() ? outFile : saveFile;
         if (gz)
             data = Gunzip(data, limits.maxFileBytes);
         if (!expectedMd5.empty()) {
@@ -156,6 +157,10 @@ void DownLoadHelper::StartDownload(const std::string& url, const std::string& sa
             if (const std::string problem = check(data); !problem.empty())
                 throw std::runtime_error(target + " is not usable: " + problem);
         }
+        if (saveFile.empty()) {
+            result.bytes = std::move(data);
+            return;
+        }
         WriteInPlace(target, data);
         if (!zip) {
             result.installed.push_back(target);
@@ -164,7 +169,8 @@ void DownLoadHelper::StartDownload(const std::string& url, const std::string& sa
         }
         std::vector<std::string> names;
         try {
-            names = ExtractZip(target, outFile, limits, {}, &job.StopRequested());
+            names = ExtractZip(target, outFile, limits, EUpdateRoute::Archive, {},
+                               &job.StopRequested());
         } catch (...) {
             std::error_code ec;
             std::filesystem::remove(target, ec);
@@ -181,12 +187,13 @@ void DownLoadHelper::StartDownload(const std::string& url, const std::string& sa
 
 void DownLoadHelper::StartUnZip(const std::string& zipFile, const std::string& outFile,
                                 DownloadBack completion, ProgressBack progress,
-                                bool isUnZipOverRelease) {
+                                bool isUnZipOverRelease, EUpdateRoute route) {
     eng::Log::Message("StartUnZip ZipFile==  " + zipFile + "    outFile  =" + outFile);
     const UpdateLimits limits = UpdateLimits::Current();
-    auto work = [zipFile, outFile, limits, isUnZipOverRelease](Job& job, DownloadResult& result) {
+    auto work = [zipFile, outFile, limits, isUnZipOverRelease, route](Job& job,
+                                                                      DownloadResult& result) {
         const auto names = ExtractZip(
-            zipFile, outFile, limits, [&job](float p) { job.SetProgress(p); },
+            zipFile, outFile, limits, route, [&job](float p) { job.SetProgress(p); },
             &job.StopRequested());
         for (const auto& name : names) {
             const auto path = std::filesystem::path(outFile) / name;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "game/update/InstallGate.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,8 @@ struct DownloadResult {
     // Full paths of the files written, in order.
     std::vector<std::string> installed;
     std::uint64_t installedBytes = 0;
+    // The download itself, when it was asked to be kept in memory (an empty save file).
+    std::string bytes;
 };
 
 // Downloads and archive extractions of the content update, one job per helper, run on a worker
@@ -46,17 +49,22 @@ class DownLoadHelper : public eng::Component {
     // Downloads `url`. A `saveFile` ending in ".gz" is unpacked into the file `outFile` (the
     // packed form is not kept); one ending in ".zip" is saved and extracted into the folder
     // `outFile`, and removed again when extraction fails; any other download is saved as
-    // `saveFile`. With `expectedMd5`, the unpacked file (or the archive) must have that MD5.
-    // Every file is written under a temporary name and renamed into place only once complete
-    // and verified, so a failure installs nothing.
+    // `saveFile`; with an empty `saveFile` nothing is written, the result holds the bytes and
+    // `outFile` only names the download in messages.
+    // With `expectedMd5`, the unpacked file (or the archive) must have that MD5. Every file is
+    // written under a temporary name, never through a link, and renamed into place only once
+    // complete and verified, so a failure installs nothing. `maxBytes`, when not 0, caps the
+    // reply and its unpacked form below UpdateLimits::maxFileBytes.
     void StartDownload(const std::string& url, const std::string& saveFile,
                        const std::string& outFile, DownloadBack completion,
                        ProgressBack progress = {}, const std::string& expectedMd5 = {},
-                       ContentCheck check = {});
+                       ContentCheck check = {}, std::size_t maxBytes = 0);
     // Extracts the zip archive `zipFile` into the folder `outFile`, all or nothing; with
-    // `isUnZipOverRelease` the archive is deleted after a successful extraction.
+    // `isUnZipOverRelease` the archive is deleted after a successful extraction. `route` says
+    // which archive it is, for the install gate.
     void StartUnZip(const std::string& zipFile, const std::string& outFile, DownloadBack completion,
-                    ProgressBack progress, bool isUnZipOverRelease);
+                    ProgressBack progress, bool isUnZipOverRelease,
+                    EUpdateRoute route = EUpdateRoute::Archive);
     // The platform's asset copy reports that the shipped archive is in the data folder.
     void startUnZip(const std::string& data);
 

@@ -4,22 +4,18 @@
 #include "engine/net/HttpTransfer.h"
 #include "game/update/SafeName.h"
 
-#include <algorithm>
-
 namespace game {
 
-bool AcceptListedFile(std::string_view name, std::string_view md5,
-                      const std::vector<std::string>& reserved, UpdateJournal& journal) {
-    std::string why = WhyUnsafeName(name);
-    if (why.empty() && std::find(reserved.begin(), reserved.end(), name) != reserved.end())
-        why = "the name of an update list";
+bool AcceptListedFile(std::string_view name, std::string_view md5, EUpdateRoute route,
+                      UpdateJournal& journal) {
+    std::string why = WhyNotInstallable(name, route);
     if (why.empty() && !IsMd5Text(md5))
         why = "no valid MD5 (\"" + PrintableName(md5) + "\")";
     if (why.empty())
         return true;
     const std::string line = "refused \"" + PrintableName(name) + "\": " + why;
     eng::Log::Warning("update list entry " + line);
-    journal.Note(line);
+    journal.Refuse(line);
     return false;
 }
 

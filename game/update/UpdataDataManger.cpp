@@ -1,18 +1,21 @@
 #include "game/update/UpdataDataManger.h"
 
 #include "engine/core/Log.h"
+#include "game/player/GameData.h"
 #include "game/resources/FilePath.h"
 #include "game/resources/FileUtils.h"
-#include "game/tables/DataManager.h"
 #include "game/update/DownLoadHelper.h"
-#include "game/update/HttpService.h"
+#include "game/update/InstallGate.h"
 #include "game/update/ListedFile.h"
+#include "game/update/Md5.h"
 #include "game/update/SafeName.h"
 #include "game/update/TableCheck.h"
 #include "game/update/UpdateLimits.h"
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <optional>
 
 namespace game {
 namespace {
@@ -34,41 +37,35 @@ void UpdataDataManger::StartCheckDataUpdate(const std::string& url) {
     UpdateURL = url;
     const std::string listPath = LocalListPath();
     std::string localdata;
-    if (FileUtils::FileExists(listPath))
-        localdata = FileUtils::LoadStringFile(listPath);
-    else
-        FileUtils::ensureFolder(listPath);
-    HttpService* service = HttpService::Singleton();
-    if (!service) {
-        journal.Fail("no world to run the HTTP service in");
+    std::string error;
+    if (FileUtils::FileExists(listPath) && !ReadUpdateFile(listPath, localdata, error)) {
+        journal.Fail(error);
         return;
     }
-    service->Load(UpdateURL + "/" + md5File,
-                  HttpService::FinishCallback(this, &UpdataDataManger::OnServerList),
-                  std::any(localdata), 0);
+    DownLoadHelper* helper = DownLoadHelper::GetInstance();
+    if (!helper) {
+        journal.Fail("no world to run the download in");
+        return;
+    }
+    const std::string listUrl = UpdateURL + "/" + md5File;
+    helper->StartDownload(
+        listUrl, "", "",
+        [this, listUrl, localdata](const DownloadResult& result) {
+            OnServerList(listUrl, localdata, result);
+        },
+        {}, {}, {}, UpdateLimits::Current().maxListBytes);
 }
 
-void UpdataDataManger::OnServerList(const std::shared_ptr<eng::HttpFetch>& www,
-                                    const std::any& param) {
+void UpdataDataManger::OnServerList(const std::string& url, const std::string& localdata,
+                                    const DownloadResult& result) {
     std::string serverdata;
-    const std::string url = UpdateURL + "/" + md5File;
-    if (!www) {
-        journal.Note("timed out: " + url);
-    } else if (!www->Error().empty()) {
-        journal.Note("cannot fetch " + url + ": " + www->Error());
-    } else if (www->Bytes().size() > UpdateLimits::Current().maxListBytes) {
-        journal.Note("refused " + url + ": a list larger than " +
-                     std::to_string(UpdateLimits::Current().maxListBytes) + " bytes");
+    if (!result.ok) {
+        journal.Note("cannot fetch " + result.error);
     } else {
-        serverdata = www->Text();
+        serverdata = result.bytes;
         journal.Note("fetched " + url + " (" + std::to_string(serverdata.size()) + " bytes)");
     }
-    const auto* localdata = std::any_cast<std::string>(&param);
-    CheckUpdataFile(serverdata, localdata ? *localdata : std::string());
-}
-
-bool UpdataDataManger::IsTableName(const std::string& name) const {
-    return DataManager::FindEnum(name.substr(0, name.find('.'))) != ETXT_NAME::Max;
+    CheckUpdataFile(serverdata, localdata);
 }
 
 void UpdataDataManger::CheckUpdataFile(const std::string& serverdata,
@@ -84,32 +81,39 @@ void UpdataDataManger::CheckUpdataFile(const std::string& serverdata,
     if (text.ends_with('#'))
         text.remove_suffix(1);
     const auto entries = SplitVersionList(text);
-    if (entries.size() > UpdateLimits::Current().maxListEntries) {
-        journal.Fail("the table list has more than " +
+    if (text.size() > UpdateLimits::Current().maxListBytes ||
+        entries.size() > UpdateLimits::Current().maxListEntries) {
+        journal.Fail("the table list is larger than " +
+                     std::to_string(UpdateLimits::Current().maxListBytes) +
+                     " bytes or has more than " +
                      std::to_string(UpdateLimits::Current().maxListEntries) + " entries");
         return;
     }
 
     updateVersionData.clear();
     fetchOrder_.clear();
-    const bool haveLocal = !localdata.empty();
-    localVersionData = haveLocal ? ReadVersionMap(localdata) : VersionMap{};
-    const std::vector<std::string> reserved = {md5File};
+    fetched_.clear();
+    localVersionData = localdata.empty() ? VersionMap{} : ReadVersionMap(localdata);
     for (const auto& fields : entries) {
-        if (haveLocal ? fields.size() < 2 : fields.size() != 2)
+        if (fields.size() != 2) {
+            journal.Refuse("refused the table list entry \"" +
+                           PrintableName(fields.empty() ? "" : fields[0]) + "\": not name:md5");
             continue;
+        }
         const std::string& name = fields[0];
-        if (haveLocal && name.find(".bytes") != std::string::npos && !IsTableName(name))
-            continue;
-        if (!AcceptListedFile(name, fields[1], reserved, journal))
+        if (!AcceptListedFile(name, fields[1], EUpdateRoute::Tables, journal))
             continue;
         const std::string md5 = Lower(fields[1]);
-        if (haveLocal) {
-            const auto local = localVersionData.find(name);
-            const bool present =
-                FileUtils::FileExists(FilePath::GetDataFilePath(localres + name, false));
-            if (present && local != localVersionData.end() && Lower(local->second) == md5)
-                continue;
+        // The bytes on disk decide, so a damaged or replaced table is fetched again whatever
+        // the local list says.
+        std::string onDisk;
+        std::string error;
+        const std::string path = FilePath::GetDataFilePath(localres + name, false);
+        if (FileUtils::FileExists(path) && ReadUpdateFile(path, onDisk, error) &&
+            Md5Hex(onDisk) == md5) {
+            if (localVersionData[name] != md5)
+                saveLocalVersion(name, md5);
+            continue;
         }
         if (!updateVersionData.contains(name))
             fetchOrder_.push_back(name);
@@ -118,37 +122,27 @@ void UpdataDataManger::CheckUpdataFile(const std::string& serverdata,
 
     maxDataNum = static_cast<std::int32_t>(fetchOrder_.size());
     updateDataNameList.clear();
-    for (const auto& name : fetchOrder_) {
-        if (name.ends_with(".lua"))
-            updateDataNameList.push_back(name.substr(0, name.size() - 4));
-    }
     DownLoadData();
 }
 
 void UpdataDataManger::DownLoadData() {
     if (fetchOrder_.empty()) {
-        journal.Finish(maxDataNum == 0 ? "tables are up to date" : "tables updated");
+        if (fetched_.empty()) {
+            journal.Finish(maxDataNum == 0 ? "tables are up to date" : "tables updated");
+            return;
+        }
+        InstallFetched();
         return;
     }
     const std::string name = fetchOrder_.front();
     const std::string url = ListedFileUrl(UpdateURL, name);
-    const UpdateLimits& limits = UpdateLimits::Current();
-    if (journal.installedBytes > limits.maxRunBytes) {
-        journal.Fail("this update has installed more than " + std::to_string(limits.maxRunBytes) +
-                     " bytes");
-        return;
-    }
-    // Until the new file is verified the old one stays in place; the placeholder makes an
-    // interrupted update fetch the file again.
-    saveLocalVersion(name, kPendingMd5);
     DownLoadHelper* helper = DownLoadHelper::GetInstance();
     if (!helper) {
         journal.Fail("no world to run the download in");
         return;
     }
-    const std::string path = FilePath::GetDataFilePath(localres + name, false);
     helper->StartDownload(
-        url, path, path,
+        url, "", localres + name,
         [this, name, url](const DownloadResult& result) { OnDataDownloaded(name, url, result); },
         {}, updateVersionData[name],
         // A table that would not decode would keep the game on its loading screen for good.
@@ -165,17 +159,70 @@ void UpdataDataManger::OnDataDownloaded(const std::string& name, const std::stri
     }
     journal.Note("fetched " + url + " (" + std::to_string(result.bytesFetched) + " bytes)");
     journal.Note("verified " + name + " md5 " + result.md5);
-    journal.Note("installed " + localres + name);
-    journal.installedBytes += result.installedBytes;
-    saveLocalVersion(name, updateVersionData[name]);
-    updateVersionData.erase(name);
+    fetched_[name] = result.bytes;
     fetchOrder_.pop_front();
     DownLoadData();
 }
 
+bool UpdataDataManger::CurrentTable(const std::string& name, std::string& bytes,
+                                    std::string& error) const {
+    const std::string installed = FilePath::GetDataFilePath(localres + name, false);
+    if (FileUtils::FileExists(installed))
+        return ReadUpdateFile(installed, bytes, error);
+    const std::string shipped = FilePath::GetDataFilePath(localres + name, true);
+    return ReadUpdateFile(shipped, bytes, error);
+}
+
+void UpdataDataManger::InstallFetched() {
+    std::map<std::string, std::string> tables = fetched_;
+    for (const std::string& name : GameTableFiles()) {
+        if (tables.contains(name))
+            continue;
+        std::string error;
+        if (!CurrentTable(name, tables[name], error)) {
+            journal.Fail("cannot check the new tables against " + name + ": " + error);
+            return;
+        }
+    }
+    std::optional<std::string> save;
+    const std::string savePath = GameData::SavePath();
+    if (FileUtils::FileExists(savePath)) {
+        std::string error;
+        save.emplace();
+        if (!ReadUpdateFile(savePath, *save, error)) {
+            journal.Fail(error);
+            return;
+        }
+    }
+    const std::vector<std::string> problems = TableSetProblems(tables, save);
+    if (!problems.empty()) {
+        for (const std::string& problem : problems)
+            eng::Log::Warning("update refused the new tables: " + problem);
+        std::string why = "refused the new tables, the old ones stay: " + problems.front();
+        if (problems.size() > 1)
+            why += " (and " + std::to_string(problems.size() - 1) + " more problems)";
+        journal.Fail(why);
+        return;
+    }
+    for (const auto& [name, bytes] : fetched_) {
+        std::string error;
+        if (!WriteUpdateFile(FilePath::GetDataFilePath(localres + name, false), bytes, error)) {
+            journal.Fail(error);
+            return;
+        }
+        journal.Note("installed " + localres + name);
+        journal.installedBytes += bytes.size();
+        saveLocalVersion(name, updateVersionData[name]);
+    }
+    fetched_.clear();
+    journal.Finish("tables updated");
+}
+
 void UpdataDataManger::saveLocalVersion(const std::string& name, const std::string& md5) {
     localVersionData[name] = md5;
-    FileUtils::SaveStringFile(LocalListPath(), FormatVersionList(localVersionData));
+    std::string error;
+    if (!WriteUpdateFile(LocalListPath(), FormatVersionList(localVersionData), error))
+        eng::Log::Error("cannot write the table list: " + error);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include <any>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,13 +18,11 @@ namespace game {
 struct DownloadResult;
 
 // Updates the game tables from an update server: fetches the server's table list, compares it
-// with the local one and downloads the changed files one at a time into the data folder's
-// "ResTxt/", each verified against its MD5 before it replaces the old file.
+// with the tables on disk and downloads the changed ones one at a time, each verified against
+// its MD5. Only once all are in, and the game could run on them with the current save, do they
+// replace the old files in the data folder's "ResTxt/"; otherwise nothing changes.
 class UpdataDataManger : public Singleton<UpdataDataManger> {
   public:
-    // Recorded for a file while it is being replaced, so an interrupted update fetches it again.
-    static constexpr const char* kPendingMd5 = "12121211";
-
     UpdataDataManger() = default;
 
     // Fetches `url` + "/md5_list.txt" and compares it with the local table list.
@@ -42,21 +41,28 @@ class UpdataDataManger : public Singleton<UpdataDataManger> {
     VersionMap localVersionData;
     // The files still to fetch, name to MD5.
     VersionMap updateVersionData;
-    // The script files among them, without ".lua".
+    // The script files among them, without ".lua" (the table list names none any more).
     std::vector<std::string> updateDataNameList;
     std::int32_t maxDataNum = 0;
 
     UpdateJournal journal;
 
   private:
-    void OnServerList(const std::shared_ptr<eng::HttpFetch>& www, const std::any& param);
+    void OnServerList(const std::string& url, const std::string& localdata,
+                      const DownloadResult& result);
     void DownLoadData();
     void OnDataDownloaded(const std::string& name, const std::string& url,
                           const DownloadResult& result);
-    bool IsTableName(const std::string& name) const;
+    // Checks the fetched tables together with the rest and installs them, or refuses them all.
+    void InstallFetched();
+    // The bytes the game reads for the table file `name` now: the data folder's, else the
+    // shipped one; false with `error` when neither can be read.
+    bool CurrentTable(const std::string& name, std::string& bytes, std::string& error) const;
 
     // The order in which updateVersionData is fetched.
     std::deque<std::string> fetchOrder_;
+    // Verified downloads waiting for the check, name to bytes.
+    std::map<std::string, std::string> fetched_;
 };
 
 }  // namespace game

@@ -19,6 +19,9 @@ class UpdateJournal {
     // Clears the lines and the byte count and marks the procedure running.
     void Begin();
     void Note(const std::string& line);
+    // Notes something the update would not install; the procedure then ends failed.
+    void Refuse(const std::string& line);
+    // Ends the procedure: done, or failed when anything was refused.
     void Finish(const std::string& line);
     void Fail(const std::string& why);
 
@@ -34,6 +37,7 @@ class UpdateJournal {
     Sink sink_;
     std::vector<std::string> lines_;
     std::string error_;
+    std::vector<std::string> refused_;
     EUpdateState state_ = EUpdateState::Idle;
 };
 

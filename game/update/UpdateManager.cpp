@@ -8,7 +8,7 @@
 #include "game/resources/FileUtils.h"
 #include "game/resources/ResourceManager.h"
 #include "game/update/DownLoadHelper.h"
-#include "game/update/HttpService.h"
+#include "game/update/InstallGate.h"
 #include "game/update/ListedFile.h"
 #include "game/update/SafeName.h"
 #include "game/update/UpdateLimits.h"
@@ -39,6 +39,15 @@ std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
+}
+
+// At most 200 bytes of `text`, control characters shown as escapes.
+std::string LogPrefix(const std::string& text) {
+    constexpr std::size_t kShown = 200;
+    std::string shown = PrintableName(text.substr(0, kShown));
+    if (text.size() > kShown)
+        shown += "... (" + std::to_string(text.size()) + " bytes)";
+    return shown;
 }
 
 bool ReadInt32(const nlohmann::json& value, std::int32_t& out) {
@@ -115,6 +124,13 @@ bool UpdateManager::CopyShippedArchive() {
         return false;
     const std::string target = DataFile(kArchiveName);
     const std::string partial = target + ".part";
+    for (const std::string& name :
+         {std::string(kArchiveName), std::string(kArchiveName) + ".part"}) {
+        if (const std::string link = LinkOnPath(DataFolder(), name); !link.empty()) {
+            eng::Log::Error("cannot copy " + source + " into the data folder: " + link);
+            return false;
+        }
+    }
     std::error_code ec;
     std::filesystem::copy_file(source, partial, std::filesystem::copy_options::overwrite_existing,
                                ec);
@@ -165,7 +181,8 @@ void UpdateManager::UnZipResource(bool isStringAssets) {
             CheckResourceUnZip();
             FileUtils::DeleteFile(DataFile(kArchiveName));
         },
-        [this](float progress) { sendLoadingEvent("unzip", progress); }, false);
+        [this](float progress) { sendLoadingEvent("unzip", progress); }, false,
+        EUpdateRoute::ShippedArchive);
 }
 
 void UpdateManager::LoadClientVersion() {
@@ -175,7 +192,12 @@ void UpdateManager::LoadClientVersion() {
     const std::string path = DataFile(kClientVersionFile);
     if (!FileUtils::FileExists(path))
         return;
-    const std::string text = FileUtils::LoadStringFile(path);
+    std::string text;
+    std::string readError;
+    if (!ReadUpdateFile(path, text, readError)) {
+        eng::Log::Warning(readError);
+        return;
+    }
     std::int32_t version = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), version);
     if (error != std::errc() || end != text.data() + text.size()) {
@@ -186,7 +208,9 @@ void UpdateManager::LoadClientVersion() {
 }
 
 void UpdateManager::SaveClientVersion() {
-    FileUtils::SaveStringFile(DataFile(kClientVersionFile), std::to_string(clientResVersion));
+    std::string error;
+    if (!WriteUpdateFile(DataFile(kClientVersionFile), std::to_string(clientResVersion), error))
+        eng::Log::Error("cannot remember the resource version: " + error);
 }
 
 void UpdateManager::CheckClientAndRes() {
@@ -203,33 +227,33 @@ void UpdateManager::CheckClientAndRes() {
         return;
     }
     LoadClientVersion();
-    HttpService* service = HttpService::Singleton();
-    if (!service) {
-        journal.Fail("no world to run the HTTP service in");
+    DownLoadHelper* helper = DownLoadHelper::GetInstance();
+    if (!helper) {
+        journal.Fail("no world to run the download in");
         return;
     }
-    service->Load(UpdateResUrl + "/version.txt",
-                  HttpService::FinishCallback(this, &UpdateManager::OnVersionReply), std::any(), 0);
+    helper->StartDownload(
+        UpdateResUrl + "/version.txt", "", "",
+        [this](const DownloadResult& result) { OnVersionReply(result); }, {}, {}, {},
+        UpdateLimits::Current().maxListBytes);
 }
 
-void UpdateManager::OnVersionReply(const std::shared_ptr<eng::HttpFetch>& www,
-                                   const std::any& param) {
-    (void)param;
+void UpdateManager::OnVersionReply(const DownloadResult& result) {
     const std::string url = UpdateResUrl + "/version.txt";
-    if (!www || !www->Error().empty()) {
-        const std::string why = www ? www->Error() : "timed out";
-        eng::Log::Error("backInfo " + url + " : " + why);
-        journal.Fail("cannot fetch " + url + ": " + why);
+    if (!result.ok) {
+        eng::Log::Error("backInfo " + url + " : " + result.error);
+        journal.Fail("cannot fetch " + result.error);
         return;
     }
-    journal.Note("fetched " + url + " (" + std::to_string(www->Bytes().size()) + " bytes)");
-    CheckBack(www->Text());
+    journal.Note("fetched " + url + " (" + std::to_string(result.bytes.size()) + " bytes)");
+    CheckBack(result.bytes);
 }
 
 void UpdateManager::CheckBack(const std::string& info) {
     if (journal.State() != EUpdateState::Running)
         journal.Begin();
-    eng::Log::Message("checkBack info=" + info);
+    // A hostile reply could be large or hold control characters: the log gets a short prefix.
+    eng::Log::Message("checkBack info=" + LogPrefix(info));
     const nlohmann::json reply = nlohmann::json::parse(info, nullptr, false);
     std::int32_t ret = 0;
     std::int32_t version = serverResVersion;
@@ -242,7 +266,7 @@ void UpdateManager::CheckBack(const std::string& info) {
         const std::string why =
             "the version reply is not {\"ret\": integer, \"version\": "
             "integer, \"url\": text}: " +
-            PrintableName(info.substr(0, 200));
+            LogPrefix(info);
         eng::Log::Error("checkBack " + why);
         journal.Fail(why);
         return;
@@ -350,9 +374,16 @@ void UpdateManager::CheckResourceList() {
         return;
     }
     const std::string localList = DataFile(kVersionList);
-    localVersionData = FileUtils::FileExists(localList)
-                           ? ReadVersionMap(FileUtils::LoadStringFile(localList))
-                           : VersionMap{};
+    localVersionData.clear();
+    if (FileUtils::FileExists(localList)) {
+        std::string text;
+        std::string error;
+        if (!ReadUpdateFile(localList, text, error)) {
+            listJournal.Fail(error);
+            return;
+        }
+        localVersionData = ReadVersionMap(text);
+    }
     DownLoadHelper* helper = DownLoadHelper::GetInstance();
     if (!helper) {
         listJournal.Fail("no world to run the download in");
@@ -361,7 +392,8 @@ void UpdateManager::CheckResourceList() {
     const std::string url = UpdateResUrl + "/" + kVersionList + ".gz";
     helper->StartDownload(
         url, DataFile(kVersionList + ".gz"), DataFile(kVersionList + "server"),
-        [this, url](const DownloadResult& result) { OnResourceListDownloaded(url, result); });
+        [this, url](const DownloadResult& result) { OnResourceListDownloaded(url, result); }, {},
+        {}, {}, UpdateLimits::Current().maxListBytes);
 }
 
 void UpdateManager::OnResourceListDownloaded(const std::string& url, const DownloadResult& result) {
@@ -372,8 +404,14 @@ void UpdateManager::OnResourceListDownloaded(const std::string& url, const Downl
     }
     listJournal.Note("fetched " + url + " (" + std::to_string(result.bytesFetched) + " bytes)");
     const std::string serverList = DataFile(kVersionList + "server");
-    const std::string text = FileUtils::LoadStringFile(serverList);
+    std::string text;
+    std::string error;
+    const bool read = ReadUpdateFile(serverList, text, error);
     FileUtils::DeleteFile(serverList);
+    if (!read) {
+        listJournal.Fail(error);
+        return;
+    }
     const UpdateLimits& limits = UpdateLimits::Current();
     const auto entries = SplitVersionList(text);
     if (text.size() > limits.maxListBytes || entries.size() > limits.maxListEntries) {
@@ -381,15 +419,13 @@ void UpdateManager::OnResourceListDownloaded(const std::string& url, const Downl
                          " bytes or " + std::to_string(limits.maxListEntries) + " entries");
         return;
     }
-    const std::vector<std::string> reserved = {kVersionList, kVersionList + ".gz",
-                                               kVersionList + "server", kClientVersionFile};
     listedFiles_.clear();
     fetchOrder_.clear();
     for (const auto& fields : entries) {
         if (fields.size() != 2)
             continue;
         const std::string& name = fields[0];
-        if (!AcceptListedFile(name, fields[1], reserved, listJournal))
+        if (!AcceptListedFile(name, fields[1], EUpdateRoute::ResourceList, listJournal))
             continue;
         const std::string md5 = Lower(fields[1]);
         const auto local = localVersionData.find(name);
@@ -444,7 +480,9 @@ void UpdateManager::OnGZFileDownloaded(const std::string& name, const std::strin
 
 void UpdateManager::saveLocalVersion(const std::string& name, const std::string& md5) {
     localVersionData[name] = md5;
-    FileUtils::SaveStringFile(DataFile(kVersionList), FormatVersionList(localVersionData));
+    std::string error;
+    if (!WriteUpdateFile(DataFile(kVersionList), FormatVersionList(localVersionData), error))
+        eng::Log::Error("cannot write the resource list: " + error);
 }
 
 void UpdateManager::sendLoadingEvent(const std::string& tip, float progress) {

@@ -73,7 +73,7 @@ class UpdateManager : public Singleton<UpdateManager> {
     void ScheduleServerCheck(float seconds);
     void PreLoad();
     bool CopyShippedArchive();
-    void OnVersionReply(const std::shared_ptr<eng::HttpFetch>& www, const std::any& param);
+    void OnVersionReply(const DownloadResult& result);
     void OnVersionDownloaded(const std::string& zip, const DownloadResult& result);
     void OnResourceListDownloaded(const std::string& url, const DownloadResult& result);
     void OnGZFileDownloaded(const std::string& name, const std::string& url,

@@ -1,5 +1,6 @@
 #include "game/update/ZipExtract.h"
 
+#include "game/update/InstallGate.h"
 #include "game/update/SafeName.h"
 
 #include <sys/stat.h>
@@ -56,8 +57,8 @@ class TempFolder {
 
 class Extraction {
   public:
-    Extraction(std::string archive, const UpdateLimits& limits)
-        : archive_(std::move(archive)), limits_(limits) {}
+    Extraction(std::string archive, const UpdateLimits& limits, EUpdateRoute route)
+        : archive_(std::move(archive)), limits_(limits), route_(route) {}
 
     [[noreturn]] void Fail(const std::string& why) const {
         throw std::runtime_error("archive " + archive_ + ": " + why);
@@ -106,6 +107,8 @@ class Extraction {
                     Refuse(form, why);
             }
             const std::string path = folder ? name.substr(0, name.size() - 1) : name;
+            if (const std::string why = WhyNotInstallable(path, route_); !why.empty())
+                Refuse(name, why);
             if (!seen.insert(path).second)
                 Refuse(name, "appears twice");
             CheckKind(archive, i, name);
@@ -124,7 +127,8 @@ class Extraction {
         return entries;
     }
 
-    // Only regular files and folders: a link could point outside the data folder.
+    // Only regular files and folders: a link could point outside the data folder. Entries with
+    // permission bits but no file type (as some zip writers make them) are regular files.
     void CheckKind(zip_t* archive, zip_uint64_t index, const std::string& name) const {
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
@@ -133,7 +137,8 @@ class Extraction {
         if (system != ZIP_OPSYS_UNIX)
             return;
         const mode_t mode = static_cast<mode_t>(attributes >> 16);
-        if (mode != 0 && !S_ISREG(mode) && !S_ISDIR(mode))
+        const mode_t type = mode & S_IFMT;
+        if (type != 0 && !S_ISREG(mode) && !S_ISDIR(mode))
             Refuse(name, S_ISLNK(mode) ? "symbolic link" : "not a regular file");
     }
 
@@ -202,15 +207,16 @@ class Extraction {
   private:
     std::string archive_;
     const UpdateLimits& limits_;
+    EUpdateRoute route_;
 };
 
 }  // namespace
 
 std::vector<std::string> ExtractZip(const std::string& archive, const std::string& folder,
-                                    const UpdateLimits& limits,
+                                    const UpdateLimits& limits, EUpdateRoute route,
                                     const std::function<void(float)>& progress,
                                     const std::atomic<bool>* stop) {
-    Extraction extraction(archive, limits);
+    Extraction extraction(archive, limits, route);
     ArchiveHandle handle = extraction.Open();
     const std::vector<Entry> entries = extraction.CheckEntries(handle.get());
 

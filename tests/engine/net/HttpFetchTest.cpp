@@ -134,6 +134,63 @@ TEST(HttpFetch, FollowsABoundedNumberOfRedirects) {
     EXPECT_EQ(fetch->Text(), "arrived");
 }
 
+TEST(HttpFetch, RedirectsNeverDowngradeAndLeaveTheHostOnlyOverHttps) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"http://a.example/x", "http://a.example/y", ""},
+        {"http://a.example/x", "https://a.example/y", ""},
+        {"https://a.example/x", "https://b.example/y", ""},
+        {"http://a.example/x", "https://b.example/y", ""},
+        {"https://a.example/x", "http://a.example/y", "from https to http"},
+        {"http://a.example/x", "http://b.example/y", "to another host over http"},
+        {"http://A.example/x", "http://a.EXAMPLE/y", ""},
+        {"http://a.example/x", "file:///etc/passwd", "Protocol"},
+        {"http://a.example/x", "ftp://a.example/y", "Protocol"},
+    };
+    for (const auto& c : cases) {
+        const std::string why = eng::WhyRedirectRefused(c.from, c.to);
+        if (c.refusal[0] == '\0')
+            EXPECT_EQ(why, "") << c.from << " -> " << c.to;
+        else
+            EXPECT_NE(why.find(c.refusal), std::string::npos)
+                << c.from << " -> " << c.to << ": " << why;
+    }
+
+    // Live: a redirect to another host name for the same server is not followed over http.
+    LocalHttpServer server;
+    server.Serve("/there", "arrived");
+    server.Route("/away", [&server](const auto&) {
+        Reply reply;
+        reply.status = 302;
+        reply.headers = {
+            {"Location", "http://localhost:" + std::to_string(server.Port()) + "/there"}};
+        return reply;
+    });
+    auto fetch = eng::HttpFetch::Get(server.Url("/away"), QuickLimits());
+    WaitDone(*fetch);
+    EXPECT_NE(fetch->Error().find("another host"), std::string::npos) << fetch->Error();
+    EXPECT_EQ(server.Count("/there"), 0);
+}
+
+TEST(HttpFetch, AStalledTransferIsGivenUpUnderTheLowSpeedLimit) {
+    LocalHttpServer server;
+    server.Route("/stall", [](const auto&) {
+        Reply reply;
+        reply.hang = true;
+        return reply;
+    });
+    eng::HttpLimits limits = QuickLimits();
+    limits.totalTimeout = std::chrono::milliseconds(60'000);
+    limits.lowSpeedTime = std::chrono::seconds(1);
+    auto fetch = eng::HttpFetch::Get(server.Url("/stall"), limits);
+    WaitDone(*fetch);
+    EXPECT_NE(fetch->Error().find("too slow"), std::string::npos) << fetch->Error();
+}
+
 TEST(HttpFetch, AServerThatNeverAnswersRunsIntoTheTimeLimit) {
     LocalHttpServer server;
     server.Route("/hang", [](const auto&) {

@@ -26,20 +26,20 @@ class ExtractZipTest : public ::testing::Test {
 };
 
 TEST_F(ExtractZipTest, InstallsFilesAndFoldersReplacingOldFiles) {
-    home.Write("out/ResTxt/HeroConfig_txtpkg.bytes", "old");
+    home.Write("out/ResIcon/h1_iconpkg.png", "old");
     home.Write("out/keep.txt", "untouched");
     const std::string archive = WriteArchive(MakeZip({
-        {"ResTxt/", ""},
-        {"ResTxt/HeroConfig_txtpkg.bytes", "new hero table"},
+        {"ResIcon/", ""},
+        {"ResIcon/h1_iconpkg.png", "new icon"},
         {"ResBundle/a_uipkg.assetBundle", std::string(300000, 'u')},
         {"empty/", ""},
     }));
     float last = 0.0f;
     const auto installed =
-        game::ExtractZip(archive, Out().string(), limits, [&last](float p) { last = p; });
-    EXPECT_THAT(installed,
-                ElementsAre("ResTxt/HeroConfig_txtpkg.bytes", "ResBundle/a_uipkg.assetBundle"));
-    EXPECT_EQ(ReadFile(Out() / "ResTxt/HeroConfig_txtpkg.bytes"), "new hero table");
+        game::ExtractZip(archive, Out().string(), limits, game::EUpdateRoute::Archive,
+                         [&last](float p) { last = p; });
+    EXPECT_THAT(installed, ElementsAre("ResIcon/h1_iconpkg.png", "ResBundle/a_uipkg.assetBundle"));
+    EXPECT_EQ(ReadFile(Out() / "ResIcon/h1_iconpkg.png"), "new icon");
     EXPECT_EQ(ReadFile(Out() / "ResBundle/a_uipkg.assetBundle").size(), 300000u);
     EXPECT_EQ(ReadFile(Out() / "keep.txt"), "untouched");
     EXPECT_TRUE(std::filesystem::is_directory(Out() / "empty"));
@@ -48,6 +48,24 @@ TEST_F(ExtractZipTest, InstallsFilesAndFoldersReplacingOldFiles) {
     EXPECT_EQ(FilesUnder(Out()).size(), 3u);
     for (const auto& entry : std::filesystem::directory_iterator(Out()))
         EXPECT_FALSE(entry.path().filename().string().starts_with(".unzip")) << entry.path();
+}
+
+// Python's zipfile.writestr, among others, records permission bits without a file type.
+TEST_F(ExtractZipTest, EntriesWithPermissionsButNoFileTypeAreRegularFiles) {
+    const std::string archive =
+        WriteArchive(MakeZip({{"a.txt", "plain", 0644}, {"ResBundle/b", "bundle", 0600}}));
+    EXPECT_THAT(game::ExtractZip(archive, Out().string(), limits),
+                ElementsAre("a.txt", "ResBundle/b"));
+    EXPECT_EQ(ReadFile(Out() / "a.txt"), "plain");
+}
+
+TEST_F(ExtractZipTest, OnlyTheShippedArchiveMayBringTheResourceList) {
+    const std::string archive = WriteArchive(MakeZip({{"Version/ResourceData.bytes", "a:b"}}));
+    EXPECT_THROW(game::ExtractZip(archive, Out().string(), limits, game::EUpdateRoute::Archive),
+                 std::runtime_error);
+    EXPECT_THAT(
+        game::ExtractZip(archive, Out().string(), limits, game::EUpdateRoute::ShippedArchive),
+        ElementsAre("Version/ResourceData.bytes"));
 }
 
 TEST_F(ExtractZipTest, ABadArchiveInstallsNothingAndNamesTheFault) {
@@ -83,6 +101,23 @@ TEST_F(ExtractZipTest, ABadArchiveInstallsNothingAndNamesTheFault) {
          "\"a\\x07.txt\": control character"},
         {"symbolic link", MakeZip({{"a.txt", "x"}, {"link", "/etc/passwd", S_IFLNK | 0777}}),
          limits, "\"link\": symbolic link"},
+        {"device", MakeZip({{"a.txt", "x"}, {"dev", "", S_IFCHR | 0666}}), limits,
+         "\"dev\": not a regular file"},
+        {"the save", MakeZip({{"a.txt", "x"}, {"battledata", "new player"}}), limits,
+         "\"battledata\": a file of the player or the game"},
+        {"the save in other letters", MakeZip({{"BattleData.tmp-1", "x"}}), limits,
+         "a file of the player or the game"},
+        {"the save's temporary file", MakeZip({{".battledata.tmp-AbC123", "x"}}), limits,
+         "a hidden name"},
+        {"a folder over the save", MakeZip({{"battledata/", ""}}), limits,
+         "a file of the player or the game"},
+        {"the lock", MakeZip({{"tencards.lock", "x"}}), limits, "a file of the player or the game"},
+        {"the resource list", MakeZip({{"Version/ResourceData.bytes", "x:y"}}), limits,
+         "a file of the player or the game"},
+        {"a game table", MakeZip({{"ResTxt/HeroConfig_txtpkg.bytes", "x"}}), limits,
+         "game tables come only through the table list"},
+        {"the table list", MakeZip({{"restxt/md5_list.txt", "x"}}), limits,
+         "a file of the player or the game"},
         {"twice", twice, limits, "cannot open"},
         {"too many entries", MakeZip({{"a", "1"}, {"b", "2"}, {"c", "3"}}), few,
          "more than 2 entries"},

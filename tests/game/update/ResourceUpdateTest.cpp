@@ -36,14 +36,14 @@ class ResourceUpdateTest : public updatetest::UpdateFixture {
 
 TEST_F(ResourceUpdateTest, ANewServerVersionIsDownloadedExtractedAndRemembered) {
     server.Serve("/r12.zip", MakeZip({{"ResBundle/a_uipkg.assetBundle", "bundle v12"},
-                                      {"ResTxt/HeroConfig_txtpkg.bytes", "hero v12"}}));
+                                      {"ResIcon/h1_iconpkg.png", "icon v12"}}));
     ServeVersion(0, 12, "/r12.zip");
     ASSERT_TRUE(RunVersionCheck());
     EXPECT_EQ(Resources().journal.State(), game::EUpdateState::Done)
         << Joined(Resources().journal.Lines());
     EXPECT_EQ(Resources().clientResVersion, 12);
     EXPECT_EQ(ReadFile(Data() / "ResBundle/a_uipkg.assetBundle"), "bundle v12");
-    EXPECT_EQ(ReadFile(Data() / "ResTxt/HeroConfig_txtpkg.bytes"), "hero v12");
+    EXPECT_EQ(ReadFile(Data() / "ResIcon/h1_iconpkg.png"), "icon v12");
     // Checked again after the install, which finds nothing more to do; the archive is gone.
     EXPECT_EQ(server.Count("/version.txt"), 2);
     EXPECT_EQ(server.Count("/r12.zip"), 1);
@@ -71,11 +71,21 @@ TEST_F(ResourceUpdateTest, ABadArchiveFromTheServerInstallsNothing) {
         {"traversal", MakeZip({{"a.txt", "new"}, {"../../escaped.txt", "evil"}}),
          "refused entry \"../../escaped.txt\""},
         {"not an archive", "<html>maintenance</html>", "cannot open"},
+        {"the save", MakeZip({{"a.txt", "new"}, {"battledata", "a new player"}}),
+         "refused entry \"battledata\": a file of the player or the game"},
+        {"a game table", MakeZip({{"a.txt", "new"}, {"ResTxt/HeroConfig_txtpkg.bytes", "x"}}),
+         "refused entry \"ResTxt/HeroConfig_txtpkg.bytes\": game tables come only through"},
+        {"the table list", MakeZip({{"ResTxt/md5_list.txt", "HeroConfig_txtpkg.bytes:x"}}),
+         "refused entry \"ResTxt/md5_list.txt\""},
+        {"the version record", MakeZip({{"Version/ClientResVersion.txt", "99"}}),
+         "refused entry \"Version/ClientResVersion.txt\""},
     };
+    const std::string save = "the player's progress";
     for (const auto& c : cases) {
         game::UpdateManager::ResetInstance();
         std::filesystem::remove_all(Data());
         WriteData("a.txt", "old");
+        WriteData("battledata", save);
         server.Serve("/r7.zip", c.bytes);
         ServeVersion(0, 7, "/r7.zip");
         log.Clear();
@@ -87,8 +97,10 @@ TEST_F(ResourceUpdateTest, ABadArchiveFromTheServerInstallsNothing) {
         EXPECT_THAT(errors[0], HasSubstr("server data error url=" + server.Url("/r7.zip")))
             << c.what;
         EXPECT_THAT(errors[0], HasSubstr(c.reason)) << c.what;
-        EXPECT_EQ(FilesUnder(home.Path()), (std::set<std::string>{"persistent/android/a.txt"}))
+        EXPECT_EQ(FilesUnder(home.Path()), (std::set<std::string>{"persistent/android/a.txt",
+                                                                  "persistent/android/battledata"}))
             << c.what;
+        EXPECT_EQ(ReadFile(Data() / "battledata"), save) << c.what;
     }
 }
 
@@ -144,9 +156,9 @@ TEST_F(ResourceUpdateTest, AServerThatAlwaysHasANewVersionIsStopped) {
 }
 
 TEST_F(ResourceUpdateTest, TheShippedArchiveIsUnpackedBeforeTheServerIsAsked) {
-    home.Write("streaming/Resource.zip",
-               MakeZip({{"Version/ResourceData.bytes", "a.txt:" + Md5Hex("shipped")},
-                        {"a.txt", "shipped"}}));
+    assets.Write("Resource.zip",
+                 MakeZip({{"Version/ResourceData.bytes", "a.txt:" + Md5Hex("shipped")},
+                          {"a.txt", "shipped"}}));
     ServeVersion(0, 0, "/none.zip");
     ASSERT_TRUE(RunVersionCheck());
     EXPECT_EQ(Resources().journal.State(), game::EUpdateState::Done)
@@ -175,8 +187,10 @@ TEST_F(ResourceUpdateTest, ChangedResourceFilesAreFetchedUnpackedAndVerified) {
     server.Serve("/old.bytes.gz", Gzip("old v2"));
     server.Serve("/ResBundle/new.assetBundle.gz", Gzip("new", 2));
     ASSERT_TRUE(RunListCheck());
-    EXPECT_EQ(Resources().listJournal.State(), game::EUpdateState::Done)
+    // The rest is installed, but the refused entry fails the step.
+    EXPECT_EQ(Resources().listJournal.State(), game::EUpdateState::Failed)
         << Joined(Resources().listJournal.Lines());
+    EXPECT_THAT(Resources().listJournal.Error(), HasSubstr("refused \"../escape.bytes\""));
     EXPECT_EQ(server.Count("/same.bytes.gz"), 0);
     EXPECT_EQ(ReadFile(Data() / "old.bytes"), "old v2");
     EXPECT_EQ(ReadFile(Data() / "ResBundle/new.assetBundle"), "new");
@@ -213,6 +227,53 @@ TEST_F(ResourceUpdateTest, ATruncatedOrWrongGzipFileInstallsNothing) {
             << what;
         EXPECT_EQ(FilesUnder(Data()), (std::set<std::string>{"big.bytes"})) << what;
     }
+}
+
+TEST_F(ResourceUpdateTest, TheResourceListCannotReachTheSaveTheTablesOrTheRecords) {
+    const std::string save = "the player's progress";
+    WriteData("battledata", save);
+    const char* refused[] = {"battledata",
+                             "battledata.damaged-1",
+                             "BATTLEDATA",
+                             "settings.txt",
+                             "tencards.log.1",
+                             "analytics.jsonl",
+                             "tencards.lock",
+                             "ResTxt/HeroConfig_txtpkg.bytes",
+                             "ResTxt/md5_list.txt",
+                             "Version/ResourceData.bytes",
+                             "Version/ClientResVersion.txt",
+                             "12.zip",
+                             ".hidden"};
+    std::string list;
+    for (const char* name : refused) {
+        list += std::string(name) + ":" + Md5Hex("evil") + "#";
+        server.Serve("/" + std::string(name) + ".gz", Gzip("evil"));
+    }
+    server.Serve("/Version/ResourceData.bytes.gz", Gzip(list + "ok.bytes:" + Md5Hex("ok")));
+    server.Serve("/ok.bytes.gz", Gzip("ok"));
+    ASSERT_TRUE(RunListCheck());
+    EXPECT_EQ(Resources().listJournal.State(), game::EUpdateState::Failed);
+    EXPECT_THAT(Resources().listJournal.Error(), HasSubstr("refused \"battledata\""));
+    EXPECT_THAT(Resources().listJournal.Error(),
+                HasSubstr("(and " + std::to_string(std::size(refused) - 1) + " more refused)"));
+    EXPECT_EQ(ReadFile(Data() / "battledata"), save);
+    EXPECT_EQ(ReadFile(Data() / "ok.bytes"), "ok");
+    EXPECT_EQ(FilesUnder(Data()),
+              (std::set<std::string>{"Version/ResourceData.bytes", "battledata", "ok.bytes"}));
+    // Only the list and the one acceptable file were asked for.
+    EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+TEST_F(ResourceUpdateTest, AVersionReplyIsLoggedOnlyAsAShortPrefix) {
+    Resources().journal.Begin();
+    Resources().CheckBack(R"({"ret":2,"pad":")" + std::string(5000, 'x') + "\x01\"}");
+    const auto messages = log.Texts(eng::LogLevel::Message);
+    const auto line = std::find_if(messages.begin(), messages.end(),
+                                   [](const auto& m) { return m.starts_with("checkBack info="); });
+    ASSERT_NE(line, messages.end());
+    EXPECT_LT(line->size(), 300u);
+    EXPECT_THAT(*line, HasSubstr("bytes)"));
 }
 
 }  // namespace

@@ -26,7 +26,9 @@ class UpdateCommandTest : public updatetest::UpdateFixture {
 };
 
 TEST_F(UpdateCommandTest, UpdatesTablesAndResourcesAndSaysWhat) {
-    const std::string hero = updatetest::HeroTableBlob("hero v2");
+    const std::string hero = updatetest::TableFiles(updatetest::WithHeroRow(1, [](auto& row) {
+                                 row.__set_model("hero v2");
+                             })).at("HeroConfig_txtpkg.bytes");
     server.Serve("/md5_list.txt", "HeroConfig_txtpkg.bytes:" + Md5Hex(hero));
     server.Serve("/HeroConfig_txtpkg.bytes", hero);
     server.Serve("/version.txt",

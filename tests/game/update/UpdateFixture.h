@@ -18,6 +18,7 @@
 #include "game/update/UpdateManager.h"
 #include "tests/engine/net/LocalHttpServer.h"
 #include "tests/engine/resources/TempFolder.h"
+#include "tools/tablec/SourceFolder.h"
 #include "tools/tablec/TableCompiler.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -35,6 +37,49 @@
 #include <vector>
 
 namespace updatetest {
+
+inline std::string Blob(const std::vector<std::uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The tables compiled from the project's content folder, once per process.
+inline const tablec::CompiledTables& ContentTables() {
+    static const tablec::CompiledTables tables = [] {
+        const char* source = std::getenv("TC_TEST_SOURCE_DIR");
+        if (source == nullptr)
+            throw std::runtime_error("TC_TEST_SOURCE_DIR is not set");
+        tablec::Sources sources;
+        sources.tablesDir = std::string(source) + "/content/tables";
+        sources.textsDir = std::string(source) + "/content/texts";
+        if (tablec::ReadSourceFolder(sources.tablesDir, sources.tables) ||
+            tablec::ReadSourceFolder(sources.textsDir, sources.texts))
+            throw std::runtime_error("cannot read the content folder");
+        auto compiled = tablec::Compile(sources);
+        if (!compiled.Ok())
+            throw std::runtime_error("the content does not compile: " + compiled.errors.front());
+        return compiled.tables;
+    }();
+    return tables;
+}
+
+// The three table files of `tables`, file name to bytes.
+inline std::map<std::string, std::string> TableFiles(const tablec::CompiledTables& tables) {
+    return {
+        {"HeroConfig_txtpkg.bytes", Blob(game::ThriftSerialize::Serialize(tables.hero))},
+        {"SceneConfig_txtpkg.bytes", Blob(game::ThriftSerialize::Serialize(tables.scene))},
+        {"LanguageConfig_txtpkg.bytes", Blob(game::ThriftSerialize::Serialize(tables.language))}};
+}
+
+// The content tables with the row `id` of the entity table changed by `change`.
+template <typename Change>
+tablec::CompiledTables WithHeroRow(std::int32_t id, Change change) {
+    tablec::CompiledTables tables = ContentTables();
+    for (auto& row : tables.hero.Data) {
+        if (row.id == id)
+            change(row);
+    }
+    return tables;
+}
 
 // A table blob that decodes: one row, whose text field carries `version`.
 inline std::string HeroTableBlob(const std::string& version) {
@@ -162,15 +207,18 @@ inline std::string ReadFile(const std::filesystem::path& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// A fresh update subsystem: a temporary home holding the data and streaming-assets folders,
-// a world with the node "AppMain", the timer service, quick HTTP limits and a local server.
+// A fresh update subsystem: a temporary home holding the data folder, an asset folder with the
+// shipped tables, a world with the node "AppMain", the timer service, quick HTTP limits and a
+// local server.
 class UpdateFixture : public ::testing::Test {
   protected:
     UpdateFixture() {
         ResetAll();
         eng::AppPaths::SetPersistentDataPath((home.Path() / "persistent").string());
-        eng::AppPaths::SetStreamingAssetsPath((home.Path() / "streaming").string());
-        std::filesystem::create_directories(home.Path() / "streaming");
+        eng::AppPaths::SetStreamingAssetsPath(assets.Path().string());
+        // The tables the game ships with, which new tables are checked beside.
+        for (const auto& [name, bytes] : TableFiles(ContentTables()))
+            assets.Write("ResTxt/" + name, bytes);
         eng::HttpLimits limits;
         limits.connectTimeout = std::chrono::milliseconds(2000);
         limits.totalTimeout = std::chrono::milliseconds(3000);
@@ -238,6 +286,8 @@ class UpdateFixture : public ::testing::Test {
 
     eng::LogCapture log;
     TempFolder home;
+    // The game's asset folder (the streaming assets).
+    TempFolder assets;
     LocalHttpServer server;
     std::unique_ptr<eng::World> world;
 };
