@@ -32,7 +32,9 @@ int main(int argc, char** argv) {
         // New tables are checked against the shipped ones, so the update needs the assets too.
         if (!game::PrepareRun(parsed.options, executable))
             return 1;
-        return game::RunContentUpdate(*parsed.options.updateUrl, std::cout, std::cerr);
+        game::UpdateCommandOptions update;
+        update.caFile = parsed.options.updateCaFile.value_or("");
+        return game::RunContentUpdate(*parsed.options.updateUrl, std::cout, std::cerr, update);
     }
     game::SetUpGame();
     return game::RunGame(parsed.options, executable);

@@ -39,6 +39,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--data-dir", &o.dataDir},          {"--assets", &o.assetsDir},
         {"--screenshot", &o.screenshotFile}, {"--script", &o.scriptFile},
         {"--update", &o.updateUrl},          {"--report", &o.reportFile},
+        {"--update-ca", &o.updateCaFile},
     };
     // Whole numbers of the bot, with the least each may be.
     struct Count {
@@ -150,6 +151,8 @@ std::string UsageText() {
            "  --screenshot FILE   write the last frame to FILE as PNG\n"
            "  --script FILE       run the commands of a script file\n"
            "  --update URL        update the tables and resources from an update server\n"
+           "  --update-ca FILE    with --update: trust the certificates in FILE instead of\n"
+           "                      the system's\n"
            "  --fullscreen        start in full screen\n"
            "  --windowed          start in a window\n"
            "  --gm                open the developer console (toggle it with the ` key)\n"

@@ -21,6 +21,8 @@ struct LaunchOptions {
     std::optional<std::string> scriptFile;
     // Run the content update against this server instead of the game.
     std::optional<std::string> updateUrl;
+    // Certificates the update trusts instead of the system's (a private update server).
+    std::optional<std::string> updateCaFile;
     bool fullscreen = false;
     bool windowed = false;
     // Open the developer console at start.

@@ -1,6 +1,7 @@
 #include "game/update/UpdateCommand.h"
 
 #include "engine/core/World.h"
+#include "engine/net/HttpLimits.h"
 #include "game/core/TimerManager.h"
 #include "game/resources/FilePath.h"
 #include "game/update/UpdataDataManger.h"
@@ -52,6 +53,11 @@ int RunContentUpdate(const std::string& serverUrl, std::ostream& out, std::ostre
     std::string url = serverUrl;
     while (url.ends_with('/'))
         url.pop_back();
+    if (!options.caFile.empty()) {
+        eng::HttpLimits limits = eng::HttpLimits::Defaults();
+        limits.caFile = options.caFile;
+        eng::HttpLimits::SetDefaults(limits);
+    }
 
     eng::World world;
     world.KeepAcrossLoads(world.CreateRoot("AppMain"));

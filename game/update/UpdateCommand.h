@@ -9,6 +9,8 @@ namespace game {
 struct UpdateCommandOptions {
     // The whole update gives up after this long.
     std::chrono::seconds limit{600};
+    // Certificates to trust instead of the system's; empty for the system's.
+    std::string caFile;
 };
 
 // The "--update URL" command: runs the table update and then the resource update (version

@@ -298,6 +298,15 @@ void UpdateManager::CheckBack(const std::string& info) {
     CheckOrDownLoadNewVersion();
 }
 
+// A "url" without a scheme names a file on the update server itself, so a published folder
+// works wherever it is served.
+std::string UpdateManager::ArchiveUrl() const {
+    const std::string lower = Lower(serverUrl.substr(0, 8));
+    if (lower.starts_with("http://") || lower.starts_with("https://"))
+        return serverUrl;
+    return ListedFileUrl(UpdateResUrl, serverUrl);
+}
+
 void UpdateManager::CheckOrDownLoadNewVersion() {
     if (serverResVersion != 0 && serverResVersion != clientResVersion) {
         DownLoadHelper* helper = DownLoadHelper::GetInstance();
@@ -307,7 +316,7 @@ void UpdateManager::CheckOrDownLoadNewVersion() {
         }
         const std::string zip = DataFile(std::to_string(serverResVersion) + ".zip");
         helper->StartDownload(
-            serverUrl, zip, DataFolder(),
+            ArchiveUrl(), zip, DataFolder(),
             [this, zip](const DownloadResult& result) { OnVersionDownloaded(zip, result); },
             [this](float progress) { sendLoadingEvent("download", progress); });
         return;

@@ -78,6 +78,9 @@ class UpdateManager : public Singleton<UpdateManager> {
     void OnResourceListDownloaded(const std::string& url, const DownloadResult& result);
     void OnGZFileDownloaded(const std::string& name, const std::string& url,
                             const DownloadResult& result);
+    // The version archive's URL: "url" of the reply, taken relative to the server when it has
+    // no scheme.
+    std::string ArchiveUrl() const;
     void LoadClientVersion();
     void SaveClientVersion();
     void NoteInstalled(UpdateJournal& log, const std::string& url, const DownloadResult& result);
