@@ -19,7 +19,7 @@ class UpdateCommandTest : public updatetest::UpdateFixture {
     int Run(const std::string& url) {
         out.str("");
         err.str("");
-        return game::RunContentUpdate(url, out, err, {std::chrono::seconds(60)});
+        return game::RunContentUpdate(url, out, err, {std::chrono::seconds(60), ""});
     }
     std::ostringstream out;
     std::ostringstream err;
