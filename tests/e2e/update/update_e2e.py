@@ -228,7 +228,8 @@ http {{
     }}
 }}
 """)
-    server = subprocess.Popen([harness.args.nginx, "-c", config, "-p", nginx_dir],
+    server = subprocess.Popen([harness.args.nginx, "-c", config, "-p", nginx_dir, "-e",
+                               os.path.join(nginx_dir, "error.log")],
                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     try:
         for port in (http_port, https_port):

@@ -1,6 +1,6 @@
 #include "game/player/SaveFile.h"
-#include "game/tables/LanguageList.h"
 #include "game/resources/FileUtils.h"
+#include "game/tables/LanguageList.h"
 #include "game/update/UpdataDataManger.h"
 #include "tests/game/update/UpdateFixture.h"
 
