@@ -9,13 +9,26 @@
 #include <thrift/protocol/TCompactProtocol.h>
 #include <thrift/transport/TBufferTransports.h>
 
+#include "game/tables/TableChecks.h"
 #include "game/tables/ThriftSerialize.h"
 
 namespace fuzz {
 
+// The rules the content update applies to a downloaded table, beside empty other tables.
+inline void RunTableRules(const game::HeroConfigTable& table) {
+    game::CheckDecodedTables(table, {}, {});
+}
+inline void RunTableRules(const game::SceneConfigTable& table) {
+    game::CheckDecodedTables({}, table, {});
+}
+inline void RunTableRules(const game::LanguageConfigTable& table) {
+    game::CheckDecodedTables({}, {}, table);
+}
+
 // Decodes one input as a table blob and checks what must hold for every input: the decoder
 // raises only Thrift errors, agrees with the generated reader on success and failure and on
-// the rows, and a decoded table written out again decodes to itself.
+// the rows, the table rules judge any decoded table without failing, and a decoded table
+// written out again decodes to itself.
 template <class Table>
 int FuzzTable(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
@@ -40,6 +53,7 @@ int FuzzTable(const std::uint8_t* data, std::size_t size) {
     if (!decodedOk) {
         return 0;
     }
+    RunTableRules(decoded);
 
     auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
     apache::thrift::protocol::TCompactProtocolT<apache::thrift::transport::TMemoryBuffer> out(
