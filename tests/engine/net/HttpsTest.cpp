@@ -1,4 +1,5 @@
 #include "engine/net/HttpFetch.h"
+#include "tests/engine/net/LocalHttpServer.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,24 @@ TEST(Https, CertificatesAndHostNamesAreVerified) {
     const std::string wrongHost = Fetch("https://localhost:" + port + "/hello", limits, text);
     EXPECT_NE(wrongHost.find("subject name"), std::string::npos) << wrongHost;
     EXPECT_EQ(text, "");
+}
+
+TEST(Https, ARedirectToPlainHttpIsNotFollowed) {
+    TlsServer server;
+    ASSERT_GT(server.port, 0) << "the test HTTPS server did not start";
+    testing_support::LocalHttpServer plain;
+    plain.Serve("/hello", "plain hello");
+    eng::HttpLimits limits;
+    limits.connectTimeout = std::chrono::milliseconds(5000);
+    limits.totalTimeout = std::chrono::milliseconds(10000);
+    limits.caFile = server.certFile;
+    std::string text;
+    const std::string error = Fetch("https://127.0.0.1:" + std::to_string(server.port) +
+                                        "/to-http/" + std::to_string(plain.Port()),
+                                    limits, text);
+    EXPECT_NE(error.find("from https to http"), std::string::npos) << error;
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(plain.Count("/hello"), 0);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 """An HTTPS server on 127.0.0.1 for the TLS tests.
 
 Usage: tls_server.py CERT KEY LIFETIME_SECONDS
-Prints the port it listens on, answers GET /hello with "hello", and exits after the lifetime.
+Prints the port it listens on, answers GET /hello with "hello", redirects GET /to-http/PORT to
+http://127.0.0.1:PORT/hello, and exits after the lifetime.
 """
 import http.server
 import ssl
@@ -11,6 +12,12 @@ import threading
 
 class Hello(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
+        if self.path.startswith("/to-http/"):
+            self.send_response(302)
+            self.send_header("Location", "http://127.0.0.1:%s/hello" % self.path[len("/to-http/"):])
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         body = b"hello" if self.path == "/hello" else b"not found"
         self.send_response(200 if self.path == "/hello" else 404)
         self.send_header("Content-Length", str(len(body)))
