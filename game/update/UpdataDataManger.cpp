@@ -204,10 +204,31 @@ void UpdataDataManger::InstallFetched() {
         journal.Fail(why);
         return;
     }
+    // Every new table is written beside its old one first, so a full disk cannot leave a mix
+    // of new and old tables; the renames that follow cannot run out of space.
+    std::vector<std::string> written;
+    auto dropWritten = [&written] {
+        std::error_code ec;
+        for (const std::string& path : written)
+            std::filesystem::remove(path + ".next", ec);
+    };
     for (const auto& [name, bytes] : fetched_) {
+        const std::string path = FilePath::GetDataFilePath(localres + name, false);
         std::string error;
-        if (!WriteUpdateFile(FilePath::GetDataFilePath(localres + name, false), bytes, error)) {
+        if (!WriteUpdateFile(path + ".next", bytes, error)) {
+            dropWritten();
             journal.Fail(error);
+            return;
+        }
+        written.push_back(path);
+    }
+    for (const auto& [name, bytes] : fetched_) {
+        const std::string path = FilePath::GetDataFilePath(localres + name, false);
+        std::error_code ec;
+        std::filesystem::rename(path + ".next", path, ec);
+        if (ec) {
+            dropWritten();
+            journal.Fail("cannot install " + path + ": " + ec.message());
             return;
         }
         journal.Note("installed " + localres + name);
