@@ -1,14 +1,19 @@
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/AppPaths.h"
+#include "engine/core/Settings.h"
 #include "engine/resources/AssetFolder.h"
 #include "game/app/Application.h"
 #include "game/app/CommandLine.h"
+#include "game/screens/MenuSetup.h"
 #include "game/setup/GameRunner.h"
 #include "game/setup/GameSetup.h"
+#include "game/tables/Language.h"
 #include "game/update/UpdateCommand.h"
+#include "game/update/UpdateNotice.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -34,7 +39,18 @@ int main(int argc, char** argv) {
             return 1;
         game::UpdateCommandOptions update;
         update.caFile = parsed.options.updateCaFile.value_or("");
-        return game::RunContentUpdate(*parsed.options.updateUrl, std::cout, std::cerr, update);
+        const int status =
+            game::RunContentUpdate(*parsed.options.updateUrl, std::cout, std::cerr, update);
+        if (status == 1) {
+            auto& settings = eng::Settings::Instance();
+            std::optional<int> stored;
+            if (settings.HasKey(game::Language::LanguageTag))
+                stored = settings.GetInt(game::Language::LanguageTag, 0);
+            std::cerr << game::UpdateFailureNotice(
+                             game::StartLanguage(stored, game::SystemLocale()))
+                      << "\n";
+        }
+        return status;
     }
     game::SetUpGame();
     return game::RunGame(parsed.options, executable);

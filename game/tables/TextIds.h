@@ -47,15 +47,17 @@ inline constexpr std::int32_t guankanyige = 2034;
 // Asked for by number: the settings screen's tip line (also tutorial text 5) and the story.
 inline constexpr std::int32_t settingsTip = 1033;
 inline constexpr std::int32_t story = 1999;
+// The headline of a content update that refused or failed something.
+inline constexpr std::int32_t updateRefused = 1140;
 
 // Every id above once, in ascending order; the shipped texts must cover all of them.
 inline constexpr auto kAll = [] {
-    std::array<std::int32_t, 59> ids{};
+    std::array<std::int32_t, 60> ids{};
     std::size_t n = 0;
     for (std::int32_t id = 1000; id <= 1052; ++id) {
         ids[n++] = id;
     }
-    for (std::int32_t id : {1999, 2025, 2027, 2028, 2032, 2034}) {
+    for (std::int32_t id : {1140, 1999, 2025, 2027, 2028, 2032, 2034}) {
         ids[n++] = id;
     }
     return ids;

@@ -28,6 +28,7 @@ import threading
 import zipfile
 
 PROCESS_SECONDS = 120
+PLAYER_NOTICE = "部分更新被拒绝或失败"
 START_MENU_SCRIPT = """\
 # The start menu of the player of the save: 1234 gold.
 wait 2
@@ -138,6 +139,9 @@ class Harness:
             problems.append(f"exit {result.returncode}, expected 0")
         if not expect_ok and result.returncode == 0:
             problems.append("exit 0, expected a failure")
+        # The player is told in the game's language (the first under the C locale).
+        if not expect_ok and PLAYER_NOTICE not in result.stderr:
+            problems.append("the player was not told in their language")
         for text in expect_text:
             if text not in said:
                 problems.append(f"the output does not say {text!r}")

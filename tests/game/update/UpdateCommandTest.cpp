@@ -1,4 +1,5 @@
 #include "game/update/UpdateCommand.h"
+#include "game/update/UpdateNotice.h"
 #include "tests/game/update/UpdateFixture.h"
 
 #include <gmock/gmock.h>
@@ -68,6 +69,21 @@ TEST_F(UpdateCommandTest, FailuresGiveANonZeroStatus) {
         EXPECT_EQ(Run(bad), 2) << bad;
         EXPECT_THAT(err.str(), HasSubstr("--update needs an http:// or https:// URL")) << bad;
     }
+}
+
+TEST_F(UpdateCommandTest, ThePlayerIsToldInTheirLanguage) {
+    const std::pair<std::int32_t, const char*> cases[] = {
+        {3, "Part of the update was refused or failed."},
+        {8, "Ein Teil des Updates wurde abgelehnt"},
+        {1, "部分更新被拒绝或失败"},
+        {0, "部分更新被拒绝或失败"},
+        {99, "部分更新被拒绝或失败"},
+    };
+    for (const auto& [language, text] : cases)
+        EXPECT_THAT(game::UpdateFailureNotice(language), HasSubstr(text)) << language;
+    // Without a readable language table the English text still says it.
+    std::filesystem::remove_all(assets.Path() / "ResTxt");
+    EXPECT_THAT(game::UpdateFailureNotice(8), HasSubstr("Your progress is safe"));
 }
 
 }  // namespace
