@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class World;
+
+// One thing wrong with how a UI is laid out, as a person editing texts and templates needs it.
+struct LayoutFault {
+    // The node path of the widget at fault.
+    std::string widget;
+    // The label's text; empty for other widgets.
+    std::string text;
+    // What is wrong, in a few words, with the overshoot in design units.
+    std::string problem;
+};
+
+// Checks the UI of `world` as it would be drawn now: every label's text fits its box (no
+// dropped lines, nothing wider than a wrapping label) and stays inside the nearest widget
+// above it; no number is broken over two lines; no text runs partly onto a sibling's widget
+// or text; every widget stays on the screen. Widgets faded out or scrolled out of view are
+// left out.
+std::vector<LayoutFault> CheckLayout(const World& world);
+
+}  // namespace eng
