@@ -160,6 +160,9 @@ class Checker {
                 Add(d, "text runs " + Units(out, unitsPerPixel_) + " units outside " +
                            holder->node->Name());
         }
+        // A number on a badge of its own is meant to sit over the art beside it.
+        if (HasBadge(d, drawn))
+            return;
         for (const Drawn& other : drawn) {
             if (&other == &d || other.node == d.node || !other.node->Parent() ||
                 IsUnder(d.node, other.node) || IsUnder(other.node, d.node))
@@ -180,6 +183,15 @@ class Checker {
             if (Overlaps(d.text, theirs))
                 Add(d, "text overlaps " + other.node->Path().substr(Common(d.node, other.node)));
         }
+    }
+
+    static bool HasBadge(const Drawn& d, const std::vector<Drawn>& drawn) {
+        for (const Drawn& other : drawn) {
+            if (!other.label && other.node->Parent() == d.node &&
+                Overshoot(d.text, other.box) <= kSlackPixels)
+                return true;
+        }
+        return false;
     }
 
     // The nearest widget above the label, whose box the text must stay in.
