@@ -8,6 +8,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UITraversal.h"
 #include "engine/ui/Widget.h"
@@ -131,6 +132,8 @@ class Checker {
         for (const Drawn& d : drawn) {
             if (d.label)
                 CheckText(d, drawn);
+            if (d.node->GetComponentInParent<ScrollView>())
+                continue;
             const float out = Overshoot(d.text, screen_);
             if (out > kSlackPixels)
                 Add(d, "runs " + Units(out, unitsPerPixel_) + " units off the screen");
@@ -154,14 +157,15 @@ class Checker {
                        " units wider than its box");
         if (BreaksANumber(layout))
             Add(d, "a number breaks over two lines");
-        if (const Drawn* holder = Holder(d, drawn)) {
+        // A number on a badge of its own is meant to sit over the art beside it.
+        const bool badge = HasBadge(d, drawn);
+        if (const Drawn* holder = badge ? nullptr : Holder(d, drawn)) {
             const float out = Overshoot(d.text, holder->box);
             if (out > kSlackPixels)
                 Add(d, "text runs " + Units(out, unitsPerPixel_) + " units outside " +
                            holder->node->Name());
         }
-        // A number on a badge of its own is meant to sit over the art beside it.
-        if (HasBadge(d, drawn))
+        if (badge)
             return;
         for (const Drawn& other : drawn) {
             if (&other == &d || other.node == d.node || !other.node->Parent() ||
@@ -194,13 +198,31 @@ class Checker {
         return false;
     }
 
-    // The nearest widget above the label, whose box the text must stay in.
+    // The box the text must stay in: going up from the label, the smallest picture on an
+    // ancestor or on a child of it beside the label's branch that holds the label's anchor (a
+    // button for its caption, a row's frame for its name).
     static const Drawn* Holder(const Drawn& d, const std::vector<Drawn>& drawn) {
-        for (const Node* n = d.node->Parent(); n; n = n->Parent()) {
+        const Mat4 m = UIRoot::NodeToScreen(*d.node);
+        const float ax = m.m[0][3];
+        const float ay = m.m[1][3];
+        const Node* branch = d.node;
+        for (const Node* n = d.node->Parent(); n; branch = n, n = n->Parent()) {
+            // Text in a scroll view may run past the view: it scrolls.
+            if (n->GetComponent<ScrollView>())
+                return nullptr;
+            const Drawn* best = nullptr;
             for (const Drawn& other : drawn) {
-                if (other.node == n && other.widget != d.widget)
-                    return other.label ? nullptr : &other;
+                if (other.label || (other.node != n && (other.node->Parent() != n ||
+                                                        other.node == branch)))
+                    continue;
+                const Box& b = other.box;
+                if (ax < b.x0 || ax > b.x1 || ay < b.y0 || ay > b.y1)
+                    continue;
+                if (!best || b.Width() * b.Height() < best->box.Width() * best->box.Height())
+                    best = &other;
             }
+            if (best)
+                return best;
         }
         return nullptr;
     }

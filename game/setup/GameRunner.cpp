@@ -196,7 +196,7 @@ class GameSession final : public ScriptHost {
             GMUI::Instance().Open();
         }
         if (script_ && !script_->Finished())
-            script_->Tick(world_, *this, std::cout, std::cerr);
+            script_->Tick(world_, *this, options_.checkLayout ? quiet_ : std::cout, std::cerr);
         if (bot_ && !bot_->Finished()) {
             if (const int signal = StopSignals::Caught()) {
                 // Interrupted: the runs played so far are reported, the throwaway folder goes.
@@ -228,6 +228,8 @@ class GameSession final : public ScriptHost {
     eng::InputRouter router_;
     eng::UIFrame frame_;
     std::optional<ScriptRunner> script_;
+    // The layout check prints only its faults, not the answers of its console lines.
+    std::ostream quiet_{nullptr};
     std::unique_ptr<AutoPlayer> bot_;
     float frameSeconds_ = kDefaultFrameSeconds;
     eng::Fonts* fonts_ = nullptr;
