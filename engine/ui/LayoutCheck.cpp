@@ -123,9 +123,11 @@ class Checker {
             } else {
                 d.text = d.box;
             }
-            if (e.clipped && Overlap(d.box, {e.clip.x, e.clip.y, e.clip.x + e.clip.width,
-                                             e.clip.y + e.clip.height})
-                                 .Empty())
+            // Scrolled out of its view; off the screen itself is a fault, found below.
+            if (e.clipped && e.node->GetComponentInParent<ScrollView>() &&
+                Overlap(d.box,
+                        {e.clip.x, e.clip.y, e.clip.x + e.clip.width, e.clip.y + e.clip.height})
+                    .Empty())
                 continue;
             drawn.push_back(d);
         }
@@ -133,6 +135,9 @@ class Checker {
             if (d.label)
                 CheckText(d, drawn);
             if (d.node->GetComponentInParent<ScrollView>())
+                continue;
+            // Wholly outside, it is parked out of sight (a tip waiting to slide in).
+            if (!Overlaps(d.text, screen_))
                 continue;
             const float out = Overshoot(d.text, screen_);
             if (out > kSlackPixels)
@@ -212,8 +217,8 @@ class Checker {
                 return nullptr;
             const Drawn* best = nullptr;
             for (const Drawn& other : drawn) {
-                if (other.label || (other.node != n && (other.node->Parent() != n ||
-                                                        other.node == branch)))
+                if (other.label ||
+                    (other.node != n && (other.node->Parent() != n || other.node == branch)))
                     continue;
                 const Box& b = other.box;
                 if (ax < b.x0 || ax > b.x1 || ay < b.y0 || ay > b.y1)

@@ -29,11 +29,16 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     LaunchOptions& o = result.options;
 
     const std::map<std::string, bool*> flags = {
-        {"--help", &o.showHelp},         {"-h", &o.showHelp},
-        {"--version", &o.showVersion},   {"--headless", &o.headless},
-        {"--fullscreen", &o.fullscreen}, {"--windowed", &o.windowed},
-        {"--gm", &o.openConsole},        {"--autoplay", &o.autoplay},
-        {"--revive", &o.takeRevive},     {"--check-layout", &o.checkLayout},
+        {"--help", &o.showHelp},
+        {"-h", &o.showHelp},
+        {"--version", &o.showVersion},
+        {"--headless", &o.headless},
+        {"--fullscreen", &o.fullscreen},
+        {"--windowed", &o.windowed},
+        {"--gm", &o.openConsole},
+        {"--autoplay", &o.autoplay},
+        {"--revive", &o.takeRevive},
+        {"--check-layout", &o.checkLayout},
         {"--update-golden", &o.updateGolden},
     };
     const std::map<std::string, std::optional<std::string>*> paths = {

@@ -101,6 +101,14 @@ void RegisterCommands() {
              return Answer("achievement " + args[0] + ": " + args[1]);
          }});
     ConsoleCommands::Register(
+        {"teach", "teach 0|1", "marks the tutorial as not taken (0) or taken (1)",
+         [](const std::vector<std::string>& args) {
+             if (args.size() != 1)
+                 throw UsageError("0 or 1");
+             GameData::Instance().TeachID = ConsoleCommands::ParseInt(args[0], 0, 1);
+             return Answer("tutorial: " + args[0]);
+         }});
+    ConsoleCommands::Register(
         {"video", "video TYPE", "asks for a reward video (1 revive, 2 gold, 3 hero)",
          [](const std::vector<std::string>& args) {
              if (args.size() != 1)

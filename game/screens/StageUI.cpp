@@ -39,8 +39,7 @@ float StageUI::MaxScroll(const eng::Node& list, int rows) {
     // The last row's bottom edge at the bottom of the view, no further.
     const float lastBottom =
         static_cast<float>(rows - 1) * grid->CellHeight() + grid->CellHeight() * 0.5f;
-    const float viewBelowOrigin =
-        view->Height() * view->Pivot().y;
+    const float viewBelowOrigin = view->Height() * view->Pivot().y;
     return std::max(0.0f, lastBottom - viewBelowOrigin);
 }
 
@@ -78,8 +77,8 @@ void StageUI::OnCreate(UIBehaviourBase* uibase) {
     widgets::SetActive(templ, false);
     widgets::Reposition(list);
     if (list && lastUnlocked >= 3) {
-        const float y = std::min(static_cast<float>(lastUnlocked) * kItemHeight - 35.0f,
-                                 MaxScroll(*list, i));
+        const float y =
+            std::min(static_cast<float>(lastUnlocked) * kItemHeight - 35.0f, MaxScroll(*list, i));
         list->SetLocalPosition({0.0f, y, 0.0f});
     }
 }

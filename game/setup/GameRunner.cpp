@@ -3,9 +3,9 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include "engine/backends/headless/HeadlessApp.h"
 #include "engine/backends/sdl/Fonts.h"
@@ -175,8 +175,8 @@ class GameSession final : public ScriptHost {
         const std::filesystem::path diffFile = std::filesystem::absolute(name + "-diff.png");
         if (diff.sameSize) {
             eng::WritePng(diff.picture, diffFile);
-            message = name + ": " + std::to_string(diff.differingPixels) +
-                      " pixels differ from " + golden.string() + " (largest by " +
+            message = name + ": " + std::to_string(diff.differingPixels) + " pixels differ from " +
+                      golden.string() + " (largest by " +
                       std::to_string(diff.largestChannelDifference) + "); the new picture is " +
                       fresh.string() + ", the difference " + diffFile.string();
         } else {

@@ -138,7 +138,15 @@ INSTANTIATE_TEST_SUITE_P(
       height 100
 )",
                                       "runs 20 units off the screen", "UIRoot/P/card"},
-                      LayoutCheckCase{"FadedOutWidgetsAreLeftOut", R"(node P
+                      LayoutCheckCase{"WidgetParkedWhollyOffTheScreenIsLeftOut", R"(node P
+  node tip
+    position (0, 800)
+    component Sprite
+      width 600
+      height 100
+)",
+                        ""},
+        LayoutCheckCase{"FadedOutWidgetsAreLeftOut", R"(node P
   node card
     position (-330, 0)
     component Sprite

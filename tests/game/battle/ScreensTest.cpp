@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -434,6 +435,25 @@ TEST_F(ScreensTest, MovedCardsAndTheHeroSlideIntoTheirPlaces) {
     EXPECT_TRUE(Between(hero->LocalPosition().x, startX, GetCardPosition(4).x));
     Run(0.3f);
     EXPECT_TRUE(Same(hero->LocalPosition(), {GetCardPosition(4).x, BHero::heroY, 0}));
+}
+
+// The hero's card is wider than a board card: under the outer positions it moves in to stay on
+// the screen.
+TEST_F(ScreensTest, TheHeroCardStaysOnTheScreenAtTheOuterPositions) {
+    for (const auto& [board, target] :
+         std::vector<std::pair<std::string, int>>{{"1:gold 4;pos=2", 1}, {"5:gold 4;pos=4", 5}}) {
+        SetBoard(board);
+        Click(At(target)->Node());
+        Run(0.5f);
+        ASSERT_EQ(Logic().heroPos, target) << board;
+        eng::Node* hero = Hero().Node();
+        const float half = hero->Find("info")->GetComponent<eng::Widget>()->Width() * 0.5f;
+        EXPECT_LE(std::abs(hero->LocalPosition().x) + half, 360.0f) << board;
+        // Still on its own side of the board, beside its neighbour's place.
+        EXPECT_GT(std::abs(hero->LocalPosition().x),
+                  std::abs(GetCardPosition(target == 1 ? 2 : 4).x))
+            << board;
+    }
 }
 
 TEST_F(ScreensTest, BoardEffectsDrawAboveTheCardsCentredOnTheirCard) {
