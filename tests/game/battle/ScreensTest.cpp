@@ -531,7 +531,8 @@ TEST_F(ScreensTest, TheSellButtonShowsWhatTheWeaponFetches) {
     Click(sell);
     Run(0.5f);
     EXPECT_EQ(Logic().gold, 4);
-    EXPECT_EQ(Text(sell->Find("value")), "");
+    EXPECT_EQ(Text(sell->Find("value")), "0") << "an empty hand fetches nothing, and says so";
+    EXPECT_TRUE(sell->Find("coin")->ActiveSelf());
     EXPECT_FALSE(sell->GetComponent<eng::Button>()->IsEnabled()) << "nothing left to sell";
     EXPECT_FALSE(Panel("BattleUI")->Find("bottom/weapon")->ActiveSelf());
 }
