@@ -333,7 +333,10 @@ bool ScriptRunner::RunLine(const ScriptLine& line, eng::World& world, ScriptHost
         const std::string where = line.args[0] + " [" + language + "] ";
         for (const eng::LayoutFault& fault : eng::CheckLayout(world)) {
             // A screen left open under the next one would repeat its faults in every state.
-            if (!reported_.insert(language + fault.widget + fault.text + fault.problem).second)
+            if (!reported_
+                     .insert(language + '\n' + fault.widget + '\n' + fault.text + '\n' +
+                             fault.problem)
+                     .second)
                 continue;
             err << where << fault.widget;
             if (!fault.text.empty())
