@@ -9,6 +9,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteSource.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UITraversal.h"
 #include "engine/ui/Widget.h"
@@ -18,6 +20,9 @@ namespace {
 
 // Rounding of whole-pixel text and outlines: less than this is not a fault.
 constexpr float kSlackPixels = 1.5f;
+// The share of a sliced frame's border its drawn frame line takes: text inside it touches the
+// line.
+constexpr float kBorderLineShare = 0.3f;
 
 struct Box {
     float x0, y0, x1, y1;
@@ -166,9 +171,14 @@ class Checker {
         const bool badge = HasBadge(d, drawn);
         if (const Drawn* holder = badge ? nullptr : Holder(d, drawn)) {
             const float out = Overshoot(d.text, holder->box);
-            if (out > kSlackPixels)
+            if (out > kSlackPixels) {
                 Add(d, "text runs " + Units(out, unitsPerPixel_) + " units outside " +
                            holder->node->Name());
+            } else if (const float onBorder = Overshoot(d.text, Inner(*holder));
+                       onBorder > kSlackPixels) {
+                Add(d, "text runs " + Units(onBorder, unitsPerPixel_) +
+                           " units onto the border of " + holder->node->Name());
+            }
         }
         if (badge)
             return;
@@ -192,6 +202,25 @@ class Checker {
             if (Overlaps(d.text, theirs))
                 Add(d, "text overlaps " + other.node->Path().substr(Common(d.node, other.node)));
         }
+    }
+
+    // A sliced frame's box less the part of its borders the frame line takes, where text would
+    // touch the line; other pictures have no border.
+    static Box Inner(const Drawn& holder) {
+        const auto* sprite = dynamic_cast<const Sprite*>(holder.widget);
+        SpriteSource* source = Sprite::Source();
+        const SpriteFrame* frame = sprite && source && sprite->GetType() == Sprite::Type::Sliced
+                                       ? source->Find(sprite->SpriteName())
+                                       : nullptr;
+        if (!frame)
+            return holder.box;
+        const UIRect local = holder.widget->LocalRect();
+        const float sx = holder.box.Width() / std::max(local.Width(), 1e-3f);
+        const float sy = holder.box.Height() / std::max(local.Height(), 1e-3f);
+        return {holder.box.x0 + frame->borderLeft * kBorderLineShare * sx,
+                holder.box.y0 + frame->borderTop * kBorderLineShare * sy,
+                holder.box.x1 - frame->borderRight * kBorderLineShare * sx,
+                holder.box.y1 - frame->borderBottom * kBorderLineShare * sy};
     }
 
     static bool HasBadge(const Drawn& d, const std::vector<Drawn>& drawn) {

@@ -4,6 +4,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LayoutCheck.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteSource.h"
 #include "tests/engine/ui/UITestSupport.h"
 
 namespace eng {
@@ -145,8 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
       width 600
       height 100
 )",
-                        ""},
-        LayoutCheckCase{"FadedOutWidgetsAreLeftOut", R"(node P
+                                      ""},
+                      LayoutCheckCase{"FadedOutWidgetsAreLeftOut", R"(node P
   node card
     position (-330, 0)
     component Sprite
@@ -165,6 +167,54 @@ INSTANTIATE_TEST_SUITE_P(
 )",
                                       ""}),
     [](const auto& tc) { return std::string(tc.param.name); });
+
+using LayoutCheckBorderTest = test::UIFixture;
+
+// A sliced frame's line lies in its borders: text reaching into them touches the line.
+TEST_F(LayoutCheckBorderTest, TextOnASlicedFramesBorderIsNamed) {
+    auto source = std::make_shared<MapSpriteSource>();
+    SpriteFrame frame;
+    frame.width = frame.height = 100;
+    frame.borderLeft = frame.borderRight = frame.borderTop = frame.borderBottom = 20;
+    source->Add("card", frame);
+    Sprite::SetSource(source);
+    std::unique_ptr<Node> panel = ParseNodeTemplate(R"(node P
+  node card
+    component Sprite
+      sprite "card"
+      type Sliced
+      width 200
+      height 100
+    node name
+      position (0, 50)
+      component Label
+        text "Slime"
+        size 20
+        pivot (0.5, 1)
+  node plain
+    position (0, -200)
+    component Sprite
+      sprite "card"
+      width 200
+      height 100
+    node name
+      position (0, 50)
+      component Label
+        text "Slime"
+        size 20
+        pivot (0.5, 1)
+)",
+                                                    "case.node");
+    Instantiate(*panel, uiNode_);
+    std::vector<LayoutFault> faults = CheckLayout(*world_);
+    ASSERT_EQ(faults.size(), 1u) << "a simple sprite has no frame line";
+    EXPECT_EQ(faults[0].widget, "UIRoot/P/card/name");
+    EXPECT_EQ(faults[0].problem, "text runs 6 units onto the border of card");
+
+    Node* live = uiNode_->Find("P/card/name");
+    live->SetLocalPosition({0, 40, 0});
+    EXPECT_TRUE(CheckLayout(*world_).empty()) << "10 units in clears the line";
+}
 
 using LayoutCheckNumberTest = test::UIFixture;
 
