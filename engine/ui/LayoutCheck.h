@@ -19,9 +19,9 @@ struct LayoutFault {
 
 // Checks the UI of `world` as it would be drawn now: every label's text fits its box (no
 // dropped lines, nothing wider than a wrapping label) and stays inside the picture that holds
-// it, clear of a sliced frame's line; no number is broken over two lines; no text runs partly onto a sibling's widget
-// or text; no widget lies partly off the screen. Widgets faded out, scrolled out of view or
-// parked wholly off the screen are left out.
+// it, clear of a sliced frame's line; no number is broken over two lines; no text runs partly
+// onto a sibling's widget or text; no widget lies partly off the screen. Widgets faded out,
+// scrolled out of view or parked wholly off the screen are left out.
 std::vector<LayoutFault> CheckLayout(const World& world);
 
 }  // namespace eng
