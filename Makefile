@@ -1,5 +1,5 @@
 # One command to play, one to test. Everything installs what it needs first.
-.PHONY: all deps deps-play build play test bench fuzz format format-check clean
+.PHONY: all deps deps-play build play test bench fuzz format format-check clean golden
 
 JOBS ?= $(shell nproc)
 GEN := -G Ninja
@@ -31,6 +31,14 @@ test: deps
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	@$(MAKE) --no-print-directory fuzz
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Rewrites the golden pictures under tests/golden after an intended change of the look.
+golden: deps
+	cmake -S . -B $(TEST_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DTC_SANITIZE=ON -DTC_BUILD_TESTS=ON
+	cmake --build $(TEST_DIR) -j $(JOBS) --target tencards
+	@data=$$(mktemp -d) && trap 'rm -rf "$$data"' EXIT && \
+	  LC_ALL=C LANG=C $(TEST_DIR)/tencards --headless --dt 0.04 --data-dir "$$data" \
+	    --script tests/golden/pictures.script --golden-dir tests/golden --update-golden
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Release -DTC_BUILD_BENCH=ON

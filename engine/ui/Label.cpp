@@ -180,6 +180,29 @@ Vec2 Label::PrintedSize() {
     return {layout.width / layoutScale_, layout.height / layoutScale_};
 }
 
+UIRect Label::PrintedRect() {
+    const TextLayout& layout = CurrentLayout();
+    const float w = layout.width / layoutScale_;
+    const float h = layout.height / layoutScale_;
+    const UIRect rect = LocalRect();
+    const float box = overflow_ == Overflow::ResizeFreely ? w : rect.Width();
+    float left = rect.x0;
+    switch (EffectiveAlignment()) {
+        case TextAlignment::Left:
+            break;
+        case TextAlignment::Center:
+            left += (box - w) * 0.5f;
+            break;
+        case TextAlignment::Right:
+            left += box - w;
+            break;
+    }
+    float top = rect.y1;
+    if (overflow_ == Overflow::ClampContent)
+        top = rect.y1 - (rect.Height() - h) * (1.0f - Pivot().y);
+    return {left, top - h, left + w, top};
+}
+
 void Label::Prepare(const Mat4& toScreen) {
     const float pixelsPerUnit = PixelsPerUnit(toScreen);
     tooSmall_ = fontSize_ * pixelsPerUnit < 0.5f;

@@ -55,6 +55,11 @@ class Label : public Cloneable<Label, Widget> {
     Vec2 PrintedSize();
     // The layout at `pixelsPerUnit` screen pixels per design unit.
     const TextLayout& LayoutAt(float pixelsPerUnit);
+    // The layout at the scale the label was last drawn.
+    const TextLayout& CurrentLayout() { return LayoutAt(lastPixelsPerUnit_); }
+    // Where the laid-out text lies in the node's local design units (at the scale it was last
+    // drawn): wider than the widget when a word or number does not fit a line.
+    UIRect PrintedRect();
 
     void Prepare(const Mat4& toScreen) override;
     void Emit(const WidgetDrawContext& context) const override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/ui/UIChanges.h"
 
@@ -43,14 +44,55 @@ bool BreaksAnywhere(std::uint32_t cp) {
            (cp >= 0x20000 && cp <= 0x3FFFF);
 }
 
+// Japanese and Chinese line-breaking rules: closing brackets, punctuation, the long vowel mark,
+// iteration marks and small kana never start a line.
+bool NeverStartsALine(std::uint32_t cp) {
+    static constexpr std::u32string_view kChars =
+        U")]}»’”、。，．・：；！？‼⁇⁈⁉〉》」』】〕〗〙〟｠）］｝｣"
+        U"ー〜～゠‐–ヽヾゝゞ々〻％‰℃"
+        U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ"
+        U"ｧｨｩｪｫｬｭｮｯｰ";
+    return (cp >= 0x31F0 && cp <= 0x31FF) ||
+           kChars.find(static_cast<char32_t>(cp)) != std::u32string_view::npos;
+}
+
+// Opening brackets never end a line.
+bool NeverEndsALine(std::uint32_t cp) {
+    static constexpr std::u32string_view kChars = U"([{«‘“〈《「『【〔〖〘〝｟（［｛｢＄￥";
+    return kChars.find(static_cast<char32_t>(cp)) != std::u32string_view::npos;
+}
+
+// Whether a line may break between two neighbouring characters that are not spaces.
+bool MayBreakBetween(std::uint32_t before, std::uint32_t after) {
+    if (NeverStartsALine(after) || NeverEndsALine(before))
+        return false;
+    return BreaksAnywhere(before) || BreaksAnywhere(after);
+}
+
 enum class TokenKind { Word, Space, Newline };
 
-struct Token {
+struct Piece {
     int span;
-    TokenKind kind;
     std::string text;
-    // A character of a script without spaces: nothing joins it.
-    bool alone = false;
+    float width = 0.0f;
+};
+
+// What a line never breaks inside: a word, a glued group of CJK characters, a run of spaces.
+// A token may cross markup spans.
+struct Token {
+    TokenKind kind;
+    std::vector<Piece> pieces;
+    std::uint32_t lastCodePoint = 0;
+    bool hasDigit = false;
+    bool hasLetter = false;
+
+    void Append(int span, std::string_view text) {
+        if (pieces.empty() || pieces.back().span != span)
+            pieces.push_back({span, {}, 0.0f});
+        pieces.back().text.append(text);
+    }
+    // Counts such as "1200/5000" or "3/10": broken, they read as other numbers.
+    bool IsNumber() const { return hasDigit && !hasLetter; }
 };
 
 std::vector<Token> Tokenize(const std::vector<MarkupSpan>& spans) {
@@ -62,34 +104,36 @@ std::vector<Token> Tokenize(const std::vector<MarkupSpan>& spans) {
             const std::size_t len =
                 std::min(SequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
             const std::uint32_t cp = DecodeAt(text, i, len);
-            if (cp == '\n') {
-                tokens.push_back({s, TokenKind::Newline, {}, false});
-                i += len;
+            const std::string_view ch(text.data() + i, len);
+            i += len;
+            if (cp == '\r')
                 continue;
-            }
-            if (cp == '\r') {
-                i += len;
+            if (cp == '\n') {
+                tokens.push_back({TokenKind::Newline, {}, cp});
                 continue;
             }
             const TokenKind kind = (cp == ' ' || cp == '\t') ? TokenKind::Space : TokenKind::Word;
-            const bool alone = kind == TokenKind::Word && BreaksAnywhere(cp);
             Token* last = tokens.empty() ? nullptr : &tokens.back();
-            if (!alone && last && !last->alone && last->span == s && last->kind == kind) {
-                last->text.append(text, i, len);
-            } else {
-                tokens.push_back({s, kind, text.substr(i, len), alone});
+            const bool joins =
+                last && last->kind == kind &&
+                (kind == TokenKind::Space || !MayBreakBetween(last->lastCodePoint, cp));
+            if (!joins) {
+                tokens.push_back({kind, {}, cp});
+                last = &tokens.back();
             }
-            i += len;
+            last->Append(s, ch);
+            last->lastCodePoint = cp;
+            if (kind == TokenKind::Word) {
+                const bool digit = cp >= '0' && cp <= '9';
+                last->hasDigit = last->hasDigit || digit;
+                last->hasLetter =
+                    last->hasLetter || (!digit && cp != '/' && cp != '.' && cp != ',' &&
+                                        cp != ':' && cp != '%' && cp != '+' && cp != '-');
+            }
         }
     }
     return tokens;
 }
-
-struct Piece {
-    int span;
-    std::string text;
-    float width;
-};
 
 struct Line {
     std::vector<Piece> pieces;
@@ -101,16 +145,21 @@ class LineBreaker {
     LineBreaker(TextMeasurer& measurer, const TextStyle& style, float wrap)
         : measurer_(measurer), style_(style), wrap_(wrap) {}
 
-    void Add(const Token& token) {
+    void Add(Token token) {
         if (token.kind == TokenKind::Newline) {
             Commit();
             endsWithNewline_ = true;
             return;
         }
         endsWithNewline_ = false;
-        const float width = Width(token.text);
+        float width = 0.0f;
+        for (Piece& piece : token.pieces) {
+            piece.width = Width(piece.text);
+            width += piece.width;
+        }
         if (token.kind == TokenKind::Space) {
-            pending_.push_back({token.span, token.text, width});
+            for (Piece& piece : token.pieces)
+                pending_.push_back(std::move(piece));
             pendingWidth_ += width;
             return;
         }
@@ -120,10 +169,12 @@ class LineBreaker {
         } else {
             TakePending();
         }
-        if (wrap_ > 0.0f && width > wrap_) {
+        // A number too wide for any line stays whole and overflows rather than change its value.
+        if (wrap_ > 0.0f && width > wrap_ && !token.IsNumber()) {
             AddByCharacter(token);
         } else {
-            Append({token.span, token.text, width});
+            for (Piece& piece : token.pieces)
+                Append(std::move(piece));
         }
     }
 
@@ -158,17 +209,26 @@ class LineBreaker {
         pendingWidth_ = 0.0f;
     }
 
+    // A word wider than the line: broken between characters, never before one that may not
+    // start a line.
     void AddByCharacter(const Token& token) {
-        std::size_t i = 0;
-        while (i < token.text.size()) {
-            const std::size_t len = std::min(
-                SequenceLength(static_cast<unsigned char>(token.text[i])), token.text.size() - i);
-            std::string ch = token.text.substr(i, len);
-            const float width = Width(ch);
-            if (!current_.pieces.empty() && current_.width + width > wrap_)
-                Commit();
-            Append({token.span, std::move(ch), width});
-            i += len;
+        std::uint32_t previous = 0;
+        for (const Piece& piece : token.pieces) {
+            const std::string& text = piece.text;
+            std::size_t i = 0;
+            while (i < text.size()) {
+                const std::size_t len =
+                    std::min(SequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
+                const std::uint32_t cp = DecodeAt(text, i, len);
+                std::string ch = text.substr(i, len);
+                const float width = Width(ch);
+                if (!current_.pieces.empty() && current_.width + width > wrap_ &&
+                    !NeverStartsALine(cp) && !NeverEndsALine(previous))
+                    Commit();
+                Append({piece.span, std::move(ch), width});
+                previous = cp;
+                i += len;
+            }
         }
     }
 
@@ -197,8 +257,8 @@ MeasurerState& State() {
 TextLayout LayoutText(const std::vector<MarkupSpan>& spans, const TextStyle& style,
                       TextMeasurer& measurer, const TextLayoutOptions& options) {
     LineBreaker breaker(measurer, style, options.wrapWidth);
-    for (const Token& token : Tokenize(spans))
-        breaker.Add(token);
+    for (Token& token : Tokenize(spans))
+        breaker.Add(std::move(token));
     std::vector<Line> lines = breaker.Finish();
 
     TextLayout out;

@@ -29,17 +29,23 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     LaunchOptions& o = result.options;
 
     const std::map<std::string, bool*> flags = {
-        {"--help", &o.showHelp},         {"-h", &o.showHelp},
-        {"--version", &o.showVersion},   {"--headless", &o.headless},
-        {"--fullscreen", &o.fullscreen}, {"--windowed", &o.windowed},
-        {"--gm", &o.openConsole},        {"--autoplay", &o.autoplay},
+        {"--help", &o.showHelp},
+        {"-h", &o.showHelp},
+        {"--version", &o.showVersion},
+        {"--headless", &o.headless},
+        {"--fullscreen", &o.fullscreen},
+        {"--windowed", &o.windowed},
+        {"--gm", &o.openConsole},
+        {"--autoplay", &o.autoplay},
         {"--revive", &o.takeRevive},
+        {"--check-layout", &o.checkLayout},
+        {"--update-golden", &o.updateGolden},
     };
     const std::map<std::string, std::optional<std::string>*> paths = {
         {"--data-dir", &o.dataDir},          {"--assets", &o.assetsDir},
         {"--screenshot", &o.screenshotFile}, {"--script", &o.scriptFile},
         {"--update", &o.updateUrl},          {"--report", &o.reportFile},
-        {"--update-ca", &o.updateCaFile},
+        {"--update-ca", &o.updateCaFile},    {"--golden-dir", &o.goldenDir},
     };
     // Whole numbers of the bot, with the least each may be.
     struct Count {
@@ -106,6 +112,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         result.error = "--fullscreen and --windowed exclude each other";
         return result;
     }
+    if (o.checkLayout && (o.autoplay || o.scriptFile)) {
+        result.error = "--check-layout excludes --autoplay and --script";
+        return result;
+    }
+    if (o.updateGolden && !o.goldenDir) {
+        result.error = "--update-golden needs --golden-dir";
+        return result;
+    }
     if (o.autoplay && o.scriptFile) {
         result.error = "--autoplay and --script exclude each other";
         return result;
@@ -156,6 +170,10 @@ std::string UsageText() {
            "  --fullscreen        start in full screen\n"
            "  --windowed          start in a window\n"
            "  --gm                open the developer console (toggle it with the ` key)\n"
+           "  --check-layout      check every screen in every language headless: one line per\n"
+           "                      text or widget that does not fit, exit 1 when there is any\n"
+           "  --golden-dir DIR    where the script's golden pictures are (golden NAME)\n"
+           "  --update-golden     rewrite the golden pictures instead of comparing\n"
            "\n"
            "  --autoplay          a bot plays whole runs from the start menu and reports them\n"
            "                      (without --data-dir it plays in a throwaway folder in the\n"

@@ -28,6 +28,12 @@ struct LaunchOptions {
     // Open the developer console at start.
     bool openConsole = false;
 
+    // Walks every screen in every language headless and reports what does not fit.
+    bool checkLayout = false;
+    // Where `golden NAME` script lines find their pictures, and whether they rewrite them.
+    std::optional<std::string> goldenDir;
+    bool updateGolden = false;
+
     // The bot plays whole runs instead of a player.
     bool autoplay = false;
     std::optional<long> runs;

@@ -5,6 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/Widget.h"
 #include "game/battle/BattleLogic.h"
 #include "game/battle/CardNode.h"
 #include "game/battle/Weapon.h"
@@ -102,12 +104,21 @@ void BHero::DecWeaponAtt(int num) {
     ShowAttEffect();
 }
 
+float BHero::OnScreenX(const eng::Node& hero, float x) {
+    const eng::Node* card = hero.Find("info");
+    const auto* widget = card ? card->GetComponent<eng::Widget>() : nullptr;
+    if (!widget)
+        return x;
+    const float limit = eng::UIRoot::kDesignWidth * 0.5f - widget->Width() * 0.5f - kEdgeMargin;
+    return std::clamp(x, -limit, limit);
+}
+
 void BHero::MoveTo(int pos) {
     eng::Node* node = Node();
     if (!node)
         return;
     const eng::Vec3 from = node->LocalPosition();
-    node->SetLocalPosition({GetCardPosition(pos).x, heroY, 0});
+    node->SetLocalPosition({OnScreenX(*node, GetCardPosition(pos).x), heroY, 0});
     Logic().Presenter().SlideHero(from);
 }
 

@@ -41,6 +41,10 @@ class BHero {
     bool BBianshen = false;
     EAiState AiState = AState_noraml;
     static constexpr float heroY = -241.0f;
+    // The hero's card, wider than a board card, keeps this far from the screen's edges.
+    static constexpr float kEdgeMargin = 4.0f;
+    // `x` moved in just enough for the hero's card to stay whole on the screen.
+    static float OnScreenX(const eng::Node& hero, float x);
     eng::NodeRef heroobj;
     int HP = 0;
     int MaxHp = 0;

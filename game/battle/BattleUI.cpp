@@ -450,8 +450,9 @@ void BattleUI::SetCardPicture(const CardBase& card, eng::Node* image, std::strin
 
 void BattleUI::RefreshSellArea(bool armed, std::string_view weaponmodel) {
     const BattleLogic& logic = Logic();
-    // Selling gives the gold of the weapon's durability left.
+    // Selling gives the gold of the weapon's durability left: nothing in hand sells for 0.
     const std::string value = armed && logic.hero ? std::to_string(logic.hero->Att) : "";
+    const std::string price = value.empty() ? "0" : value;
     if (eng::Node* weapon = FindWidget("bottom/weapon")) {
         weapon->SetActive(armed);
         if (armed)
@@ -461,8 +462,8 @@ void BattleUI::RefreshSellArea(bool armed, std::string_view weaponmodel) {
     if (eng::Node* sell = FindWidget("bottom/sell")) {
         if (auto* button = sell->GetComponent<eng::Button>())
             button->SetIsEnabled(armed);
-        card_node::SetLabel(sell, "value", value);
-        card_node::SetShown(sell, "coin", armed);
+        card_node::SetLabel(sell, "value", price);
+        card_node::SetShown(sell, "coin", true);
     }
 }
 

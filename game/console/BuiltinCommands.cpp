@@ -260,6 +260,16 @@ std::string Msg(const std::vector<std::string>& args) {
     return "message box opened";
 }
 
+std::string MsgRow(const std::vector<std::string>& args) {
+    NeedArgs(args, 1);
+    const int id = ConsoleCommands::ParseInt(args[0], 0, 2147483647);
+    if (!DataManager::Instance().GetLanguageTable())
+        return "the texts are not loaded yet";
+    MessageBoxUI::Instance().OpenMassageTip(Language::GetLanguage(id),
+                                            [] { eng::Log::Message("message box: OK"); });
+    return "message box opened with text " + args[0];
+}
+
 std::string Confirm(const std::vector<std::string>& args) {
     MessageBoxUI::Instance().OpenMassageConfim(JoinArgs(args), [](bool yes) {
         eng::Log::Message(std::string("message box: ") + (yes ? "confirmed" : "cancelled"));
@@ -336,6 +346,7 @@ void RegisterBuiltinCommands() {
         {"pop", "pop TEXT", "shows a floating word", Pop},
         {"tip", "tip TEXT", "shows the top tip", Tip},
         {"msg", "msg TEXT", "opens a message box with one button", Msg},
+        {"msgrow", "msgrow ID", "opens a message box with one button showing text ID", MsgRow},
         {"confirm", "confirm TEXT", "opens a message box with two buttons", Confirm},
         {"fade", "fade SECONDS", "covers the screen with the fade", Fade},
         {"busy", "busy on|off", "shows or hides the busy indicator", Busy},

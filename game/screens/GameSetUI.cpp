@@ -35,6 +35,16 @@ std::string OnOffText(bool off) {
     return Language::GetLanguage(off ? Language::guangbi : Language::kaiqi);
 }
 
+// "On" in green, "Off" in a muted red, so the state reads at a glance in every language.
+eng::Color OnOffColor(bool off) {
+    return off ? eng::Color{1.0f, 0.47f, 0.42f, 1.0f} : eng::Color{0.54f, 1.0f, 0.54f, 1.0f};
+}
+
+void ShowSwitch(eng::Node* label, bool off) {
+    widgets::SetText(label, OnOffText(off));
+    widgets::SetColor(label, OnOffColor(off));
+}
+
 }  // namespace
 
 void GameSetUI::Open() {
@@ -54,12 +64,16 @@ void GameSetUI::OnCreate(UIBehaviourBase* uibase) {
     uibase->AddClick(FindWidget("lang/bg"), Click(this, &GameSetUI::HideLang));
     widgets::SetActive(FindWidget("lang/item"), false);
     widgets::SetText(FindWidget("bg/Label"), Language::GetLanguage(Language::youxishezhi));
-    widgets::SetText(FindWidget("setting/tip"), "tips:" + Language::GetLanguage(1033));
+    std::string tip = Language::GetLanguage(kTipText);
+    const std::size_t slot = tip.find("{0}");
+    const std::string text = Language::GetLanguage(1033);
+    widgets::SetText(FindWidget("setting/tip"),
+                     slot == std::string::npos ? tip + text : tip.replace(slot, 3, text));
 }
 
 void GameSetUI::init() {
-    widgets::SetText(FindWidget("setting/1/Labels"), OnOffText(IsOff(kMusicKey)));
-    widgets::SetText(FindWidget("setting/2/Labels"), OnOffText(IsOff(kSoundKey)));
+    ShowSwitch(FindWidget("setting/1/Labels"), IsOff(kMusicKey));
+    ShowSwitch(FindWidget("setting/2/Labels"), IsOff(kSoundKey));
     widgets::SetText(FindWidget("setting/1/Label"), Language::GetLanguage(Language::yinyue));
     widgets::SetText(FindWidget("setting/2/Label"), Language::GetLanguage(Language::yinxiao));
     widgets::SetText(FindWidget("setting/3/Label"), Language::GetLanguageName());
@@ -76,7 +90,7 @@ void GameSetUI::musicSet(eng::Node*) {
         settings.SetString(kMusicKey, "0");
     }
     settings.Save();
-    widgets::SetText(FindWidget("setting/1/Labels"), OnOffText(!turnOn));
+    ShowSwitch(FindWidget("setting/1/Labels"), !turnOn);
 }
 
 void GameSetUI::soundSet(eng::Node*) {
@@ -94,7 +108,7 @@ void GameSetUI::soundSet(eng::Node*) {
         AudioTools::BSoundOpen = false;
     }
     settings.Save();
-    widgets::SetText(FindWidget("setting/2/Labels"), OnOffText(!turnOn));
+    ShowSwitch(FindWidget("setting/2/Labels"), !turnOn);
 }
 
 void GameSetUI::Close(eng::Node*) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "game/ui/UILogicBase.h"
 
 namespace game {
@@ -9,6 +11,8 @@ class GameSetUI : public UILogicInstance<GameSetUI> {
   public:
     static constexpr const char* kMusicKey = "Music";
     static constexpr const char* kSoundKey = "Sound";
+    // "Tip: {0}", the settings' tip line around the tip text.
+    static constexpr std::int32_t kTipText = 1160;
 
     void Open();
     void OnCreate(UIBehaviourBase* uibase) override;

@@ -14,9 +14,15 @@ class GushiUI : public UILogicInstance<GushiUI> {
     void Open();
     void OnCreate(UIBehaviourBase* uibase) override;
     void Close(eng::Node* obj);
+    // Whether some of the story lies below the view, scrolled as it is now.
+    bool MoreBelow();
+
+    // Text within this many units of the view's bottom counts as shown.
+    static constexpr float kScrollMarkSlack = 2.0f;
 
   private:
     friend class UILogicInstance<GushiUI>;
+    void ShowScrollMark();
     GushiUI() = default;
 };
 

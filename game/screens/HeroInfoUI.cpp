@@ -95,6 +95,8 @@ void HeroInfoUI::SetHero(std::int32_t id) {
         widgets::SetColor(FindWidget("info/Texture"), widgets::White());
         const bool below = level < BattleConfig::heroMaxLevel;
         widgets::SetActive(FindWidget("info/up/gold"), below);
+        // At the top level the button says MAX: no price, so no coin either.
+        widgets::SetActive(FindWidget("info/up/coin"), below);
         widgets::SetActive(FindWidget("info/up/HP/2"), below);
         widgets::SetText(FindWidget("info/up/Label"),
                          below ? Language::GetLanguage(Language::shengji) : "MAX");
@@ -184,6 +186,8 @@ void HeroInfoUI::LevelUp(eng::Node*) {
     hero->Level = std::min(level + 1, static_cast<std::int32_t>(BattleConfig::heroMaxLevel));
     SetHero(id);
     AudioTools::PlaySound("shengji_soundpkg", 1.0f, 1.0f);
+    if (eng::Node* picture = FindWidget("info/Texture"))
+        BattleEffects::ShowEffect(kLevelUpEffect, picture, {}, {}, false, kLevelUpEffectSeconds);
 }
 
 void HeroInfoUI::Back(eng::Node*) {

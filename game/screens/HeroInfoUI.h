@@ -12,6 +12,9 @@ namespace game {
 class HeroInfoUI : public UILogicInstance<HeroInfoUI> {
   public:
     static constexpr std::int32_t kVideoHero = 10;
+    // Played on the hero's picture after a level-up.
+    static constexpr const char* kLevelUpEffect = "juese_shengji_effectpkg";
+    static constexpr float kLevelUpEffectSeconds = 2.0f;
 
     void Open();
     void OnCreate(UIBehaviourBase* uibase) override;

@@ -90,6 +90,25 @@ void RegisterCommands() {
                            (GameData::Instance().BHaveSave() ? "present" : "absent"));
          }});
     ConsoleCommands::Register(
+        {"chengjiu", "chengjiu I N", "sets achievement counter I (0 to 8) to N",
+         [](const std::vector<std::string>& args) {
+             if (args.size() != 2)
+                 throw UsageError("a counter and a value");
+             const int index =
+                 ConsoleCommands::ParseInt(args[0], 0, static_cast<int>(kChengjiuCount) - 1);
+             const int value = ConsoleCommands::ParseInt(args[1], 0, 1000000000);
+             GameData::Instance().Chengjiu[static_cast<std::size_t>(index)] = value;
+             return Answer("achievement " + args[0] + ": " + args[1]);
+         }});
+    ConsoleCommands::Register(
+        {"teach", "teach 0|1", "marks the tutorial as not taken (0) or taken (1)",
+         [](const std::vector<std::string>& args) {
+             if (args.size() != 1)
+                 throw UsageError("0 or 1");
+             GameData::Instance().TeachID = ConsoleCommands::ParseInt(args[0], 0, 1);
+             return Answer("tutorial: " + args[0]);
+         }});
+    ConsoleCommands::Register(
         {"video", "video TYPE", "asks for a reward video (1 revive, 2 gold, 3 hero)",
          [](const std::vector<std::string>& args) {
              if (args.size() != 1)

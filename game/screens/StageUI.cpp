@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/ui/Grid.h"
+#include "engine/ui/ScrollView.h"
 #include "game/battle/BattleLogic.h"
 #include "game/platform/OneShot.h"
 #include "game/player/GameData.h"
@@ -27,6 +29,18 @@ void StageUI::checkUnlock() {
         if (!data.GetStageData(row->id) && MeetsUnlockRule(*row))
             data.SetStageStore(row->id, 0);
     }
+}
+
+float StageUI::MaxScroll(const eng::Node& list, int rows) {
+    const auto* grid = list.GetComponent<eng::Grid>();
+    const auto* view = list.Parent() ? list.Parent()->GetComponent<eng::ScrollView>() : nullptr;
+    if (!grid || !view || rows <= 0)
+        return 0.0f;
+    // The last row's bottom edge at the bottom of the view, no further.
+    const float lastBottom =
+        static_cast<float>(rows - 1) * grid->CellHeight() + grid->CellHeight() * 0.5f;
+    const float viewBelowOrigin = view->Height() * view->Pivot().y;
+    return std::max(0.0f, lastBottom - viewBelowOrigin);
 }
 
 void StageUI::OnCreate(UIBehaviourBase* uibase) {
@@ -64,7 +78,7 @@ void StageUI::OnCreate(UIBehaviourBase* uibase) {
     widgets::Reposition(list);
     if (list && lastUnlocked >= 3) {
         const float y =
-            std::min(static_cast<float>(lastUnlocked) * kItemHeight - 35.0f, kMaxScroll);
+            std::min(static_cast<float>(lastUnlocked) * kItemHeight - 35.0f, MaxScroll(*list, i));
         list->SetLocalPosition({0.0f, y, 0.0f});
     }
 }

@@ -11,9 +11,11 @@ namespace game {
 class StageUI : public UILogicInstance<StageUI> {
   public:
     static constexpr std::array<const char*, 7> bgs{"g4", "g5", "g6", "g7", "g8", "g9", "g1"};
-    // List height of one entry, and how far the list may scroll.
+    // List height of one entry.
     static constexpr float kItemHeight = 145.0f;
-    static constexpr float kMaxScroll = 1170.0f;
+    // How far the list of `rows` entries may scroll: until its last entry is at the bottom of
+    // the view.
+    static float MaxScroll(const eng::Node& list, int rows);
 
     void Open();
     void OnCreate(UIBehaviourBase* uibase) override;

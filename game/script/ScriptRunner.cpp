@@ -3,14 +3,18 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/LayoutCheck.h"
 #include "game/console/ConsoleCommands.h"
 #include "game/console/GMUI.h"
+#include "game/tables/Language.h"
+#include "game/tables/LanguageList.h"
 
 namespace game {
 namespace {
@@ -27,7 +31,7 @@ const std::map<std::string, Arity>& Commands() {
         {"tap", {2, 2}},        {"press", {2, 2}},        {"key", {1, 1}},
         {"gm", {1, -1}},        {"expect-text", {1, -1}}, {"expect-active", {2, 2}},
         {"screenshot", {1, 1}}, {"dump", {0, 1}},         {"echo", {0, -1}},
-        {"quit", {0, 0}},
+        {"quit", {0, 0}},       {"check-layout", {1, 1}}, {"golden", {1, 1}},
     };
     return commands;
 }
@@ -57,6 +61,22 @@ std::string After(const std::string& line, int words) {
 // Script numbers are seconds, frame counts and design coordinates; far larger values are typos
 // and would not survive the conversions the commands make.
 constexpr double kLargestScriptNumber = 1e6;
+
+// The code of the language the interface shows now ("en", "zh-Hans").
+std::string LanguageCode() {
+    for (const LanguageInfo& info : kLanguages) {
+        if (info.number == Language::Type)
+            return std::string(info.code);
+    }
+    return std::to_string(Language::Type);
+}
+
+// A text on one line of a report.
+std::string OneLine(std::string text) {
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
+        text.replace(at, 1, "\\n");
+    return text;
+}
 
 bool ParseNumber(const std::string& word, double& out) {
     std::istringstream in(word);
@@ -306,6 +326,34 @@ bool ScriptRunner::RunLine(const ScriptLine& line, eng::World& world, ScriptHost
             return false;
         }
         out << Dump(*node);
+        return true;
+    }
+    if (c == "check-layout") {
+        const std::string language = LanguageCode();
+        const std::string where = line.args[0] + " [" + language + "] ";
+        for (const eng::LayoutFault& fault : eng::CheckLayout(world)) {
+            // A screen left open under the next one would repeat its faults in every state.
+            if (!reported_
+                     .insert(language + '\n' + fault.widget + '\n' + fault.text + '\n' +
+                             fault.problem)
+                     .second)
+                continue;
+            err << where << fault.widget;
+            if (!fault.text.empty())
+                err << " \"" << OneLine(fault.text) << "\"";
+            err << ": " << fault.problem << "\n";
+            ++faults_;
+            exitCode_ = 1;
+        }
+        return true;
+    }
+    if (c == "golden") {
+        std::string message;
+        if (!host.MatchGolden(line.args[0], message)) {
+            err << source_ << ":" << line.number << ": " << message << "\n";
+            ++faults_;
+            exitCode_ = 1;
+        }
         return true;
     }
     if (c == "echo") {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ class ScriptHost {
     virtual bool Screenshot(const std::filesystem::path& file, std::string& error) = 0;
     // The script is over; the app ends with `code`.
     virtual void Quit(int code) = 0;
+    // Compares the current frame with the golden picture `name`; false with `message` saying
+    // how it differs and where the new picture went.
+    virtual bool MatchGolden(const std::string& name, std::string& message) {
+        message = "no golden pictures for " + name + " in this front end";
+        return false;
+    }
 };
 
 // One line of a script, checked when the script is read.
@@ -41,6 +48,8 @@ struct ScriptLine {
 
 // Runs a text script, one command a line, a step of it after each frame. A failed check or a
 // missing node prints the line and what was found and ends the app with exit code 1.
+// `check-layout SCREEN` and `golden NAME` report what they find and go on; the script then
+// ends with exit code 1.
 class ScriptRunner {
   public:
     // Reads and checks a whole script; nothing on error (`error` names file and line).
@@ -51,6 +60,8 @@ class ScriptRunner {
     // Runs lines until one waits, the script ends or a line fails.
     void Tick(eng::World& world, ScriptHost& host, std::ostream& out, std::ostream& err);
     bool Finished() const { return finished_; }
+    // Layout faults and golden-picture differences found so far.
+    int Faults() const { return faults_; }
     int ExitCode() const { return exitCode_; }
 
     // The node at `path`: under the panel parent, under the tip parent, or from a scene root
@@ -77,6 +88,9 @@ class ScriptRunner {
     long waitFrames_ = -1;
     bool finished_ = false;
     int exitCode_ = 0;
+    // Checks that found something wrong but let the script go on.
+    int faults_ = 0;
+    std::set<std::string> reported_;
 };
 
 }  // namespace game

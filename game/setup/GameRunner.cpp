@@ -1,15 +1,20 @@
 #include "game/setup/GameRunner.h"
 
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include "engine/backends/headless/HeadlessApp.h"
 #include "engine/backends/sdl/Fonts.h"
+#include "engine/backends/sdl/Png.h"
 #include "engine/backends/sdl/SdlApp.h"
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/media/ImageCompare.h"
 #include "engine/media/Renderer.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/ui/InputRouter.h"
@@ -25,11 +30,37 @@
 #include "game/script/ScriptRunner.h"
 #include "game/setup/EscapeKey.h"
 #include "game/tables/Language.h"
+#include "game/tables/LanguageList.h"
 
 namespace game {
 namespace {
 
 constexpr float kDefaultFrameSeconds = 1.0f / 30.0f;
+
+// A golden picture may differ by this much per channel, on at most this share of its pixels
+// (font rasterising and blending rounding).
+constexpr int kGoldenChannelTolerance = 8;
+constexpr double kGoldenPixelShare = 0.0005;
+
+// The walk over every screen that --check-layout makes, in the asset folder.
+constexpr const char* kLayoutTour = "Checks/layout.script";
+
+// The layout tour once per language, each pass starting in that language.
+std::optional<ScriptRunner> LayoutTourScript(const std::filesystem::path& assets,
+                                             std::string& error) {
+    const std::filesystem::path file = assets / kLayoutTour;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot read the layout tour " + file.string();
+        return std::nullopt;
+    }
+    const std::string body(std::istreambuf_iterator<char>(in), {});
+    std::ostringstream script;
+    script << "wait 2\n";
+    for (const LanguageInfo& language : kLanguages)
+        script << "gm lang " << language.number << "\nwait 1\n" << body << "\n";
+    return ScriptRunner::Parse(script.str(), file.string(), error);
+}
 
 // One run of the game: the world, its input and drawing, the console and the script, over
 // whichever front end was opened.
@@ -88,6 +119,7 @@ class GameSession final : public ScriptHost {
     }
 
     int ExitCode() const { return exitCode_; }
+    int ScriptFaults() const { return script_ ? script_->Faults() : 0; }
 
     // --- ScriptHost
     eng::Node* Tap(float designX, float designY) override { return router_.Tap(designX, designY); }
@@ -110,6 +142,51 @@ class GameSession final : public ScriptHost {
         exitCode_ = std::max(exitCode_, code);
         world_.RequestQuit();
     }
+    bool MatchGolden(const std::string& name, std::string& message) override {
+        if (!headless_ || !options_.goldenDir) {
+            message = "golden pictures need --headless and --golden-dir";
+            return false;
+        }
+        headless_->DrawNow();
+        const eng::Image frame = headless_->GetRenderer().ReadPixels();
+        const std::filesystem::path golden =
+            std::filesystem::path(*options_.goldenDir) / (name + ".png");
+        if (options_.updateGolden) {
+            if (eng::WritePng(frame, golden))
+                return true;
+            message = "could not write " + golden.string();
+            return false;
+        }
+        const std::filesystem::path fresh = std::filesystem::absolute(name + ".png");
+        eng::Image expected;
+        try {
+            expected = eng::ReadPng(golden);
+        } catch (const eng::ImageDecodeError& e) {
+            eng::WritePng(frame, fresh);
+            message = std::string(e.what()) + "; the new picture is " + fresh.string();
+            return false;
+        }
+        const eng::ImageDifference diff =
+            eng::CompareImages(expected, frame, kGoldenChannelTolerance);
+        const auto allowed = static_cast<long>(kGoldenPixelShare * frame.Width() * frame.Height());
+        if (diff.sameSize && diff.differingPixels <= allowed)
+            return true;
+        eng::WritePng(frame, fresh);
+        const std::filesystem::path diffFile = std::filesystem::absolute(name + "-diff.png");
+        if (diff.sameSize) {
+            eng::WritePng(diff.picture, diffFile);
+            message = name + ": " + std::to_string(diff.differingPixels) + " pixels differ from " +
+                      golden.string() + " (largest by " +
+                      std::to_string(diff.largestChannelDifference) + "); the new picture is " +
+                      fresh.string() + ", the difference " + diffFile.string();
+        } else {
+            message = name + ": the picture is " + std::to_string(frame.Width()) + "x" +
+                      std::to_string(frame.Height()) + ", " + golden.string() + " is " +
+                      std::to_string(expected.Width()) + "x" + std::to_string(expected.Height()) +
+                      "; the new picture is " + fresh.string();
+        }
+        return false;
+    }
 
   private:
     void AfterStep() {
@@ -119,7 +196,7 @@ class GameSession final : public ScriptHost {
             GMUI::Instance().Open();
         }
         if (script_ && !script_->Finished())
-            script_->Tick(world_, *this, std::cout, std::cerr);
+            script_->Tick(world_, *this, options_.checkLayout ? quiet_ : std::cout, std::cerr);
         if (bot_ && !bot_->Finished()) {
             if (const int signal = StopSignals::Caught()) {
                 // Interrupted: the runs played so far are reported, the throwaway folder goes.
@@ -151,6 +228,8 @@ class GameSession final : public ScriptHost {
     eng::InputRouter router_;
     eng::UIFrame frame_;
     std::optional<ScriptRunner> script_;
+    // The layout check prints only its faults, not the answers of its console lines.
+    std::ostream quiet_{nullptr};
     std::unique_ptr<AutoPlayer> bot_;
     float frameSeconds_ = kDefaultFrameSeconds;
     eng::Fonts* fonts_ = nullptr;
@@ -199,12 +278,17 @@ int RunWindow(const LaunchOptions& options, GameSession& session) {
 
 int RunGame(const LaunchOptions& given, const std::filesystem::path& executablePath) {
     LaunchOptions options = given;
+    if (options.checkLayout) {
+        options.headless = true;
+        if (!options.fixedDeltaTime)
+            options.fixedDeltaTime = 0.04f;
+    }
     // The bot unlocks what it plays: without a data folder it never touches the player's save.
     std::optional<ThrowawayFolder> throwaway;
     std::optional<StopSignals> stopSignals;
     if (options.autoplay)
         stopSignals.emplace();
-    if (options.autoplay && !options.dataDir) {
+    if ((options.autoplay || options.checkLayout) && !options.dataDir) {
         throwaway.emplace();
         options.dataDir = throwaway->Path().string();
     }
@@ -212,6 +296,14 @@ int RunGame(const LaunchOptions& given, const std::filesystem::path& executableP
     if (!assets)
         return 1;
     std::optional<ScriptRunner> script;
+    if (options.checkLayout) {
+        std::string error;
+        script = LayoutTourScript(*assets, error);
+        if (!script) {
+            std::cerr << "tencards: " << error << "\n";
+            return 1;
+        }
+    }
     if (options.scriptFile) {
         std::string error;
         script = ScriptRunner::Load(*options.scriptFile, error);
@@ -238,6 +330,12 @@ int RunGame(const LaunchOptions& given, const std::filesystem::path& executableP
             code = 1;
         }
         code = std::max(code, session.ExitCode());
+        if (options.checkLayout) {
+            if (session.ScriptFaults() > 0)
+                std::cerr << "tencards: " << session.ScriptFaults() << " layout faults\n";
+            else if (code == 0)
+                std::cout << "layout fine in " << kLanguageCount << " languages\n";
+        }
         if (const AutoPlayer* bot = session.Bot())
             code = std::max(code, FinishAutoplay(*bot, options, std::cout, std::cerr));
     }

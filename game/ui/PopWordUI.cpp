@@ -64,7 +64,7 @@ void PopWordUI::Pop(const std::string& info, const eng::Color& color) {
     word->SetLocalPosition({});
     word->SetLocalScale(eng::Vec3::One());
     word->SetActive(true);
-    Replay<eng::TweenPosition>(*word, eng::Vec3{}, eng::Vec3{0.0f, 300.0f, 0.0f});
+    Replay<eng::TweenPosition>(*word, eng::Vec3{}, eng::Vec3{0.0f, kWordRise, 0.0f});
     Replay<eng::TweenScale>(*word, eng::Vec3{0.6f, 0.6f, 1.0f}, eng::Vec3::One());
     Replay<eng::TweenAlpha>(*word, 1.0f, 0.0f);
     if (auto* label = word->GetComponentInChildren<eng::Label>(true)) {

@@ -14,6 +14,9 @@ class PopWordUI : public UILogicInstance<PopWordUI> {
   public:
     static constexpr float kWordSeconds = 4.0f;
     static constexpr float kTopTipSeconds = 2.5f;
+    // How far a word floats up from the panel's place (420 above the centre): it stays on the
+    // screen, whose top is 640 above the centre, while it fades.
+    static constexpr float kWordRise = 150.0f;
 
     static eng::Color Green() { return {0.0f, 1.0f, 0.0f, 1.0f}; }
     static eng::Color Red() { return {1.0f, 0.0f, 0.0f, 1.0f}; }

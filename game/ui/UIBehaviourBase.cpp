@@ -120,6 +120,25 @@ void UIBehaviourBase::SetTexture(eng::Node* tex, const std::string& resource, bo
         }));
 }
 
+void UIBehaviourBase::SetRenderMainTexture(eng::Node* obj, const std::string& resource) {
+    auto* renderer = obj ? obj->GetComponent<eng::UITexture>() : nullptr;
+    if (!renderer) {
+        eng::Log::Warning("SetRenderMainTexture: nothing draws a texture on " +
+                          (obj ? obj->Path() : std::string("no node")) + " for " + resource);
+        return;
+    }
+    resourceList.push_back(resource);
+    eng::Ref<eng::UITexture> target(renderer);
+    ResourceManager::Instance().CreateResource(
+        resource, AssetLoadFinish::Closure([target, resource](std::int32_t, const CallbackParam&) {
+            eng::UITexture* live = target.Get();
+            auto texture = eng::AssetCast<eng::TextureAsset>(
+                ResourceManager::Instance().GetResource(resource));
+            if (live && texture)
+                live->SetTexture(texture, resource);
+        }));
+}
+
 void UIBehaviourBase::LoadAsset(const std::string& _name, LoadFinish loadfinish) {
     resourceList.push_back(_name);
     if (_name.find("_uipkg") != std::string::npos) {

@@ -40,6 +40,9 @@ class UIBehaviourBase : public eng::Cloneable<UIBehaviourBase> {
     void SetWidgetTextureNow(eng::Node* tex, const std::string& resource);
     // The same, and the widget takes the texture's pixel size.
     void SetWidgetTexturePerfect(eng::Node* tex, const std::string& resource);
+    // Loads the texture `resource` and, once loaded, makes it the picture `obj` draws (its
+    // UITexture); every call adds a resource entry, even for the name already shown.
+    void SetRenderMainTexture(eng::Node* obj, const std::string& resource);
     // Loads a resource for the screen and hands it to `loadfinish` (null when it is no
     // node template for a "_uipkg" name).
     void LoadAsset(const std::string& _name, LoadFinish loadfinish);

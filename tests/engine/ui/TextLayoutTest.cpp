@@ -110,8 +110,85 @@ INSTANTIATE_TEST_SUITE_P(
                    TextAlignment::Center,
                    {{"aaaa", 0, 0}, {"bb", 5, 10}},
                    2},
-        LayoutCase{"EmptyTextHasNoLines", "", 40, 0, L, {}, 0}),
+        LayoutCase{"EmptyTextHasNoLines", "", 40, 0, L, {}, 0},
+        LayoutCase{"NumberWithASlashOverflowsRatherThanBreak",
+                   "1200/5000",
+                   20,
+                   0,
+                   L,
+                   {{"1200/5000", 0, 0}},
+                   1},
+        LayoutCase{"NumberMovesWholeToTheNextLine",
+                   "ab 55/3000",
+                   25,
+                   0,
+                   L,
+                   {{"ab", 0, 0}, {"55/3000", 0, 10}},
+                   2},
+        LayoutCase{"NumberInsideCjkStaysWhole",
+                   "进度55/3000",
+                   30,
+                   0,
+                   L,
+                   {{"进度", 0, 0}, {"55/3000", 0, 10}},
+                   2},
+        LayoutCase{"WordWithDigitsStillBreaksWhenTooLong",
+                   "abc123def",
+                   20,
+                   0,
+                   L,
+                   {{"abc1", 0, 0}, {"23de", 0, 10}, {"f", 0, 20}},
+                   3},
+        LayoutCase{"LongVowelMarkNeverStartsALine",
+                   "ヒーロー",
+                   15,
+                   0,
+                   L,
+                   {{"ヒー", 0, 0}, {"ロー", 0, 10}},
+                   2},
+        LayoutCase{"SmallKanaNeverStartsALine",
+                   "チャージ",
+                   10,
+                   0,
+                   L,
+                   {{"チャー", 0, 0}, {"ジ", 0, 10}},
+                   2},
+        LayoutCase{"ClosingPunctuationGoesWithTheCharacterBefore",
+                   "你好。世界",
+                   10,
+                   0,
+                   L,
+                   {{"你", 0, 0}, {"好。", 0, 10}, {"世界", 0, 20}},
+                   3},
+        LayoutCase{"OpeningBracketGoesWithTheCharacterAfter",
+                   "你好「世界」",
+                   15,
+                   0,
+                   L,
+                   {{"你好", 0, 0}, {"「世", 0, 10}, {"界」", 0, 20}},
+                   3},
+        LayoutCase{"FullWidthParenthesesHoldOn",
+                   "攻击（力）",
+                   15,
+                   0,
+                   L,
+                   {{"攻击", 0, 0}, {"（力）", 0, 10}},
+                   2}),
     [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST(LayoutTextSpansTest, NumberSplitOverColoursStaysWhole) {
+    FixedWidthMeasurer measurer(0.5f, 1.0f);
+    TextStyle style;
+    style.size = 10.0f;
+    TextLayoutOptions options;
+    options.wrapWidth = 10.0f;
+    const TextLayout layout = LayoutText(ParseMarkup("[ff0000]12[-]/50"), style, measurer, options);
+    ASSERT_EQ(layout.runs.size(), 2u);
+    EXPECT_EQ(layout.lineCount, 1);
+    EXPECT_EQ(layout.runs[0].utf8, "12");
+    EXPECT_EQ(layout.runs[1].utf8, "/50");
+    EXPECT_FLOAT_EQ(layout.runs[1].origin.x, 10.0f);
+}
 
 TEST(LayoutTextSpansTest, ColouredSpanKeepsItsColourAcrossABreak) {
     FixedWidthMeasurer measurer(0.5f, 1.0f);

@@ -53,6 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--frames", "0"}, "--frames takes a whole number of at least 1, not '0'"},
         BadCase{{"--frames", "12x"}, "--frames takes a whole number of at least 1, not '12x'"},
         BadCase{{"--data-dir", ""}, "--data-dir needs a non-empty value"},
-        BadCase{{"--fullscreen", "--windowed"}, "--fullscreen and --windowed exclude each other"}));
+        BadCase{{"--fullscreen", "--windowed"}, "--fullscreen and --windowed exclude each other"},
+        BadCase{{"--check-layout", "--script", "a.script"},
+                "--check-layout excludes --autoplay and --script"},
+        BadCase{{"--update-golden"}, "--update-golden needs --golden-dir"}));
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -436,6 +437,25 @@ TEST_F(ScreensTest, MovedCardsAndTheHeroSlideIntoTheirPlaces) {
     EXPECT_TRUE(Same(hero->LocalPosition(), {GetCardPosition(4).x, BHero::heroY, 0}));
 }
 
+// The hero's card is wider than a board card: under the outer positions it moves in to stay on
+// the screen.
+TEST_F(ScreensTest, TheHeroCardStaysOnTheScreenAtTheOuterPositions) {
+    for (const auto& [board, target] :
+         std::vector<std::pair<std::string, int>>{{"1:gold 4;pos=2", 1}, {"5:gold 4;pos=4", 5}}) {
+        SetBoard(board);
+        Click(At(target)->Node());
+        Run(0.5f);
+        ASSERT_EQ(Logic().heroPos, target) << board;
+        eng::Node* hero = Hero().Node();
+        const float half = hero->Find("info")->GetComponent<eng::Widget>()->Width() * 0.5f;
+        EXPECT_LE(std::abs(hero->LocalPosition().x) + half, 360.0f) << board;
+        // Still on its own side of the board, beside its neighbour's place.
+        EXPECT_GT(std::abs(hero->LocalPosition().x),
+                  std::abs(GetCardPosition(target == 1 ? 2 : 4).x))
+            << board;
+    }
+}
+
 TEST_F(ScreensTest, BoardEffectsDrawAboveTheCardsCentredOnTheirCard) {
     assets.Write("BuildResData/ResEffect/EffectPKG/mark_effectpkg.node", R"(node mark
   component UITexture
@@ -511,7 +531,8 @@ TEST_F(ScreensTest, TheSellButtonShowsWhatTheWeaponFetches) {
     Click(sell);
     Run(0.5f);
     EXPECT_EQ(Logic().gold, 4);
-    EXPECT_EQ(Text(sell->Find("value")), "");
+    EXPECT_EQ(Text(sell->Find("value")), "0") << "an empty hand fetches nothing, and says so";
+    EXPECT_TRUE(sell->Find("coin")->ActiveSelf());
     EXPECT_FALSE(sell->GetComponent<eng::Button>()->IsEnabled()) << "nothing left to sell";
     EXPECT_FALSE(Panel("BattleUI")->Find("bottom/weapon")->ActiveSelf());
 }

@@ -63,6 +63,8 @@ TEST_F(ConsoleTest, UnknownCommandsAndBadArgumentsAnswerWithUsage) {
              Case{"lang 15", "\"15\" is not a whole number from 1 to 14\nusage: lang N"},
              Case{"save now", "takes no arguments\nusage: save"},
              Case{"busy maybe", "say on or off\nusage: busy on|off"},
+             Case{"msgrow", "takes 1 argument\nusage: msgrow ID"},
+             Case{"msgrow 1005", "the texts are not loaded yet"},
              Case{"", ""},
          }) {
         EXPECT_EQ(Run(c.line), c.answer) << c.line;

@@ -66,6 +66,27 @@ TEST_F(InfoScreensTest, TheStoryBookShowsTheStoryAndClosesOnATap) {
     EXPECT_EQ(Panel("GushiUI"), nullptr);
 }
 
+// A story longer than its view shows a mark at the bottom until it is scrolled to its end.
+TEST_F(InfoScreensTest, ALongStoryShowsThatItScrolls) {
+    OpenStartMenu();
+    Click("LoginUI", "info/book");
+    Frames(3);
+    EXPECT_FALSE(Shown("GushiUI", "info/more")) << "the whole story fits";
+    eng::Node* desc = Panel("GushiUI")->Find("info/ScrollView/desc");
+    std::string longer;
+    for (int i = 0; i < 40; ++i)
+        longer += "line " + std::to_string(i) + "\n";
+    desc->GetComponent<eng::Label>()->SetText(longer);
+    Frames(2);
+    EXPECT_TRUE(Shown("GushiUI", "info/more"));
+    const float height = desc->GetComponent<eng::Label>()->PrintedSize().y;
+    eng::Vec3 end = desc->LocalPosition();
+    end.y = -420.0f + height;
+    desc->SetLocalPosition(end);
+    Frames(2);
+    EXPECT_FALSE(Shown("GushiUI", "info/more")) << "scrolled to the end";
+}
+
 class TutorialTest : public MenuFixture {
   protected:
     void OpenTutorial(const std::string& templ) {

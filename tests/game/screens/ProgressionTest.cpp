@@ -81,6 +81,28 @@ TEST_P(HeroLevelTest, ALevelUpChargesItsPriceOrTellsWhyNot) {
     EXPECT_EQ(Text("HeroInfoUI", "info/up/Label"),
               c.upLabel ? c.upLabel : T(game::Language::shengji));
     EXPECT_EQ(Shown("HeroInfoUI", "info/up/gold"), c.levelAfter < 15);
+    EXPECT_EQ(Shown("HeroInfoUI", "info/up/coin"), c.levelAfter < 15) << "a coin with no price";
+}
+
+TEST_F(HeroRosterTest, ALevelUpPlaysTheEffectOnTheHerosPictureForTwoSeconds) {
+    assets.Write("BuildResData/ResEffect/EffectPKG/juese_shengji_effectpkg.node",
+                 "node juese_shengji_effectpkg\n  component UITexture\n"
+                 "    texture \"BuildResData/ResUI/UIPKG/white\"\n");
+    OpenRoster();
+    game::GameData::Instance().AddGold(1000);
+    const auto effects = [this] {
+        eng::Node* picture = Panel("HeroInfoUI")->Find("info/Texture");
+        int shown = 0;
+        for (int i = 0; i < picture->ChildCount(); ++i)
+            shown += picture->Child(i)->ActiveSelf() &&
+                     picture->Child(i)->Name().rfind("juese_shengji_effectpkg", 0) == 0;
+        return shown;
+    };
+    Click("HeroInfoUI", "info/up");
+    Run(0.2f);
+    EXPECT_EQ(effects(), 1);
+    Run(2.0f);
+    EXPECT_EQ(effects(), 0) << "gone after its two seconds";
 }
 
 INSTANTIATE_TEST_SUITE_P(Prices, HeroLevelTest,

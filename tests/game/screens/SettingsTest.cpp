@@ -25,13 +25,17 @@ TEST_P(SettingToggleTest, NoStoredValueMeansOnAndEachClickFlipsAndStoresIt) {
     const ToggleCase c = GetParam();
     OpenSettings();
     const std::string labels = std::string("setting/") + c.row + "/Labels";
+    eng::Node* label = Panel("GameSetUI")->Find(labels);
     EXPECT_EQ(Text("GameSetUI", labels), T(game::Language::kaiqi));
+    const eng::Color on = ColorOf(label);
     Click("GameSetUI", std::string("setting/") + c.row);
     EXPECT_EQ(eng::Settings::Instance().GetString(c.key), "0");
     EXPECT_EQ(Text("GameSetUI", labels), T(game::Language::guangbi));
+    EXPECT_NE(ColorOf(label), on) << "Off must not look like On";
     Click("GameSetUI", std::string("setting/") + c.row);
     EXPECT_EQ(eng::Settings::Instance().GetString(c.key), "1");
     EXPECT_EQ(Text("GameSetUI", labels), T(game::Language::kaiqi));
+    EXPECT_EQ(ColorOf(label), on);
     // Kept for the next start.
     eng::Settings::ResetInstance();
     EXPECT_EQ(eng::Settings::Instance().GetString(c.key), "1");
@@ -39,6 +43,21 @@ TEST_P(SettingToggleTest, NoStoredValueMeansOnAndEachClickFlipsAndStoresIt) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, SettingToggleTest,
                          ::testing::Values(ToggleCase{"Music", "1"}, ToggleCase{"Sound", "2"}));
+
+class SettingsTipTest : public SettingsTest, public ::testing::WithParamInterface<int> {};
+
+// The tip line is the tip row around the tip text, in the player's language.
+TEST_P(SettingsTipTest, TheTipLineIsTranslated) {
+    game::Language::Type = GetParam();
+    OpenSettings();
+    ASSERT_EQ(game::Language::Type, GetParam());
+    std::string expected = T(game::GameSetUI::kTipText);
+    ASSERT_NE(expected.find("{0}"), std::string::npos);
+    expected.replace(expected.find("{0}"), 3, T(1033));
+    EXPECT_EQ(Text("GameSetUI", "setting/tip"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SettingsTipTest, ::testing::Values(1, 3, 10));
 
 TEST_F(SettingsTest, TurningSoundBackOnLetsTheNextSoundPlayWithoutARestart) {
     eng::AppPaths::SetPersistentDataPath(dataDir.Path().string());

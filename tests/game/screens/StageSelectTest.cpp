@@ -80,8 +80,11 @@ TEST_P(StageScrollTest, TheListMovesSoTheNewestUnlockedStageIsInView) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, StageScrollTest,
+                         // Twelve rows of 145 in a view reaching 920 below the first row's
+                         // centre: at most 747.5, the last row's bottom at the view's.
                          ::testing::Values(ScrollCase{2, 0.0f}, ScrollCase{3, 400.0f},
-                                           ScrollCase{5, 690.0f}, ScrollCase{9, 1170.0f}));
+                                           ScrollCase{5, 690.0f}, ScrollCase{9, 747.5f},
+                                           ScrollCase{11, 747.5f}));
 
 TEST_F(StageSelectTest, ALockedStageOnlyTellsThePlayer) {
     OpenStartMenu();

@@ -5,7 +5,9 @@
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UIRegistry.h"
+#include "engine/ui/UIRoot.h"
 #include "game/console/ConsoleCommands.h"
 #include "game/script/ScriptRunner.h"
 
@@ -82,6 +84,24 @@ node AppMain
     std::ostringstream err;
     int framesRun = 0;
 };
+
+TEST_F(ScriptRunnerTest, LayoutFaultsAndPictureDifferencesAreToldOnceAndFailTheScriptAtItsEnd) {
+    eng::Node* ui = world.FindActive("UIRoot_uipkg");
+    ui->AddComponent<eng::UIRoot>();
+    eng::Node* button = ScriptRunner::Resolve(world, "MessageBoxUI")->CreateChild("button");
+    button->AddComponent<eng::Sprite>()->SetSize(60, 40);
+    auto* label = button->CreateChild("Label")->AddComponent<eng::Label>();
+    label->SetText("Much too long");
+    EXPECT_EQ(RunScript("check-layout box\ncheck-layout box-again\ngolden shot\necho still here\n"),
+              1);
+    const std::string fault =
+        "box [zh-Hans] UIRoot_uipkg/Camera/UIParent/MessageBoxUI/button/Label \"Much too long\": "
+        "text runs";
+    EXPECT_NE(err.str().find(fault), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("box-again"), std::string::npos) << "told once, in its first state";
+    EXPECT_NE(err.str().find("t.txt:3: no golden pictures for shot"), std::string::npos);
+    EXPECT_NE(out.str().find("still here"), std::string::npos) << "the script goes on";
+}
 
 TEST_F(ScriptRunnerTest, BadLinesAreAllReportedWithFileAndLine) {
     std::string error;

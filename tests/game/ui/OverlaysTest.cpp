@@ -123,7 +123,10 @@ TEST_F(OverlaysTest, AWordPoppedBeforeThePanelIsDroppedAndLaterWordsFloatForFour
     EXPECT_TRUE(word->ActiveSelf());
     EXPECT_EQ(LabelText(word), "+5");
     auto* move = word->GetComponent<eng::TweenPosition>();
-    EXPECT_FLOAT_EQ(move->to.y, 300.0f);
+    EXPECT_FLOAT_EQ(move->to.y, game::PopWordUI::kWordRise);
+    // A word of the template's size at the top of its rise is still below the screen's top.
+    const float size = word->GetComponent<eng::Label>()->FontSize();
+    EXPECT_LT(panel->LocalPosition().y + move->to.y + size, 640.0f);
     EXPECT_FLOAT_EQ(word->GetComponent<eng::TweenScale>()->from.x, 0.6f);
     Run(3.9f);
     EXPECT_EQ(panel->ChildCount(), 4);

@@ -97,6 +97,39 @@ TEST_F(ScreenBehaviourTest, TexturesAddOneEntryPerChangeAndAreAllReleasedWithThe
     EXPECT_TRUE(game::DependResourceManager::Instance().LiveRequests().empty());
 }
 
+TEST_F(ScreenBehaviourTest, MainTexturesAddAnEntryPerRequestAndAreReleasedWithThePanel) {
+    auto* pic = Widget("pic");
+    Behaviour().SetRenderMainTexture(pic, "a_texpkg");
+    Frame();
+    EXPECT_EQ(pic->GetComponent<eng::UITexture>()->TextureName(), "a_texpkg");
+    // Unlike SetWidgetTexture, the same name is loaded again: two loads, two releases.
+    Behaviour().SetRenderMainTexture(pic, "a_texpkg");
+    Behaviour().SetRenderMainTexture(pic, "b_texpkg");
+    Frame();
+    EXPECT_EQ(pic->GetComponent<eng::UITexture>()->TextureName(), "b_texpkg");
+    EXPECT_EQ(Behaviour().resourceList,
+              (std::vector<std::string>{"a_texpkg", "a_texpkg", "b_texpkg"}));
+    Behaviour().SetRenderMainTexture(Widget("deep"), "a_texpkg");
+    EXPECT_EQ(Behaviour().resourceList.size(), 3u) << "nothing to draw it: nothing loaded";
+    EXPECT_TRUE(log.ContainsSubstring(eng::LogLevel::Warning, "SetRenderMainTexture"));
+
+    CountingUI::Instance().CloseUI();
+    Frame();
+    auto& resources = game::ResourceManager::Instance();
+    EXPECT_EQ(resources.GetResource(game::EAssetType::Texture, "a_texpkg"), nullptr);
+    EXPECT_EQ(resources.GetResource(game::EAssetType::Texture, "b_texpkg"), nullptr);
+    EXPECT_TRUE(game::DependResourceManager::Instance().LiveRequests().empty());
+}
+
+TEST_F(ScreenBehaviourTest, AMainTextureArrivingAfterThePanelWentTouchesNothing) {
+    Behaviour().SetRenderMainTexture(Widget("pic"), "a_texpkg");
+    CountingUI::Instance().CloseUI();
+    Frame();
+    Frame();
+    EXPECT_EQ(game::ResourceManager::Instance().GetResource(game::EAssetType::Texture, "a_texpkg"),
+              nullptr);
+}
+
 TEST_F(ScreenBehaviourTest, ClosingStopsThePerFrameCallbackAtOnce) {
     int ticks = 0;
     Behaviour().TickAction = [&] { ++ticks; };
