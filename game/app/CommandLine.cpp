@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/tables/StartLanguage.h"
+
 namespace game {
 namespace {
 
@@ -58,8 +60,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             *f->second = true;
             continue;
         }
-        const bool takesValue =
-            paths.count(arg) || counts.count(arg) || arg == "--dt" || arg == "--frames";
+        const bool takesValue = paths.count(arg) || counts.count(arg) || arg == "--dt" ||
+                                arg == "--frames" || arg == "--lang";
         if (!takesValue) {
             result.error = "unknown option: " + arg;
             return result;
@@ -84,6 +86,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                 return result;
             }
             *c->second.out = number;
+        } else if (arg == "--lang") {
+            o.language = LanguageOfCode(value);
+            if (!o.language) {
+                result.error = "--lang takes one of " + LanguageCodes() + ", not '" + value + "'";
+                return result;
+            }
         } else if (arg == "--dt") {
             float dt = 0;
             if (!ParseFloat(value, dt) || dt <= 0.0f || dt > 10.0f) {
@@ -152,7 +160,10 @@ std::string UsageText() {
            "  --update URL        update the tables and resources from an update server\n"
            "  --fullscreen        start in full screen\n"
            "  --windowed          start in a window\n"
-           "  --gm                open the developer console (toggle it with the ` key)\n"
+           "  --gm                open the developer console; the ` key toggles it in this\n"
+           "                      session (in a release build only with --gm)\n"
+           "  --lang CODE         play this session in one language (en, de, zh-Hans, ...);\n"
+           "                      the language chosen in the settings stays stored\n"
            "\n"
            "  --autoplay          a bot plays whole runs from the start menu and reports them\n"
            "                      (without --data-dir it plays in a throwaway folder in the\n"

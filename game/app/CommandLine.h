@@ -25,6 +25,8 @@ struct LaunchOptions {
     bool windowed = false;
     // Open the developer console at start.
     bool openConsole = false;
+    // The language number for this session only (--lang CODE); the stored choice stays.
+    std::optional<int> language;
 
     // The bot plays whole runs instead of a player.
     bool autoplay = false;

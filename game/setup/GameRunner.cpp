@@ -22,6 +22,7 @@
 #include "game/resources/AssetManager.h"
 #include "game/resources/DependResourceManager.h"
 #include "game/resources/ResourceManager.h"
+#include "game/screens/MenuSetup.h"
 #include "game/script/ScriptRunner.h"
 #include "game/setup/EscapeKey.h"
 #include "game/tables/Language.h"
@@ -30,6 +31,13 @@ namespace game {
 namespace {
 
 constexpr float kDefaultFrameSeconds = 1.0f / 30.0f;
+
+// A player's release build keeps the developer console shut unless --gm asks for it.
+#ifdef NDEBUG
+constexpr bool kDebugBuild = false;
+#else
+constexpr bool kDebugBuild = true;
+#endif
 
 // One run of the game: the world, its input and drawing, the console and the script, over
 // whichever front end was opened.
@@ -40,6 +48,7 @@ class GameSession final : public ScriptHost {
         router_.AddKeyHandler(eng::InputRouter::KeyHandler(this, &GameSession::OnKey));
         router_.AddTextHandler(eng::InputRouter::TextHandler(this, &GameSession::OnText));
         consolePending_ = options.openConsole;
+        consoleAllowed_ = options.openConsole || kDebugBuild;
         frameSeconds_ = options.fixedDeltaTime.value_or(kDefaultFrameSeconds);
     }
 
@@ -136,7 +145,8 @@ class GameSession final : public ScriptHost {
         if (GMUI::Instance().HandleKey(key) || !key.down)
             return;
         if (key.key == "`") {
-            GMUI::Instance().Toggle();
+            if (consoleAllowed_)
+                GMUI::Instance().Toggle();
         } else if (key.key == "Escape") {
             HandleEscape(world_);
         } else if (key.key == "F11" && window_) {
@@ -157,6 +167,7 @@ class GameSession final : public ScriptHost {
     eng::HeadlessApp* headless_ = nullptr;
     eng::SdlApp* window_ = nullptr;
     bool consolePending_ = false;
+    bool consoleAllowed_ = false;
     int exitCode_ = 0;
 };
 
@@ -208,6 +219,7 @@ int RunGame(const LaunchOptions& given, const std::filesystem::path& executableP
         throwaway.emplace();
         options.dataDir = throwaway->Path().string();
     }
+    SetSessionLanguage(options.language);
     const auto assets = PrepareRun(options, executablePath);
     if (!assets)
         return 1;
