@@ -8,7 +8,9 @@
 #include "engine/backends/sdl/Fonts.h"
 #include "engine/backends/sdl/SdlApp.h"
 #include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/core/AppPaths.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/media/Renderer.h"
 #include "engine/resources/ResourceStore.h"
@@ -25,6 +27,8 @@
 #include "game/screens/MenuSetup.h"
 #include "game/script/ScriptRunner.h"
 #include "game/setup/EscapeKey.h"
+#include "game/setup/PlayerInput.h"
+#include "game/setup/WindowSettings.h"
 #include "game/tables/Language.h"
 
 namespace game {
@@ -44,7 +48,7 @@ constexpr bool kDebugBuild = true;
 class GameSession final : public ScriptHost {
   public:
     GameSession(const LaunchOptions& options, eng::World& world)
-        : options_(options), world_(world), router_(world) {
+        : options_(options), world_(world), router_(world), input_(world, router_) {
         router_.AddKeyHandler(eng::InputRouter::KeyHandler(this, &GameSession::OnKey));
         router_.AddTextHandler(eng::InputRouter::TextHandler(this, &GameSession::OnText));
         consolePending_ = options.openConsole;
@@ -83,13 +87,21 @@ class GameSession final : public ScriptHost {
     eng::FrontEndHooks Hooks() {
         eng::FrontEndHooks hooks;
         hooks.world = &world_;
-        hooks.needsRedraw = [this] { return frame_.Update(world_); };
+        hooks.needsRedraw = [this] { return frame_.Update(world_) || input_.FocusChanged(); };
         hooks.buildDrawList = [this](eng::DrawList& out) {
             frame_.Update(world_);
             out.clearColor = frame_.List().clearColor;
             out.commands = frame_.List().commands;
+            input_.AppendFocus(out);
         };
-        hooks.onPointer = [this](const eng::PointerEvent& e) { router_.HandlePointer(e); };
+        hooks.onPointer = [this](const eng::PointerEvent& e) {
+            input_.HandlePointer(e);
+            router_.HandlePointer(e);
+        };
+        hooks.onWheel = [this](const eng::WheelEvent& e) { input_.HandleWheel(e); };
+        hooks.onSecondaryClick = [this](const eng::PointerEvent& e) {
+            input_.HandleSecondaryClick(e);
+        };
         hooks.onKey = [this](const eng::KeyEvent& e) { router_.HandleKey(e); };
         hooks.onText = [this](const eng::TextInputEvent& e) { router_.HandleText(e); };
         hooks.afterStep = [this] { AfterStep(); };
@@ -151,6 +163,8 @@ class GameSession final : public ScriptHost {
             HandleEscape(world_);
         } else if (key.key == "F11" && window_) {
             window_->SetFullscreen(!window_->Fullscreen());
+        } else {
+            input_.HandleKey(key);
         }
     }
 
@@ -159,6 +173,7 @@ class GameSession final : public ScriptHost {
     const LaunchOptions& options_;
     eng::World& world_;
     eng::InputRouter router_;
+    PlayerInput input_;
     eng::UIFrame frame_;
     std::optional<ScriptRunner> script_;
     std::unique_ptr<AutoPlayer> bot_;
@@ -187,8 +202,13 @@ int RunHeadless(const LaunchOptions& options, GameSession& session) {
 }
 
 int RunWindow(const LaunchOptions& options, GameSession& session) {
+    eng::Settings& settings = eng::Settings::Instance();
     eng::SdlAppOptions window;
-    window.fullscreen = options.fullscreen;
+    window.fullscreen = StartsFullscreen(settings, options);
+    window.placement = StoredPlacement(settings, options);
+    window.iconFile = std::filesystem::path(eng::AppPaths::StreamingAssetsPath()) / "icons" /
+                      "hicolor" / "128x128" / "apps" / "tencards.png";
+    window.musicInBackground = settings.GetString(kBackgroundMusicKey, "0") == "1";
     window.fixedFrameSeconds = options.fixedDeltaTime.value_or(0.0f);
     window.frameLimit = options.maxFrames.value_or(0);
     eng::SdlApp app(window);
@@ -201,6 +221,7 @@ int RunWindow(const LaunchOptions& options, GameSession& session) {
     app.SetHooks(session.Hooks());
     const int code = app.Run();
     session.ForgetFonts();
+    StorePlacement(settings, app.Placement());
     if (options.screenshotFile && !app.GetRenderer().SavePng(*options.screenshotFile))
         return std::max(code, 1);
     return code;
