@@ -378,6 +378,10 @@ WindowPlacement SdlApp::Placement() const {
     return out;
 }
 
+int SdlApp::ControllerCount() const {
+    return impl_->input.ControllerCount();
+}
+
 void SdlApp::SetMusicInBackground(bool keep) {
     impl_->musicInBackground = keep;
     impl_->FollowAttention();

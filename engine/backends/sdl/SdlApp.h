@@ -62,6 +62,8 @@ class SdlApp {
     // The window's last placement out of full screen, with the full-screen state now.
     WindowPlacement Placement() const;
     void SetMusicInBackground(bool keep);
+    // Game controllers open now.
+    int ControllerCount() const;
 
     Fonts& GetFonts();
     Renderer& GetRenderer();
