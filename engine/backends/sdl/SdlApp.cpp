@@ -33,6 +33,10 @@ struct VideoLibrary {
         NameWindowClass();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw NoDisplayError(NoDisplayMessage(SDL_GetError()));
+        if (const std::string driver = SDL_GetCurrentVideoDriver(); InvisibleDriver(driver)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            throw NoDisplayError(NoDisplayMessage("SDL found only its \"" + driver + "\" driver"));
+        }
     }
     ~VideoLibrary() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -16,6 +16,13 @@ void NameWindowClass() {
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", "tencards", 0);
 }
 
+bool InvisibleDriver(const std::string& driver) {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && *asked)
+        return false;
+    return driver == "offscreen" || driver == "dummy";
+}
+
 std::string NoDisplayMessage(const std::string& sdlError) {
     return "no display found (" + sdlError +
            "); start the game inside a desktop session (DISPLAY or WAYLAND_DISPLAY set), or "

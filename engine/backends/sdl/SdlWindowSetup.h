@@ -14,6 +14,10 @@ namespace eng {
 // environment names another.
 void NameWindowClass();
 
+// SDL falls back to drivers that show nothing when no display is reachable; true for those,
+// unless the SDL_VIDEODRIVER variable asked for one on purpose.
+bool InvisibleDriver(const std::string& driver);
+
 // What the player reads when no display opens, with SDL's reason.
 std::string NoDisplayMessage(const std::string& sdlError);
 

@@ -1,0 +1,33 @@
+# The game with a window. GAME, WORK and MODE come from -D.
+#   MODE=window: under a virtual X server, runs SCRIPT; then the settings hold the window's
+#                placement and full-screen state.
+#   MODE=nodisplay: without any display the game says so and exits with a failure.
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}/data")
+if(MODE STREQUAL "nodisplay")
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+            --unset=SDL_VIDEODRIVER "${GAME}" --frames 3 --data-dir "${WORK}/data"
+    RESULT_VARIABLE result ERROR_VARIABLE err OUTPUT_QUIET)
+  if(result EQUAL 0)
+    message(FATAL_ERROR "the game ran without a display and reported success")
+  endif()
+  if(NOT err MATCHES "tencards: no display found")
+    message(FATAL_ERROR "no clear message without a display; it said:\n${err}")
+  endif()
+  return()
+endif()
+
+execute_process(
+  COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" "${GAME}" --windowed --dt 0.04
+          --data-dir "${WORK}/data" --script "${SCRIPT}"
+  WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the windowed game ended with ${result}")
+endif()
+file(READ "${WORK}/data/settings.txt" settings)
+foreach(key WindowX WindowY WindowWidth WindowHeight Fullscreen)
+  if(NOT settings MATCHES "${key}")
+    message(FATAL_ERROR "the settings lack ${key} after the window closed:\n${settings}")
+  endif()
+endforeach()
