@@ -1,4 +1,5 @@
 #include "game/screens/GameSetUI.h"
+#include "game/platform/AnalyticsSDK.h"
 
 #include <algorithm>
 #include <iterator>
@@ -46,6 +47,7 @@ void GameSetUI::OnCreate(UIBehaviourBase* uibase) {
     UILogicBase::OnCreate(uibase);
     uibase->AddClick(FindWidget("setting/1"), Click(this, &GameSetUI::musicSet));
     uibase->AddClick(FindWidget("setting/2"), Click(this, &GameSetUI::soundSet));
+    uibase->AddClick(FindWidget("setting/4"), Click(this, &GameSetUI::analyticsSet));
     uibase->AddClick(FindWidget("bg"), Click(this, &GameSetUI::Close));
     // The row that names the current language opens the list of languages.
     uibase->AddClick(FindWidget("setting/3"), Click(this, &GameSetUI::OpenLang));
@@ -60,6 +62,7 @@ void GameSetUI::OnCreate(UIBehaviourBase* uibase) {
 void GameSetUI::init() {
     widgets::SetText(FindWidget("setting/1/Labels"), OnOffText(IsOff(kMusicKey)));
     widgets::SetText(FindWidget("setting/2/Labels"), OnOffText(IsOff(kSoundKey)));
+    widgets::SetText(FindWidget("setting/4/Labels"), OnOffText(!AnalyticsSDK::Enabled()));
     widgets::SetText(FindWidget("setting/1/Label"), Language::GetLanguage(Language::yinyue));
     widgets::SetText(FindWidget("setting/2/Label"), Language::GetLanguage(Language::yinxiao));
     widgets::SetText(FindWidget("setting/3/Label"), Language::GetLanguageName());
@@ -95,6 +98,13 @@ void GameSetUI::soundSet(eng::Node*) {
     }
     settings.Save();
     widgets::SetText(FindWidget("setting/2/Labels"), OnOffText(!turnOn));
+}
+
+void GameSetUI::analyticsSet(eng::Node*) {
+    const bool turnOn = !AnalyticsSDK::Enabled();
+    AnalyticsSDK::SetEnabled(turnOn);
+    eng::Settings::Instance().Save();
+    widgets::SetText(FindWidget("setting/4/Labels"), OnOffText(!turnOn));
 }
 
 void GameSetUI::Close(eng::Node*) {

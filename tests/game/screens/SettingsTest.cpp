@@ -38,7 +38,8 @@ TEST_P(SettingToggleTest, NoStoredValueMeansOnAndEachClickFlipsAndStoresIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SettingToggleTest,
-                         ::testing::Values(ToggleCase{"Music", "1"}, ToggleCase{"Sound", "2"}));
+                         ::testing::Values(ToggleCase{"Music", "1"}, ToggleCase{"Sound", "2"},
+                                           ToggleCase{"Analytics", "4"}));
 
 TEST_F(SettingsTest, TurningSoundBackOnLetsTheNextSoundPlayWithoutARestart) {
     eng::AppPaths::SetPersistentDataPath(dataDir.Path().string());
