@@ -3,12 +3,15 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 
 #include "engine/backends/headless/HeadlessApp.h"
 #include "engine/backends/sdl/Fonts.h"
 #include "engine/backends/sdl/SdlApp.h"
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/core/AppPaths.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
@@ -17,6 +20,7 @@
 #include "engine/ui/InputRouter.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UIDrawList.h"
+#include "game/app/AppHooks.h"
 #include "game/app/Application.h"
 #include "game/bot/Autoplay.h"
 #include "game/console/BuiltinCommands.h"
@@ -29,6 +33,7 @@
 #include "game/setup/EscapeKey.h"
 #include "game/setup/PlayerInput.h"
 #include "game/setup/WindowSettings.h"
+#include "game/tables/DataManager.h"
 #include "game/tables/Language.h"
 
 namespace game {
@@ -42,6 +47,26 @@ constexpr bool kDebugBuild = false;
 #else
 constexpr bool kDebugBuild = true;
 #endif
+
+constexpr std::int32_t kNoDisplayText = 1180;
+
+// The no-display failure in the player's language; the window that would have loaded the
+// language table never opened, so the table is read straight from the asset folder. Falls
+// back to `details` when the table cannot be read.
+std::string NoDisplayText(const std::filesystem::path& assets, const std::string& details) {
+    std::string bytes;
+    const auto file = assets / "ResTxt" / (std::string(DataManager::TXT_NAME_ARRAY[1]) + ".bytes");
+    if (!eng::ReadWholeFile(file.string(), bytes))
+        return details;
+    const std::span<const std::uint8_t> table(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                              bytes.size());
+    if (!DataManager::Instance().ParseTable(ETXT_NAME::LanguageConfig, table))
+        return details;
+    if (AppHooks::Current().initLocalisation)
+        AppHooks::Current().initLocalisation();
+    const std::string text = Language::GetLanguage(kNoDisplayText);
+    return text.empty() ? details : text;
+}
 
 // One run of the game: the world, its input and drawing, the console and the script, over
 // whichever front end was opened.
@@ -266,6 +291,10 @@ int RunGame(const LaunchOptions& given, const std::filesystem::path& executableP
                 [&session](eng::Node* node) { return session.Press(node, 0.0); }));
         try {
             code = options.headless ? RunHeadless(options, session) : RunWindow(options, session);
+        } catch (const eng::NoDisplayError& e) {
+            eng::Log::Error(e.what());
+            std::cerr << "tencards: " << NoDisplayText(*assets, e.what()) << "\n";
+            code = 1;
         } catch (const std::exception& e) {
             std::cerr << "tencards: " << e.what() << "\n";
             code = 1;
