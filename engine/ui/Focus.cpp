@@ -7,7 +7,9 @@
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/UIEventListener.h"
+#include "engine/ui/UIRoot.h"
 #include "engine/ui/UITraversal.h"
 
 namespace eng {
@@ -17,6 +19,8 @@ struct Target {
     Node* node = nullptr;
     ScreenRect bounds;
     Vec2 centre;
+    // False when something covers its centre or a scroll view clips it away.
+    bool visible = true;
 };
 
 ScreenRect BoundsOf(const Quad& quad) {
@@ -41,7 +45,8 @@ bool TakesInput(Node* node) {
            static_cast<bool>(listener->onLongPress);
 }
 
-std::vector<Target> CollectTargets(const World& world) {
+// Every node that takes input, whether it can be reached now or not.
+std::vector<Target> CollectAll(const World& world) {
     const std::vector<UIEntry> entries = CollectUI(world);
     std::vector<Target> found;
     for (const UIEntry& entry : entries) {
@@ -50,15 +55,19 @@ std::vector<Target> CollectTargets(const World& world) {
         const ScreenRect bounds = BoundsOf(entry.hitQuad);
         if (bounds.width < 1.0f || bounds.height < 1.0f)
             continue;
-        const Vec2 centre{bounds.x + bounds.width * 0.5f, bounds.y + bounds.height * 0.5f};
-        // Covered by something drawn above it (a dialog's backdrop): not reachable now.
-        if (HitTest(entries, centre) != entry.node)
-            continue;
         if (std::any_of(found.begin(), found.end(),
                         [&](const Target& t) { return t.node == entry.node; }))
             continue;
-        found.push_back({entry.node, bounds, centre});
+        const Vec2 centre{bounds.x + bounds.width * 0.5f, bounds.y + bounds.height * 0.5f};
+        found.push_back({entry.node, bounds, centre, HitTest(entries, centre) == entry.node});
     }
+    return found;
+}
+
+// What can be reached now, in reading order.
+std::vector<Target> CollectTargets(const World& world) {
+    std::vector<Target> found = CollectAll(world);
+    std::erase_if(found, [](const Target& t) { return !t.visible; });
     // Rows top to bottom: a node starts a new row when its centre lies below the middle of
     // the row's first node; within a row, left to right.
     std::stable_sort(found.begin(), found.end(),
@@ -92,6 +101,38 @@ Vec2 Unit(FocusNavigator::Direction direction) {
             return {1.0f, 0.0f};
     }
     return {};
+}
+
+// The nearest target from `from` the way of `direction`; straight ahead wins over nearer
+// targets far to the side.
+Node* Nearest(const std::vector<Target>& targets, const Target& from,
+              FocusNavigator::Direction direction) {
+    const Vec2 way = Unit(direction);
+    Node* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (const Target& target : targets) {
+        if (target.node == from.node)
+            continue;
+        const Vec2 offset{target.centre.x - from.centre.x, target.centre.y - from.centre.y};
+        const float along = offset.x * way.x + offset.y * way.y;
+        if (along < 1.0f)
+            continue;
+        const float across = std::fabs(offset.x * way.y - offset.y * way.x);
+        const float score = along + 2.0f * across;
+        if (score < bestScore) {
+            bestScore = score;
+            best = target.node;
+        }
+    }
+    return best;
+}
+
+ScrollView* ScrollViewAround(Node* node) {
+    for (Node* n = node ? node->Parent() : nullptr; n; n = n->Parent()) {
+        if (auto* view = n->GetComponent<ScrollView>(); view && view->Enabled())
+            return view;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -139,26 +180,29 @@ bool FocusNavigator::Move(Direction direction) {
         visible_ = true;
         return true;
     }
-    const Vec2 way = Unit(direction);
-    const Target* best = nullptr;
-    float bestScore = std::numeric_limits<float>::max();
-    for (const Target& target : targets) {
-        if (target.node == current->node)
-            continue;
-        const Vec2 offset{target.centre.x - current->centre.x, target.centre.y - current->centre.y};
-        const float along = offset.x * way.x + offset.y * way.y;
-        if (along < 1.0f)
-            continue;
-        const float across = std::fabs(offset.x * way.y - offset.y * way.x);
-        // Straight ahead wins over nearer nodes far to the side.
-        const float score = along + 2.0f * across;
-        if (score < bestScore) {
-            bestScore = score;
-            best = &target;
-        }
+    if (Node* next = Nearest(targets, *current, direction)) {
+        focused_ = next;
+        return true;
     }
-    if (best)
-        focused_ = best->node;
+    // At the edge of a scrolled list: the nearest item that way still out of sight is
+    // scrolled to the middle of the view (as far as the list goes) and takes the focus.
+    ScrollView* view = ScrollViewAround(current->node);
+    if (!view)
+        return true;
+    std::vector<Target> hidden = CollectAll(world_);
+    std::erase_if(hidden, [view](const Target& t) {
+        return t.visible || !t.node->IsDescendantOf(view->node());
+    });
+    Node* next = Nearest(hidden, *current, direction);
+    if (!next)
+        return true;
+    const auto target = std::find_if(hidden.begin(), hidden.end(),
+                                     [next](const Target& t) { return t.node == next; });
+    const Mat4 toLocal = UIRoot::NodeToScreen(*view->node()).InverseAffine();
+    const Vec3 at = toLocal.TransformPoint({target->centre.x, target->centre.y, 0.0f});
+    const UIRect window = view->LocalRect();
+    view->Scroll({(window.x0 + window.x1) * 0.5f - at.x, (window.y0 + window.y1) * 0.5f - at.y});
+    focused_ = next;
     return true;
 }
 

@@ -15,7 +15,8 @@ class World;
 // takes clicks, presses or long presses and that is the topmost hit at its own centre (so a
 // dialog hides the screen under it). The focus moves by direction to the nearest such node
 // that way, or to the n-th in reading order (rows top to bottom, then left to right). It is
-// hidden until a move shows it; a pointer hides it again. Main thread only.
+// hidden until a move shows it; a pointer hides it again. Moving past the last visible item of
+// a scroll view scrolls the next one into sight and focuses it. Main thread only.
 class FocusNavigator {
   public:
     enum class Direction { Up, Down, Left, Right };

@@ -7,6 +7,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Panel.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/UIEventListener.h"
 #include "tests/engine/ui/UITestSupport.h"
 
@@ -111,6 +112,31 @@ TEST_F(FocusTest, ADialogOnTopHidesWhatItCoversAndTheFocusFollows) {
     world_->Step(0.0f);
     EXPECT_EQ(FocusedName(), "none");
     EXPECT_EQ(Names().size(), 6u);
+}
+
+TEST_F(FocusTest, RunningIntoTheEdgeOfAListScrollsItToWhatComesNext) {
+    for (const char* name : {"a", "b", "c", "d", "e", "f"})
+        Destroy(world_->FindActive(std::string("UIRoot/") + name));
+    world_->Step(0.0f);
+    Node* viewNode = Child("view");
+    AddWidget<ScrollView>(viewNode, 200.0f, 200.0f)->SetMomentum(false);
+    Node* grid = Child("grid", 0, 0, viewNode);
+    Tile("top", 0, 50, 100.0f, grid);
+    Tile("bottom", 0, -250, 100.0f, grid);
+    ASSERT_EQ(Names(), (std::vector<std::string>{"top"}));
+    focus_->FocusIndex(1);
+    // The item below comes up as far as the list goes (its bottom on the view's bottom).
+    focus_->Move(D::Down);
+    EXPECT_EQ(FocusedName(), "bottom");
+    EXPECT_FLOAT_EQ(grid->LocalPosition().y, 200.0f);
+    // At the end of the list it stays, and going up scrolls back.
+    const float end = grid->LocalPosition().y;
+    focus_->Move(D::Down);
+    EXPECT_EQ(FocusedName(), "bottom");
+    EXPECT_FLOAT_EQ(grid->LocalPosition().y, end);
+    focus_->Move(D::Up);
+    focus_->Move(D::Up);
+    EXPECT_EQ(FocusedName(), "top");
 }
 
 TEST_F(FocusTest, TheRingSurroundsTheFocusedNodeOnlyWhileShown) {
