@@ -1,5 +1,5 @@
 # One command to play, one to test. Everything installs what it needs first.
-.PHONY: all deps deps-play build play test bench fuzz format format-check clean golden
+.PHONY: all deps deps-play build play install deb test bench fuzz format format-check clean golden
 
 JOBS ?= $(shell nproc)
 GEN := -G Ninja
@@ -9,6 +9,8 @@ BENCH_DIR := build/bench
 FUZZ_DIR := build/fuzz
 # Extra arguments for the game, e.g. make play ARGS="--windowed"
 ARGS ?=
+# Where make install puts the game; DESTDIR (from the environment or the command line) stages it.
+PREFIX ?= /usr/local
 
 all: build
 
@@ -25,6 +27,14 @@ build: deps-play
 
 play: build
 	$(RELEASE_DIR)/tencards $(ARGS)
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_DIR) --prefix "$(PREFIX)"
+
+# A Debian package of the release build in build/, its library dependencies from dpkg-shlibdeps
+# (dpkg-dev, which has dpkg-shlibdeps, is on the test list).
+deb: deps build
+	cd $(RELEASE_DIR) && cpack -G DEB -B ../
 
 test: deps
 	cmake -S . -B $(TEST_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DTC_SANITIZE=ON -DTC_BUILD_TESTS=ON

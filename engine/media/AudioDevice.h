@@ -55,6 +55,13 @@ class AudioDevice {
     // Once per frame from the front end.
     virtual void Update(double unscaledSeconds) { (void)unscaledSeconds; }
 
+    // While the window is away: pauses the sounds and (streamed) music playing now and those
+    // started meanwhile; false again resumes exactly the voices this paused.
+    virtual void Suspend(bool sounds, bool music) {
+        (void)sounds;
+        (void)music;
+    }
+
     // Tells whether this device still lives; held by sources that started voices on it.
     std::weak_ptr<AudioDevice*> Handle() const { return self_; }
 

@@ -21,6 +21,9 @@ struct FrontEndHooks {
     // False when nothing on screen changed since the last drawn frame; empty = always redraw.
     std::function<bool()> needsRedraw;
     std::function<void(const PointerEvent&)> onPointer;
+    std::function<void(const WheelEvent&)> onWheel;
+    // A click of the secondary (right) mouse button at a point; type Up, pointer 0.
+    std::function<void(const PointerEvent&)> onSecondaryClick;
     std::function<void(const KeyEvent&)> onKey;
     std::function<void(const TextInputEvent&)> onText;
     // After each World::Step, before drawing (e.g. a script runner or the bot).

@@ -14,7 +14,18 @@ struct PointerEvent {
     float y = 0.0f;
 };
 
-// A key, named as the front end names it ("Escape", "F11", "`", "Return", "a" ...).
+// A turn of the mouse wheel over the screen point (x, y) in pixels: dy > 0 away from the
+// player (scroll up), dx > 0 to the right, in notches.
+struct WheelEvent {
+    float x = 0.0f;
+    float y = 0.0f;
+    float dx = 0.0f;
+    float dy = 0.0f;
+};
+
+// A key, named as the front end names it ("Escape", "F11", "`", "Return", "a" ...). Game
+// controllers arrive as keys too: the d-pad and stick as "Up", "Down", "Left", "Right", A as
+// "Return", B as "Backspace", Start as "Escape".
 struct KeyEvent {
     std::string key;
     bool down = true;

@@ -72,6 +72,18 @@ Vec2 InputRouter::ToDesignDelta(ScreenPoint from, ScreenPoint to) const {
     return {(to.x - from.x) * units, (from.y - to.y) * units};
 }
 
+bool InputRouter::HandleWheel(const WheelEvent& event) {
+    ScrollView* view = ScrollViewOf(HitTest({event.x, event.y}));
+    if (!view)
+        return false;
+    // Content moves against the wheel: turning it up shows what lies above.
+    Vec2 delta{-event.dx * kWheelStep, -event.dy * kWheelStep};
+    if (view->GetMovement() == ScrollView::Movement::Horizontal && event.dx == 0.0f)
+        delta = {event.dy * kWheelStep, 0.0f};
+    view->Scroll(delta);
+    return true;
+}
+
 void InputRouter::HandlePointer(const PointerEvent& event) {
     const ScreenPoint p{event.x, event.y};
     switch (event.type) {

@@ -37,6 +37,10 @@ class InputRouter {
     explicit InputRouter(World& world);
 
     void HandlePointer(const PointerEvent& event);
+    // Scrolls the scroll view under the wheel by kWheelStep design units a notch; false when
+    // there is none.
+    bool HandleWheel(const WheelEvent& event);
+    static constexpr float kWheelStep = 80.0f;
     // Calls every key handler, in the order added.
     void HandleKey(const KeyEvent& event);
     void HandleText(const TextInputEvent& event);

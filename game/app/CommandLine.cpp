@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/tables/StartLanguage.h"
+
 namespace game {
 namespace {
 
@@ -65,8 +67,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             *f->second = true;
             continue;
         }
-        const bool takesValue =
-            paths.count(arg) || counts.count(arg) || arg == "--dt" || arg == "--frames";
+        const bool takesValue = paths.count(arg) || counts.count(arg) || arg == "--dt" ||
+                                arg == "--frames" || arg == "--lang";
         if (!takesValue) {
             result.error = "unknown option: " + arg;
             return result;
@@ -91,6 +93,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                 return result;
             }
             *c->second.out = number;
+        } else if (arg == "--lang") {
+            o.language = LanguageOfCode(value);
+            if (!o.language) {
+                result.error = "--lang takes one of " + LanguageCodes() + ", not '" + value + "'";
+                return result;
+            }
         } else if (arg == "--dt") {
             float dt = 0;
             if (!ParseFloat(value, dt) || dt <= 0.0f || dt > 10.0f) {
@@ -169,7 +177,10 @@ std::string UsageText() {
            "                      the system's\n"
            "  --fullscreen        start in full screen\n"
            "  --windowed          start in a window\n"
-           "  --gm                open the developer console (toggle it with the ` key)\n"
+           "  --gm                open the developer console; the ` key toggles it in this\n"
+           "                      session (in a release build only with --gm)\n"
+           "  --lang CODE         play this session in one language (en, de, zh-Hans, ...);\n"
+           "                      the language chosen in the settings stays stored\n"
            "  --check-layout      check every screen in every language headless: one line per\n"
            "                      text or widget that does not fit, exit 1 when there is any\n"
            "  --golden-dir DIR    where the script's golden pictures are (golden NAME)\n"

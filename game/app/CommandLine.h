@@ -27,6 +27,8 @@ struct LaunchOptions {
     bool windowed = false;
     // Open the developer console at start.
     bool openConsole = false;
+    // The language number for this session only (--lang CODE); the stored choice stays.
+    std::optional<int> language;
 
     // Walks every screen in every language headless and reports what does not fit.
     bool checkLayout = false;

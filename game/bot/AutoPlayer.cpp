@@ -107,9 +107,6 @@ AutoPlayer::AutoPlayer(BotPlan plan, Press press)
     logSink_ = eng::Log::AddSink([errors](eng::LogLevel level, std::string_view text) {
         if (level != eng::LogLevel::Error && level != eng::LogLevel::Exception)
             return;
-        if (std::find(kExpectedLogErrors.begin(), kExpectedLogErrors.end(), text) !=
-            kExpectedLogErrors.end())
-            return;
         if (auto kept = errors.lock()) {
             std::lock_guard lock(kept->mutex);
             ++kept->total;

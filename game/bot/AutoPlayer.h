@@ -37,11 +37,6 @@ struct BotPlan {
     float screenTimeout = 60.0f;
 };
 
-// Error lines the game itself writes on a sound run (the age check at the first start menu, the
-// revive video); every other error line the log receives while the bot plays is a fault.
-inline constexpr std::array<std::string_view, 3> kExpectedLogErrors{
-    "age verification: starting", "age verification: started", "ShowMovie"};
-
 // What is wrong with a plan against the stage and hero ids of the tables ("no stage 399 in the
 // tables"); empty when the plan can be played.
 std::string PlanProblem(const BotPlan& plan, const std::vector<int>& stages,

@@ -7,6 +7,7 @@
 #include "engine/core/AppPaths.h"
 #include "engine/core/InstallId.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "game/platform/PlatformSettings.h"
 
@@ -57,16 +58,26 @@ void AnalyticsSDK::Start() {
            ",\"user\":" + Quoted(userId_) + "}");
 }
 
+bool AnalyticsSDK::Enabled() {
+    return eng::Settings::Instance().GetString(kSettingsKey, "1") != "0";
+}
+
+void AnalyticsSDK::SetEnabled(bool enabled) {
+    eng::Settings::Instance().SetString(kSettingsKey, enabled ? "1" : "0");
+}
+
+// A watched video earns no money, so the line names the reward and no amount or currency.
 void AnalyticsSDK::AddAD(const std::string& info) {
     if (!started_)
         return;
     const auto seconds = static_cast<long long>(eng::Time::TimeSinceStart());
-    Append("{\"event\":\"charge\",\"order\":" + Quoted(std::to_string(seconds) + userId_) +
-           ",\"product\":\"ad\",\"amount\":100,\"currency\":\"CNY\",\"payment\":" + Quoted(info) +
-           "}");
+    Append("{\"event\":\"ad_reward\",\"order\":" + Quoted(std::to_string(seconds) + userId_) +
+           ",\"product\":\"ad\",\"payment\":" + Quoted(info) + "}");
 }
 
 void AnalyticsSDK::Append(const std::string& json) {
+    if (!Enabled())
+        return;
     std::ofstream out(FilePath(), std::ios::app | std::ios::binary);
     out << json << '\n';
     if (!out)

@@ -5,10 +5,12 @@
 namespace game {
 
 // The game's wrapper of the analytics service. The stand-in appends each event as one JSON
-// line to "analytics.jsonl" in the data folder.
+// line to "analytics.jsonl" in the data folder, unless the player switched it off ("Analytics"
+// is "0" in the settings store).
 class AnalyticsSDK {
   public:
     static constexpr const char* kFileName = "analytics.jsonl";
+    static constexpr const char* kSettingsKey = "Analytics";
 
     static AnalyticsSDK& Instance();
     // Back to not started (tests).
@@ -21,6 +23,9 @@ class AnalyticsSDK {
     void AddAD(const std::string& info);
 
     static std::string FilePath();
+    // On unless switched off; read at every event, so a change counts at once.
+    static bool Enabled();
+    static void SetEnabled(bool enabled);
 
   private:
     void Append(const std::string& json);

@@ -55,7 +55,7 @@ void VantorixInterface::OnDestroy() {
 
 void VantorixInterface::ShowMovie(std::int32_t type) {
     movieType = type;
-    eng::Log::Error("ShowMovie");
+    eng::Log::Message("ShowMovie");
     AdSDK::Instance().Show();
 }
 

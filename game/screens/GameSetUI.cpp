@@ -1,4 +1,5 @@
 #include "game/screens/GameSetUI.h"
+#include "game/platform/AnalyticsSDK.h"
 
 #include <algorithm>
 #include <iterator>
@@ -56,6 +57,7 @@ void GameSetUI::OnCreate(UIBehaviourBase* uibase) {
     UILogicBase::OnCreate(uibase);
     uibase->AddClick(FindWidget("setting/1"), Click(this, &GameSetUI::musicSet));
     uibase->AddClick(FindWidget("setting/2"), Click(this, &GameSetUI::soundSet));
+    uibase->AddClick(FindWidget("setting/4"), Click(this, &GameSetUI::analyticsSet));
     uibase->AddClick(FindWidget("bg"), Click(this, &GameSetUI::Close));
     // The row that names the current language opens the list of languages.
     uibase->AddClick(FindWidget("setting/3"), Click(this, &GameSetUI::OpenLang));
@@ -74,6 +76,7 @@ void GameSetUI::OnCreate(UIBehaviourBase* uibase) {
 void GameSetUI::init() {
     ShowSwitch(FindWidget("setting/1/Labels"), IsOff(kMusicKey));
     ShowSwitch(FindWidget("setting/2/Labels"), IsOff(kSoundKey));
+    ShowSwitch(FindWidget("setting/4/Labels"), !AnalyticsSDK::Enabled());
     widgets::SetText(FindWidget("setting/1/Label"), Language::GetLanguage(Language::yinyue));
     widgets::SetText(FindWidget("setting/2/Label"), Language::GetLanguage(Language::yinxiao));
     widgets::SetText(FindWidget("setting/3/Label"), Language::GetLanguageName());
@@ -109,6 +112,13 @@ void GameSetUI::soundSet(eng::Node*) {
     }
     settings.Save();
     ShowSwitch(FindWidget("setting/2/Labels"), !turnOn);
+}
+
+void GameSetUI::analyticsSet(eng::Node*) {
+    const bool turnOn = !AnalyticsSDK::Enabled();
+    AnalyticsSDK::SetEnabled(turnOn);
+    eng::Settings::Instance().Save();
+    ShowSwitch(FindWidget("setting/4/Labels"), !turnOn);
 }
 
 void GameSetUI::Close(eng::Node*) {

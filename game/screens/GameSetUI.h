@@ -20,6 +20,8 @@ class GameSetUI : public UILogicInstance<GameSetUI> {
     void init();
     void musicSet(eng::Node* obj);
     void soundSet(eng::Node* obj);
+    // Switches the analytics stand-in off or on again.
+    void analyticsSet(eng::Node* obj);
     void Close(eng::Node* obj);
     void HideLang(eng::Node* obj);
     void OpenLang(eng::Node* obj);

@@ -130,10 +130,10 @@ void LoginUI::StartShiming() {
     eng::Settings::Instance().SetInt(kShimingKey, kShimingStarted);
     eng::Settings::Instance().Save();
     try {
-        eng::Log::Error("age verification: starting");
+        eng::Log::Message("age verification: starting");
         AgeVerification::Instance().Init(config, callback);
         AgeVerification::Instance().Start(eng::InstallId::Get() + "2");
-        eng::Log::Error("age verification: started");
+        eng::Log::Message("age verification: started");
     } catch (const std::exception& e) {
         eng::Log::Error(std::string("age verification failed: ") + e.what());
     }

@@ -1,8 +1,5 @@
 #include "game/screens/MenuSetup.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/Node.h"
@@ -31,34 +28,11 @@
 #include "game/screens/StageUI.h"
 #include "game/screens/TeachUI.h"
 #include "game/tables/Language.h"
-#include "game/tables/LanguageList.h"
+#include "game/tables/StartLanguage.h"
 #include "game/ui/UILogicManager.h"
 
 namespace game {
 namespace {
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-// The language number of a locale name, 0 when it is none of the fourteen.
-int LanguageOfLocale(const std::string& locale) {
-    std::string name = Lower(locale.substr(0, locale.find_first_of(".@")));
-    std::replace(name.begin(), name.end(), '-', '_');
-    const std::string base = name.substr(0, name.find('_'));
-    if (base == "zh") {
-        const bool traditional = name.find("hant") != std::string::npos || name == "zh_tw" ||
-                                 name == "zh_hk" || name == "zh_mo";
-        return traditional ? 2 : 1;
-    }
-    for (const LanguageInfo& info : kLanguages) {
-        if (base == info.code)
-            return info.number;
-    }
-    return 0;
-}
 
 void StartPlatformServices() {
     VantorixInterface::GetInstance();
@@ -122,21 +96,12 @@ void RegisterCommands() {
 
 }  // namespace
 
-int StartLanguage(std::optional<int> stored, const std::string& systemLocale) {
-    const int count = static_cast<int>(kLanguageCount);
-    if (stored && *stored >= 1 && *stored <= count)
-        return *stored;
-    const int system = LanguageOfLocale(systemLocale);
-    return system >= 1 ? system : 1;
-}
+namespace {
+std::optional<int> sessionLanguage;
+}  // namespace
 
-std::string SystemLocale() {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value && *value)
-            return value;
-    }
-    return {};
+void SetSessionLanguage(std::optional<int> language) {
+    sessionLanguage = language;
 }
 
 void RegisterMenus() {
@@ -160,7 +125,7 @@ void RegisterMenus() {
         std::optional<int> stored;
         if (settings.HasKey(Language::LanguageTag))
             stored = settings.GetInt(Language::LanguageTag, 0);
-        Language::Type = StartLanguage(stored, SystemLocale());
+        Language::Type = sessionLanguage.value_or(StartLanguage(stored, SystemLocale()));
     };
     hooks.openStartMenu = [] {
         StartPlatformServices();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
 namespace game {
 
@@ -9,11 +8,7 @@ namespace game {
 // application frame, starts in the player's language and adds the menus' console commands.
 void RegisterMenus();
 
-// The language to start in: the stored one when it is 1 to 14, else the system's (a locale
-// such as "en_US.UTF-8" or "zh_TW") when it is one of the fourteen, else 1.
-int StartLanguage(std::optional<int> stored, const std::string& systemLocale);
-
-// The system's locale from LC_ALL, else LC_MESSAGES, else LANG; empty when none is set.
-std::string SystemLocale();
+// A language for this session only (--lang): it wins over the stored one and is not stored.
+void SetSessionLanguage(std::optional<int> language);
 
 }  // namespace game

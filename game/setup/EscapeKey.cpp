@@ -33,7 +33,45 @@ bool IsClosing(const eng::Node& panel) {
     return fade && fade->IsPlaying() && fade->to == 0.0f;
 }
 
+bool AnswerMessageBox(eng::Node* panel) {
+    if (panel->Name() != "MessageBoxUI")
+        return false;
+    auto& box = MessageBoxUI::Instance();
+    if (box.massageType == EMassageType::Confim)
+        box.BtnCancleClick(panel);
+    else
+        box.BtnOKClick(panel);
+    return true;
+}
+
 }  // namespace
+
+void HandleBack(const std::function<void(eng::Node*)>& click) {
+    eng::Node* parent = PanelManager::Instance().Parent();
+    for (int i = parent ? parent->ChildCount() - 1 : -1; i >= 0; --i) {
+        eng::Node* panel = parent->Child(i);
+        if (!panel->ActiveSelf() || IsClosing(*panel))
+            continue;
+        const std::string& name = panel->Name();
+        if (CoveringScreens().count(name) || AnswerMessageBox(panel))
+            return;
+        // The battle's back button asks whether to give up; other base screens have none.
+        if (name == "BattleUI") {
+            if (eng::Node* back = panel->Find("bottom/back"); back && back->ActiveInHierarchy())
+                click(back);
+            return;
+        }
+        if (BaseScreens().count(name))
+            return;
+        if (eng::Node* back = panel->Find("AB/Button"); back && back->ActiveInHierarchy()) {
+            click(back);
+            return;
+        }
+        if (UILogicBase* logic = UILogicManager::GetUILogic(name))
+            logic->CloseUI();
+        return;
+    }
+}
 
 void HandleEscape(eng::World& world) {
     if (GMUI::Instance().IsShown()) {
@@ -50,14 +88,8 @@ void HandleEscape(eng::World& world) {
             return;
         if (BaseScreens().count(name))
             break;
-        if (name == "MessageBoxUI") {
-            auto& box = MessageBoxUI::Instance();
-            if (box.massageType == EMassageType::Confim)
-                box.BtnCancleClick(panel);
-            else
-                box.BtnOKClick(panel);
+        if (AnswerMessageBox(panel))
             return;
-        }
         if (UILogicBase* logic = UILogicManager::GetUILogic(name)) {
             logic->CloseUI();
             return;

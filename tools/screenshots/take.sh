@@ -22,7 +22,7 @@ for script in "$root"/tools/screenshots/*.script; do
   echo "== $name"
   mkdir -p "$work/$name"
   # The scripts expect the first language at start, whatever the machine's locale.
-  (cd "$root/docs" && LC_ALL=C LANG=C "$game" --headless --dt 0.04 \
+  (cd "$root/docs" && "$game" --headless --dt 0.04 --lang zh-Hans \
     --data-dir "$work/$name" --script "$script" > "$work/$name.log" 2>&1) || {
     cat "$work/$name.log" >&2
     exit 1

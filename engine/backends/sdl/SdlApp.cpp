@@ -8,7 +8,9 @@
 
 #include "engine/backends/sdl/Fonts.h"
 #include "engine/backends/sdl/SdlAudioDevice.h"
+#include "engine/backends/sdl/SdlInput.h"
 #include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/backends/sdl/SdlWindowSetup.h"
 #include "engine/backends/sdl/WindowLayout.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -28,8 +30,13 @@ struct WindowDeleter {
 // Keeps SDL's video and event subsystems up for the app's lifetime.
 struct VideoLibrary {
     VideoLibrary() {
+        NameWindowClass();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-            throw std::runtime_error(std::string("Cannot start SDL video: ") + SDL_GetError());
+            throw NoDisplayError(NoDisplayMessage(SDL_GetError()));
+        if (const std::string driver = SDL_GetCurrentVideoDriver(); InvisibleDriver(driver)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            throw NoDisplayError(NoDisplayMessage("SDL found only its \"" + driver + "\" driver"));
+        }
     }
     ~VideoLibrary() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -55,6 +62,7 @@ struct SdlApp::Impl {
     VideoLibrary video;
     std::unique_ptr<AudioDevice> audio;
     std::unique_ptr<SDL_Window, WindowDeleter> window;
+    SdlInput input;
     std::unique_ptr<SdlRenderer> renderer;
     FrontEndHooks hooks;
     FramePacer pacer;
@@ -68,6 +76,9 @@ struct SdlApp::Impl {
     bool minimized = false;
     bool mouseDown = false;
     bool screenSaverDisabled = false;
+    bool focused = true;
+    bool musicInBackground = false;
+    WindowPlacement placement;
     // Finger ids from SDL to pointer ids 1, 2, ... (the mouse is 0).
     std::map<SDL_FingerID, int> fingers;
 
@@ -76,15 +87,20 @@ struct SdlApp::Impl {
           fonts(std::make_unique<Fonts>()),
           audio(OpenAudio()),
           pacer(options.fixedFrameSeconds) {
-        const WindowSize size = InitialWindowSize();
+        const FittedPlacement start = StartPlacement(options.placement);
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (options.fullscreen)
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                      SDL_WINDOWPOS_CENTERED, size.width, size.height, flags));
+        window.reset(SDL_CreateWindow(
+            options.title.c_str(), start.x.value_or(SDL_WINDOWPOS_CENTERED),
+            start.y.value_or(SDL_WINDOWPOS_CENTERED), start.width, start.height, flags));
         if (!window)
             throw std::runtime_error(std::string("Cannot open a window: ") + SDL_GetError());
         fullscreen = options.fullscreen;
+        musicInBackground = options.musicInBackground;
+        SetWindowIcon(window.get(), options.iconFile);
+        placement = {0, 0, start.width, start.height, fullscreen};
+        SDL_GetWindowPosition(window.get(), &placement.x, &placement.y);
         renderer = SdlRenderer::ForWindow(window.get(), fonts.get());
         Log::Message("Renderer: " + renderer->BackendName());
         UpdateSizes();
@@ -98,14 +114,22 @@ struct SdlApp::Impl {
         return std::make_unique<SilentAudioDevice>();
     }
 
-    static WindowSize InitialWindowSize() {
-        SDL_Rect usable{};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
-            return {450, 800};
-        return PhoneWindowSize(usable.w, usable.h);
+    // Music and sounds rest while the player is away from the window.
+    void FollowAttention() {
+        const bool away = minimized || !focused;
+        audio->Suspend(away, away && !musicInBackground);
+    }
+
+    void RememberPlacement() {
+        if (fullscreen || (SDL_GetWindowFlags(window.get()) &
+                           (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN)))
+            return;
+        SDL_GetWindowPosition(window.get(), &placement.x, &placement.y);
+        SDL_GetWindowSize(window.get(), &placement.width, &placement.height);
     }
 
     void UpdateSizes() {
+        RememberPlacement();
         SDL_GetWindowSize(window.get(), &windowWidth, &windowHeight);
         renderer->OutputSize(drawableWidth, drawableHeight);
         Screen::SetSize(drawableWidth, drawableHeight);
@@ -148,6 +172,8 @@ struct SdlApp::Impl {
     }
 
     void Handle(const SDL_Event& e) {
+        if (input.Handle(e, hooks, [this](int x, int y) { return ToDrawable(x, y); }))
+            return;
         switch (e.type) {
             case SDL_QUIT:
                 Notify([](World& w) { w.NotifyQuit(); });
@@ -217,15 +243,23 @@ struct SdlApp::Impl {
             case SDL_WINDOWEVENT_EXPOSED:
                 forceRedraw = true;
                 break;
+            case SDL_WINDOWEVENT_MOVED:
+                RememberPlacement();
+                break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
+                focused = true;
+                FollowAttention();
                 Notify([](World& world) { world.NotifyFocus(true); });
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 CancelPointers();
+                focused = false;
+                FollowAttention();
                 Notify([](World& world) { world.NotifyFocus(false); });
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
                 minimized = true;
+                FollowAttention();
                 Notify([](World& world) { world.NotifyPause(true); });
                 break;
             case SDL_WINDOWEVENT_RESTORED:
@@ -233,6 +267,7 @@ struct SdlApp::Impl {
                 if (minimized)
                     Notify([](World& world) { world.NotifyPause(false); });
                 minimized = false;
+                FollowAttention();
                 forceRedraw = true;
                 break;
             default:
@@ -339,6 +374,21 @@ void SdlApp::SetFullscreen(bool fullscreen) {
 
 bool SdlApp::Fullscreen() const {
     return impl_->fullscreen;
+}
+
+WindowPlacement SdlApp::Placement() const {
+    WindowPlacement out = impl_->placement;
+    out.fullscreen = impl_->fullscreen;
+    return out;
+}
+
+int SdlApp::ControllerCount() const {
+    return impl_->input.ControllerCount();
+}
+
+void SdlApp::SetMusicInBackground(bool keep) {
+    impl_->musicInBackground = keep;
+    impl_->FollowAttention();
 }
 
 Fonts& SdlApp::GetFonts() {

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
+#include "engine/backends/sdl/WindowPlacement.h"
 #include "engine/media/FrontEnd.h"
 
 namespace eng {
@@ -19,6 +23,18 @@ struct SdlAppOptions {
     double fixedFrameSeconds = 0.0;
     // Stop after this many frames; 0 runs until the window closes or the game quits.
     std::int64_t frameLimit = 0;
+    // Where the window was last time (kept on a display that still exists); none centres it.
+    std::optional<WindowPlacement> placement;
+    // A PNG for the window's icon; a missing one leaves the default icon (with a warning).
+    std::filesystem::path iconFile;
+    // Music plays on while the window is minimised or unfocused (sounds pause all the same).
+    bool musicInBackground = false;
+};
+
+// Thrown when no display can be opened (no X or Wayland session).
+class NoDisplayError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
 };
 
 // The desktop front end: a resizable portrait window (high-DPI aware; F11 toggles full
@@ -43,6 +59,11 @@ class SdlApp {
 
     void SetFullscreen(bool fullscreen);
     bool Fullscreen() const;
+    // The window's last placement out of full screen, with the full-screen state now.
+    WindowPlacement Placement() const;
+    void SetMusicInBackground(bool keep);
+    // Game controllers open now.
+    int ControllerCount() const;
 
     Fonts& GetFonts();
     Renderer& GetRenderer();

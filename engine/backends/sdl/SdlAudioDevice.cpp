@@ -212,8 +212,33 @@ VoiceId SdlAudioDevice::Start(const VoiceParams& params) {
         channelOwner_[voice->channel] = id;
     else
         musicOwner_ = id;
+    const bool suspend = Suspended(*voice);
     voices_.emplace(id, std::move(voice));
+    if (suspend) {
+        Pause(id);
+        suspended_.insert(id);
+    }
     return id;
+}
+
+bool SdlAudioDevice::Suspended(const Voice& voice) const {
+    return voice.params.streamed ? suspendMusic_ : suspendSounds_;
+}
+
+void SdlAudioDevice::Suspend(bool sounds, bool music) {
+    suspendSounds_ = sounds;
+    suspendMusic_ = music;
+    std::erase_if(suspended_, [this](VoiceId id) { return !voices_.count(id); });
+    for (auto& [id, voice] : voices_) {
+        if (Suspended(*voice)) {
+            if (State(id) == VoiceState::Playing) {
+                Pause(id);
+                suspended_.insert(id);
+            }
+        } else if (suspended_.erase(id)) {
+            Resume(id);
+        }
+    }
 }
 
 void SdlAudioDevice::Halt(Voice& voice) {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "engine/media/AudioDevice.h"
@@ -29,6 +30,7 @@ class SdlAudioDevice final : public AudioDevice {
     double Position(VoiceId voice) const override;
     double ClipLength(const AudioClipAsset& clip) override;
     void Update(double unscaledSeconds) override;
+    void Suspend(bool sounds, bool music) override;
 
     struct Voice;
 
@@ -40,6 +42,7 @@ class SdlAudioDevice final : public AudioDevice {
     bool StartMusic(Voice& voice, double startSeconds);
     int FreeChannel();
     void Halt(Voice& voice);
+    bool Suspended(const Voice& voice) const;
 
     std::map<VoiceId, std::unique_ptr<Voice>> voices_;
     // Which voice each mixer channel plays, 0 for none.
@@ -48,6 +51,10 @@ class SdlAudioDevice final : public AudioDevice {
     VoiceId next_ = 1;
     int frequency_ = 0;
     int bytesPerFrame_ = 4;
+    bool suspendSounds_ = false;
+    bool suspendMusic_ = false;
+    // Voices paused by Suspend, resumed when it ends.
+    std::set<VoiceId> suspended_;
 };
 
 }  // namespace eng

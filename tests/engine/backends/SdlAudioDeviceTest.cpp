@@ -55,6 +55,45 @@ TEST_F(SdlAudioDeviceTest, SoundsPlayPauseResumeAndStop) {
     }
 }
 
+TEST_F(SdlAudioDeviceTest, SuspendingPausesWhatPlaysAndResumesOnlyThat) {
+    ASSERT_NE(device, nullptr);
+    VoiceParams sound;
+    sound.clip = WavClip(5.0);
+    VoiceParams music = sound;
+    music.streamed = true;
+    const VoiceId playing = device->Start(sound);
+    const VoiceId pausedByGame = device->Start(sound);
+    const VoiceId track = device->Start(music);
+    device->Pause(pausedByGame);
+
+    struct Case {
+        bool sounds, music;
+        VoiceState sound, track;
+    };
+    const std::vector<Case> cases = {
+        {true, true, VoiceState::Paused, VoiceState::Paused},
+        {true, false, VoiceState::Paused, VoiceState::Playing},  // music kept on
+        {false, false, VoiceState::Playing, VoiceState::Playing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sounds) + std::to_string(c.music));
+        device->Suspend(c.sounds, c.music);
+        EXPECT_EQ(device->State(playing), c.sound);
+        EXPECT_EQ(device->State(track), c.track);
+        // What the game paused itself stays paused either way.
+        EXPECT_EQ(device->State(pausedByGame), VoiceState::Paused);
+    }
+
+    // A sound started while suspended waits for the window to come back.
+    device->Suspend(true, true);
+    const VoiceId late = device->Start(sound);
+    EXPECT_EQ(device->State(late), VoiceState::Paused);
+    device->Stop(playing);
+    device->Suspend(false, false);
+    EXPECT_EQ(device->State(late), VoiceState::Playing);
+    EXPECT_EQ(device->State(playing), VoiceState::Stopped);
+}
+
 TEST_F(SdlAudioDeviceTest, AShortSoundEndsAndLoopingOnesGoOn) {
     ASSERT_NE(device, nullptr);
     VoiceParams once;

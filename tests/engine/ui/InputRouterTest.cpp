@@ -333,6 +333,44 @@ TEST_F(InputRouterTest, ScrolledOutItemsAreNotHitAndDragsScroll) {
     EXPECT_FLOAT_EQ(grid->LocalPosition().y, 200.0f);
 }
 
+TEST_F(InputRouterTest, TheWheelScrollsTheViewUnderItWithinItsBounds) {
+    Node* viewNode = Child("view");
+    ScrollView* view = AddWidget<ScrollView>(viewNode, 200.0f, 200.0f);
+    view->SetMomentum(false);
+    Node* grid = Child("grid", 0, 0, viewNode);
+    Target("top", 0, 50, 0, grid);
+    Target("bottom", 0, -250, 0, grid);
+    const auto wheel = [this](float x, float y, float dy) {
+        const ScreenPoint p = Pixel(x, y);
+        return router_->HandleWheel({p.x, p.y, 0.0f, dy});
+    };
+    // Turning it down (towards the player) brings up what lies below.
+    EXPECT_TRUE(wheel(0, 50, -1.0f));
+    EXPECT_FLOAT_EQ(grid->LocalPosition().y, InputRouter::kWheelStep);
+    // Over the gap between items the view itself takes it; it stops at the last item.
+    EXPECT_TRUE(wheel(0, -60, -5.0f));
+    EXPECT_FLOAT_EQ(grid->LocalPosition().y, 200.0f);
+    EXPECT_TRUE(wheel(0, 0, 1.0f));
+    EXPECT_FLOAT_EQ(grid->LocalPosition().y, 200.0f - InputRouter::kWheelStep);
+    // Outside the view nothing scrolls, and no click is made.
+    EXPECT_FALSE(wheel(0, 400, 1.0f));
+    EXPECT_FLOAT_EQ(grid->LocalPosition().y, 200.0f - InputRouter::kWheelStep);
+    EXPECT_TRUE(events_.empty());
+}
+
+TEST_F(InputRouterTest, AWheelOverAHorizontalViewScrollsItSideways) {
+    Node* viewNode = Child("view");
+    ScrollView* view = AddWidget<ScrollView>(viewNode, 200.0f, 200.0f);
+    view->SetMovement(ScrollView::Movement::Horizontal);
+    Node* row = Child("row", 0, 0, viewNode);
+    Target("left", -50, 0, 0, row);
+    Target("right", 250, 0, 0, row);
+    const ScreenPoint p = Pixel(-50, 0);
+    EXPECT_TRUE(router_->HandleWheel({p.x, p.y, 0.0f, -1.0f}));
+    EXPECT_FLOAT_EQ(row->LocalPosition().x, -InputRouter::kWheelStep);
+    EXPECT_FLOAT_EQ(row->LocalPosition().y, 0.0f);
+}
+
 TEST_F(InputRouterTest, KeyHandlersAllRunEvenWhenOneThrows) {
     LogCapture log;
     std::vector<std::string> keys;

@@ -7,9 +7,10 @@ namespace {
 using game::ParseCommandLine;
 
 TEST(CommandLine, ReadsEveryOption) {
-    auto r = ParseCommandLine({"--headless", "--dt", "0.04", "--frames", "100", "--data-dir",
-                               "saves", "--assets", "a", "--screenshot", "s.png", "--script",
-                               "x.txt", "--windowed", "--update", "http://127.0.0.1:8000"});
+    auto r =
+        ParseCommandLine({"--headless", "--dt", "0.04", "--frames", "100", "--data-dir", "saves",
+                          "--assets", "a", "--screenshot", "s.png", "--script", "x.txt",
+                          "--windowed", "--update", "http://127.0.0.1:8000", "--lang", "de"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     ASSERT_TRUE(r.options.fixedDeltaTime);
@@ -21,6 +22,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(r.options.scriptFile, "x.txt");
     EXPECT_TRUE(r.options.windowed);
     EXPECT_EQ(r.options.updateUrl, "http://127.0.0.1:8000");
+    EXPECT_EQ(r.options.language, 8);
 }
 
 TEST(CommandLine, NothingGivenMeansDefaults) {
@@ -29,6 +31,7 @@ TEST(CommandLine, NothingGivenMeansDefaults) {
     EXPECT_FALSE(r.options.headless);
     EXPECT_FALSE(r.options.fixedDeltaTime);
     EXPECT_FALSE(r.options.maxFrames);
+    EXPECT_FALSE(r.options.language);
 }
 
 struct BadCase {
@@ -56,6 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--fullscreen", "--windowed"}, "--fullscreen and --windowed exclude each other"},
         BadCase{{"--check-layout", "--script", "a.script"},
                 "--check-layout excludes --autoplay and --script"},
-        BadCase{{"--update-golden"}, "--update-golden needs --golden-dir"}));
+        BadCase{{"--update-golden"}, "--update-golden needs --golden-dir"},
+        BadCase{{"--lang"}, "--lang needs a value"},
+        BadCase{{"--lang", "it"},
+                "--lang takes one of zh-Hans, zh-Hant, en, ja, ko, es, fr, de, hi, ru, pt, nl, tr, "
+                "sv, not 'it'"}));
 
 }  // namespace

@@ -13,11 +13,12 @@ namespace {
 using game::AutoPlayer;
 using game::BotPlan;
 
-TEST(AutoPlayerLogErrors, OnlyTheGamesExpectedErrorLinesLeaveTheExitCodeClean) {
+TEST(AutoPlayerLogErrors, OnlyErrorLinesSpoilTheExitCode) {
     eng::LogCapture quiet;
     AutoPlayer bot(BotPlan{}, nullptr);
-    for (auto expected : game::kExpectedLogErrors)
-        eng::Log::Error(expected);
+    for (const char* progress :
+         {"age verification: starting", "age verification: started", "ShowMovie"})
+        eng::Log::Message(progress);
     eng::Log::Warning("a warning is no error");
     EXPECT_EQ(bot.ExitCode(), 0);
     EXPECT_EQ(bot.Context().logErrorCount, 0u);

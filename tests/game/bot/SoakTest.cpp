@@ -47,10 +47,10 @@ TEST(BotSoak, WholeRunsAcrossStagesAndHeroesKeepTheRules) {
 
     const game::ReportContext context = session.Bot().Context();
     EXPECT_EQ(context.faults, std::vector<std::string>{});
-    // The age check at the first start menu writes its two lines to the error log by design.
-    EXPECT_EQ(
-        log.Texts(eng::LogLevel::Error),
-        (std::vector<std::string>{"age verification: starting", "age verification: started"}));
+    // The age check's progress lines are messages, not errors.
+    EXPECT_EQ(log.Texts(eng::LogLevel::Error), std::vector<std::string>{});
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Message, "age verification: starting"));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Message, "age verification: started"));
     EXPECT_EQ(log.Count(eng::LogLevel::Exception), 0);
 
     const auto report = nlohmann::json::parse(game::ReportJson(runs, context).dump());

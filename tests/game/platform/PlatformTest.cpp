@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -113,8 +115,8 @@ class RewardVideoTest : public uitest::UIFixture {
     int Charges() {
         const std::string text = ReadText(game::AnalyticsSDK::FilePath());
         int count = 0;
-        for (std::size_t at = text.find("\"event\":\"charge\""); at != std::string::npos;
-             at = text.find("\"event\":\"charge\"", at + 1))
+        for (std::size_t at = text.find("\"event\":\"ad_reward\""); at != std::string::npos;
+             at = text.find("\"event\":\"ad_reward\"", at + 1))
             ++count;
         return count;
     }
@@ -140,12 +142,15 @@ TEST_F(RewardVideoTest, AVideoWatchedToTheEndRewardsWhoAskedOnTheFrameThread) {
     EXPECT_EQ(Panel("AdVideoUI"), nullptr);
     EXPECT_EQ(Charges(), 1);
     const std::string analytics = ReadText(game::AnalyticsSDK::FilePath());
-    EXPECT_NE(analytics.find("\"product\":\"ad\",\"amount\":100,\"currency\":\"CNY\""),
-              std::string::npos);
+    EXPECT_NE(analytics.find("\"product\":\"ad\",\"payment\":\"\"}"), std::string::npos);
+    EXPECT_EQ(analytics.find("currency"), std::string::npos) << analytics;
+    EXPECT_EQ(analytics.find("amount"), std::string::npos) << analytics;
     for (const auto& line : log.Texts(eng::LogLevel::Message)) {
         EXPECT_EQ(line.find("secret-app"), std::string::npos) << line;
     }
-    EXPECT_EQ(uitest::ErrorsReading(log, "ShowMovie"), 2);
+    const auto messages = log.Texts(eng::LogLevel::Message);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "ShowMovie"), 2);
+    EXPECT_EQ(uitest::ErrorsReading(log, "ShowMovie"), 0);
 }
 
 TEST_F(RewardVideoTest, ClosingTheVideoEarlyGivesNothing) {
@@ -178,6 +183,20 @@ TEST_F(RewardVideoTest, ASettingKeepsTheVideoFromEverBeingReady) {
     for (const auto& line : log.Texts(eng::LogLevel::Message))
         told |= line == "Developer Auto isReady video....false";
     EXPECT_TRUE(told);
+}
+
+TEST_F(RewardVideoTest, SwitchedOffAnalyticsWritesNothingAndOnAgainResumes) {
+    const std::string before = ReadText(game::AnalyticsSDK::FilePath());
+    EXPECT_NE(before.find("\"event\":\"start\""), std::string::npos);
+    game::AnalyticsSDK::SetEnabled(false);
+    EXPECT_EQ(eng::Settings::Instance().GetString(game::AnalyticsSDK::kSettingsKey), "0");
+    Bridge().movieType = 2;
+    Bridge().AdRewad();
+    EXPECT_EQ(rewards, (std::map<int, int>{{2, 1}})) << "the reward itself still arrives";
+    EXPECT_EQ(ReadText(game::AnalyticsSDK::FilePath()), before);
+    game::AnalyticsSDK::SetEnabled(true);
+    Bridge().AdRewad();
+    EXPECT_EQ(Charges(), 1);
 }
 
 TEST_F(RewardVideoTest, HostEventsRewardOrTellThePlayerAndBadOnesAreDropped) {

@@ -42,7 +42,8 @@ TEST_P(SettingToggleTest, NoStoredValueMeansOnAndEachClickFlipsAndStoresIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SettingToggleTest,
-                         ::testing::Values(ToggleCase{"Music", "1"}, ToggleCase{"Sound", "2"}));
+                         ::testing::Values(ToggleCase{"Music", "1"}, ToggleCase{"Sound", "2"},
+                                           ToggleCase{"Analytics", "4"}));
 
 class SettingsTipTest : public SettingsTest, public ::testing::WithParamInterface<int> {};
 
@@ -117,35 +118,23 @@ TEST_F(SettingsTest, ChoosingTheCurrentLanguageStillRebuildsTheMenus) {
     EXPECT_TRUE(SaveExists());
 }
 
-struct LanguageCase {
-    std::optional<int> stored;
-    const char* locale;
-    int expected;
-};
-
-class StartLanguageTest : public ::testing::TestWithParam<LanguageCase> {};
-
-TEST_P(StartLanguageTest, StoredThenSystemThenTheFirst) {
-    const LanguageCase c = GetParam();
-    EXPECT_EQ(game::StartLanguage(c.stored, c.locale), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StartLanguageTest,
-    ::testing::Values(
-        LanguageCase{5, "en_US.UTF-8", 5}, LanguageCase{14, "", 14},
-        LanguageCase{0, "de_DE.UTF-8", 8}, LanguageCase{15, "fr_FR", 7},
-        LanguageCase{std::nullopt, "en_GB.UTF-8", 3}, LanguageCase{std::nullopt, "zh_TW.UTF-8", 2},
-        LanguageCase{std::nullopt, "zh_CN.UTF-8", 1}, LanguageCase{std::nullopt, "sv_SE@euro", 14},
-        LanguageCase{std::nullopt, "C", 1}, LanguageCase{std::nullopt, "POSIX", 1},
-        LanguageCase{std::nullopt, "it_IT.UTF-8", 1}, LanguageCase{std::nullopt, "", 1}));
-
 TEST_F(SettingsTest, TheStartUpUsesTheStoredLanguage) {
     eng::AppPaths::SetPersistentDataPath(dataDir.Path().string());
     eng::Settings::Instance().SetInt(game::Language::LanguageTag, 4);
     StartMenus();
     game::AppHooks::Current().initLocalisation();
     EXPECT_EQ(game::Language::Type, 4);
+}
+
+TEST_F(SettingsTest, ASessionLanguageWinsOverTheStoredOneAndIsNotStored) {
+    eng::AppPaths::SetPersistentDataPath(dataDir.Path().string());
+    eng::Settings::Instance().SetInt(game::Language::LanguageTag, 4);
+    StartMenus();
+    game::SetSessionLanguage(7);
+    game::AppHooks::Current().initLocalisation();
+    game::SetSessionLanguage(std::nullopt);
+    EXPECT_EQ(game::Language::Type, 7);
+    EXPECT_EQ(eng::Settings::Instance().GetInt(game::Language::LanguageTag), 4);
 }
 
 }  // namespace

@@ -166,11 +166,11 @@ TEST_F(StartupWithTables, TheLoadingScreenShowsUntilTheTablesAreInAndTheFadeCove
     auto& panels = game::PanelManager::Instance();
     EXPECT_EQ(panels.FindPanel("LoadingUI"), nullptr);
     EXPECT_EQ(panels.FindPanel("ChangeDayEffectUI"), nullptr);
-    // The start menu is up; the age check writes its two lines to the error log by design.
     EXPECT_NE(panels.FindPanel("LoginUI"), nullptr);
-    EXPECT_EQ(
-        log.Texts(eng::LogLevel::Error),
-        (std::vector<std::string>{"age verification: starting", "age verification: started"}));
+    // The age check's progress lines are messages, not errors.
+    EXPECT_EQ(log.Texts(eng::LogLevel::Error), std::vector<std::string>{});
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Message, "age verification: starting"));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Message, "age verification: started"));
 }
 
 }  // namespace
