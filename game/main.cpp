@@ -12,6 +12,7 @@
 #include "game/setup/GameRunner.h"
 #include "game/setup/GameSetup.h"
 #include "game/tables/Language.h"
+#include "game/tables/StartLanguage.h"
 #include "game/update/UpdateCommand.h"
 #include "game/update/UpdateNotice.h"
 

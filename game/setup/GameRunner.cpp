@@ -70,271 +70,266 @@ std::optional<ScriptRunner> LayoutTourScript(const std::filesystem::path& assets
     for (const LanguageInfo& language : kLanguages)
         script << "gm lang " << language.number << "\nwait 1\n" << body << "\n";
     return ScriptRunner::Parse(script.str(), file.string(), error);
+}
+
 // A player's release build keeps the developer console shut unless --gm asks for it.
 #ifdef NDEBUG
-    constexpr bool kDebugBuild = false;
+constexpr bool kDebugBuild = false;
 #else
-    constexpr bool kDebugBuild = true;
+constexpr bool kDebugBuild = true;
 #endif
 
-    constexpr std::int32_t kNoDisplayText = 1180;
+constexpr std::int32_t kNoDisplayText = 1180;
 
-    // The no-display failure in the player's language; the window that would have loaded the
-    // language table never opened, so the table is read straight from the asset folder. Falls
-    // back to `details` when the table cannot be read.
-    std::string NoDisplayText(const std::filesystem::path& assets, const std::string& details) {
-        std::string bytes;
-        const auto file =
-            assets / "ResTxt" / (std::string(DataManager::TXT_NAME_ARRAY[1]) + ".bytes");
-        if (!eng::ReadWholeFile(file.string(), bytes))
-            return details;
-        const std::span<const std::uint8_t> table(
-            reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-        if (!DataManager::Instance().ParseTable(ETXT_NAME::LanguageConfig, table))
-            return details;
-        if (AppHooks::Current().initLocalisation)
-            AppHooks::Current().initLocalisation();
-        const std::string text = Language::GetLanguage(kNoDisplayText);
-        return text.empty() ? details : text;
+// The no-display failure in the player's language; the window that would have loaded the
+// language table never opened, so the table is read straight from the asset folder. Falls
+// back to `details` when the table cannot be read.
+std::string NoDisplayText(const std::filesystem::path& assets, const std::string& details) {
+    std::string bytes;
+    const auto file = assets / "ResTxt" / (std::string(DataManager::TXT_NAME_ARRAY[1]) + ".bytes");
+    if (!eng::ReadWholeFile(file.string(), bytes))
+        return details;
+    const std::span<const std::uint8_t> table(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                              bytes.size());
+    if (!DataManager::Instance().ParseTable(ETXT_NAME::LanguageConfig, table))
+        return details;
+    if (AppHooks::Current().initLocalisation)
+        AppHooks::Current().initLocalisation();
+    const std::string text = Language::GetLanguage(kNoDisplayText);
+    return text.empty() ? details : text;
+}
+
+// One run of the game: the world, its input and drawing, the console and the script, over
+// whichever front end was opened.
+class GameSession final : public ScriptHost {
+  public:
+    GameSession(const LaunchOptions& options, eng::World& world)
+        : options_(options), world_(world), router_(world), input_(world, router_) {
+        router_.AddKeyHandler(eng::InputRouter::KeyHandler(this, &GameSession::OnKey));
+        router_.AddTextHandler(eng::InputRouter::TextHandler(this, &GameSession::OnText));
+        consolePending_ = options.openConsole;
+        consoleAllowed_ = options.openConsole || kDebugBuild;
+        frameSeconds_ = options.fixedDeltaTime.value_or(kDefaultFrameSeconds);
     }
 
-    // One run of the game: the world, its input and drawing, the console and the script, over
-    // whichever front end was opened.
-    class GameSession final : public ScriptHost {
-      public:
-        GameSession(const LaunchOptions& options, eng::World& world)
-            : options_(options), world_(world), router_(world), input_(world, router_) {
-            router_.AddKeyHandler(eng::InputRouter::KeyHandler(this, &GameSession::OnKey));
-            router_.AddTextHandler(eng::InputRouter::TextHandler(this, &GameSession::OnText));
-            consolePending_ = options.openConsole;
-            consoleAllowed_ = options.openConsole || kDebugBuild;
-            frameSeconds_ = options.fixedDeltaTime.value_or(kDefaultFrameSeconds);
-        }
+    ~GameSession() override { ForgetFonts(); }
 
-        ~GameSession() override { ForgetFonts(); }
+    // Before the front end (and its fonts) goes.
+    void ForgetFonts() {
+        ConsoleEnvironment::Current().languageChanged = nullptr;
+        eng::UIText::SetMeasurer(nullptr);
+        fonts_ = nullptr;
+    }
 
-        // Before the front end (and its fonts) goes.
-        void ForgetFonts() {
-            ConsoleEnvironment::Current().languageChanged = nullptr;
-            eng::UIText::SetMeasurer(nullptr);
-            fonts_ = nullptr;
-        }
+    void UseFonts(eng::Fonts* fonts) {
+        fonts_ = fonts;
+        if (!fonts)
+            return;
+        fonts->SetLanguage(Language::Type);
+        eng::UIText::SetMeasurer(
+            std::shared_ptr<eng::TextMeasurer>(fonts, [](eng::TextMeasurer*) {}));
+        ConsoleEnvironment::Current().languageChanged = [this](int language) {
+            fonts_->SetLanguage(language);
+            eng::UIText::InvalidateLayouts();
+        };
+    }
 
-        void UseFonts(eng::Fonts* fonts) {
-            fonts_ = fonts;
-            if (!fonts)
-                return;
-            fonts->SetLanguage(Language::Type);
-            eng::UIText::SetMeasurer(
-                std::shared_ptr<eng::TextMeasurer>(fonts, [](eng::TextMeasurer*) {}));
-            ConsoleEnvironment::Current().languageChanged = [this](int language) {
-                fonts_->SetLanguage(language);
-                eng::UIText::InvalidateLayouts();
-            };
-        }
+    void SetScript(std::optional<ScriptRunner> script) { script_ = std::move(script); }
+    void SetBot(std::unique_ptr<AutoPlayer> bot) { bot_ = std::move(bot); }
+    AutoPlayer* Bot() const { return bot_.get(); }
+    void UseHeadless(eng::HeadlessApp* app) { headless_ = app; }
+    void UseWindow(eng::SdlApp* app) { window_ = app; }
 
-        void SetScript(std::optional<ScriptRunner> script) { script_ = std::move(script); }
-        void SetBot(std::unique_ptr<AutoPlayer> bot) { bot_ = std::move(bot); }
-        AutoPlayer* Bot() const { return bot_.get(); }
-        void UseHeadless(eng::HeadlessApp* app) { headless_ = app; }
-        void UseWindow(eng::SdlApp* app) { window_ = app; }
+    eng::FrontEndHooks Hooks() {
+        eng::FrontEndHooks hooks;
+        hooks.world = &world_;
+        hooks.needsRedraw = [this] { return frame_.Update(world_) || input_.FocusChanged(); };
+        hooks.buildDrawList = [this](eng::DrawList& out) {
+            frame_.Update(world_);
+            out.clearColor = frame_.List().clearColor;
+            out.commands = frame_.List().commands;
+            input_.AppendFocus(out);
+        };
+        hooks.onPointer = [this](const eng::PointerEvent& e) {
+            input_.HandlePointer(e);
+            router_.HandlePointer(e);
+        };
+        hooks.onWheel = [this](const eng::WheelEvent& e) { input_.HandleWheel(e); };
+        hooks.onSecondaryClick = [this](const eng::PointerEvent& e) {
+            input_.HandleSecondaryClick(e);
+        };
+        hooks.onKey = [this](const eng::KeyEvent& e) { router_.HandleKey(e); };
+        hooks.onText = [this](const eng::TextInputEvent& e) { router_.HandleText(e); };
+        hooks.afterStep = [this] { AfterStep(); };
+        return hooks;
+    }
 
-        eng::FrontEndHooks Hooks() {
-            eng::FrontEndHooks hooks;
-            hooks.world = &world_;
-            hooks.needsRedraw = [this] { return frame_.Update(world_) || input_.FocusChanged(); };
-            hooks.buildDrawList = [this](eng::DrawList& out) {
-                frame_.Update(world_);
-                out.clearColor = frame_.List().clearColor;
-                out.commands = frame_.List().commands;
-                input_.AppendFocus(out);
-            };
-            hooks.onPointer = [this](const eng::PointerEvent& e) {
-                input_.HandlePointer(e);
-                router_.HandlePointer(e);
-            };
-            hooks.onWheel = [this](const eng::WheelEvent& e) { input_.HandleWheel(e); };
-            hooks.onSecondaryClick = [this](const eng::PointerEvent& e) {
-                input_.HandleSecondaryClick(e);
-            };
-            hooks.onKey = [this](const eng::KeyEvent& e) { router_.HandleKey(e); };
-            hooks.onText = [this](const eng::TextInputEvent& e) { router_.HandleText(e); };
-            hooks.afterStep = [this] { AfterStep(); };
-            return hooks;
-        }
+    int ExitCode() const { return exitCode_; }
+    int ScriptFaults() const { return script_ ? script_->Faults() : 0; }
 
-        int ExitCode() const { return exitCode_; }
-        int ScriptFaults() const { return script_ ? script_->Faults() : 0; }
-
-        // --- ScriptHost
-        eng::Node* Tap(float designX, float designY) override {
-            return router_.Tap(designX, designY);
-        }
-        bool Press(eng::Node* node, double seconds) override {
-            return router_.Press(node, seconds);
-        }
-        void Key(const std::string& name) override {
-            router_.HandleKey(eng::KeyEvent{name, true});
-            router_.HandleKey(eng::KeyEvent{name, false});
-        }
-        bool Screenshot(const std::filesystem::path& file, std::string& error) override {
-            bool written = false;
-            if (headless_)
-                written = headless_->SaveScreenshot(file);
-            else if (window_)
-                written = window_->GetRenderer().SavePng(file);
-            if (!written)
-                error = "could not write the screenshot " + file.string() + " (see the log)";
-            return written;
-        }
-        void Quit(int code) override {
-            exitCode_ = std::max(exitCode_, code);
-            world_.RequestQuit();
-        }
-        bool MatchGolden(const std::string& name, std::string& message) override {
-            if (!headless_ || !options_.goldenDir) {
-                message = "golden pictures need --headless and --golden-dir";
-                return false;
-            }
-            headless_->DrawNow();
-            const eng::Image frame = headless_->GetRenderer().ReadPixels();
-            const std::filesystem::path golden =
-                std::filesystem::path(*options_.goldenDir) / (name + ".png");
-            if (options_.updateGolden) {
-                if (eng::WritePng(frame, golden))
-                    return true;
-                message = "could not write " + golden.string();
-                return false;
-            }
-            const std::filesystem::path fresh = std::filesystem::absolute(name + ".png");
-            eng::Image expected;
-            try {
-                expected = eng::ReadPng(golden);
-            } catch (const eng::ImageDecodeError& e) {
-                eng::WritePng(frame, fresh);
-                message = std::string(e.what()) + "; the new picture is " + fresh.string();
-                return false;
-            }
-            const eng::ImageDifference diff =
-                eng::CompareImages(expected, frame, kGoldenChannelTolerance);
-            const auto allowed =
-                static_cast<long>(kGoldenPixelShare * frame.Width() * frame.Height());
-            if (diff.sameSize && diff.differingPixels <= allowed)
-                return true;
-            eng::WritePng(frame, fresh);
-            const std::filesystem::path diffFile = std::filesystem::absolute(name + "-diff.png");
-            if (diff.sameSize) {
-                eng::WritePng(diff.picture, diffFile);
-                message = name + ": " + std::to_string(diff.differingPixels) +
-                          " pixels differ from " + golden.string() + " (largest by " +
-                          std::to_string(diff.largestChannelDifference) + "); the new picture is " +
-                          fresh.string() + ", the difference " + diffFile.string();
-            } else {
-                message = name + ": the picture is " + std::to_string(frame.Width()) + "x" +
-                          std::to_string(frame.Height()) + ", " + golden.string() + " is " +
-                          std::to_string(expected.Width()) + "x" +
-                          std::to_string(expected.Height()) + "; the new picture is " +
-                          fresh.string();
-            }
+    // --- ScriptHost
+    eng::Node* Tap(float designX, float designY) override { return router_.Tap(designX, designY); }
+    bool Press(eng::Node* node, double seconds) override { return router_.Press(node, seconds); }
+    void Key(const std::string& name) override {
+        router_.HandleKey(eng::KeyEvent{name, true});
+        router_.HandleKey(eng::KeyEvent{name, false});
+    }
+    bool Screenshot(const std::filesystem::path& file, std::string& error) override {
+        bool written = false;
+        if (headless_)
+            written = headless_->SaveScreenshot(file);
+        else if (window_)
+            written = window_->GetRenderer().SavePng(file);
+        if (!written)
+            error = "could not write the screenshot " + file.string() + " (see the log)";
+        return written;
+    }
+    void Quit(int code) override {
+        exitCode_ = std::max(exitCode_, code);
+        world_.RequestQuit();
+    }
+    bool MatchGolden(const std::string& name, std::string& message) override {
+        if (!headless_ || !options_.goldenDir) {
+            message = "golden pictures need --headless and --golden-dir";
             return false;
         }
-
-      private:
-        void AfterStep() {
-            router_.Tick();
-            if (consolePending_ && world_.FindActive("UIRoot_uipkg/Camera/UITips")) {
-                consolePending_ = false;
-                GMUI::Instance().Open();
-            }
-            if (script_ && !script_->Finished())
-                script_->Tick(world_, *this, options_.checkLayout ? quiet_ : std::cout, std::cerr);
-            if (bot_ && !bot_->Finished()) {
-                if (const int signal = StopSignals::Caught()) {
-                    // Interrupted: the runs played so far are reported, the throwaway folder goes.
-                    Quit(128 + signal);
-                    return;
-                }
-                bot_->Tick(frameSeconds_);
-                if (bot_->Finished())
-                    Quit(bot_->ExitCode());
-            }
+        headless_->DrawNow();
+        const eng::Image frame = headless_->GetRenderer().ReadPixels();
+        const std::filesystem::path golden =
+            std::filesystem::path(*options_.goldenDir) / (name + ".png");
+        if (options_.updateGolden) {
+            if (eng::WritePng(frame, golden))
+                return true;
+            message = "could not write " + golden.string();
+            return false;
         }
+        const std::filesystem::path fresh = std::filesystem::absolute(name + ".png");
+        eng::Image expected;
+        try {
+            expected = eng::ReadPng(golden);
+        } catch (const eng::ImageDecodeError& e) {
+            eng::WritePng(frame, fresh);
+            message = std::string(e.what()) + "; the new picture is " + fresh.string();
+            return false;
+        }
+        const eng::ImageDifference diff =
+            eng::CompareImages(expected, frame, kGoldenChannelTolerance);
+        const auto allowed = static_cast<long>(kGoldenPixelShare * frame.Width() * frame.Height());
+        if (diff.sameSize && diff.differingPixels <= allowed)
+            return true;
+        eng::WritePng(frame, fresh);
+        const std::filesystem::path diffFile = std::filesystem::absolute(name + "-diff.png");
+        if (diff.sameSize) {
+            eng::WritePng(diff.picture, diffFile);
+            message = name + ": " + std::to_string(diff.differingPixels) + " pixels differ from " +
+                      golden.string() + " (largest by " +
+                      std::to_string(diff.largestChannelDifference) + "); the new picture is " +
+                      fresh.string() + ", the difference " + diffFile.string();
+        } else {
+            message = name + ": the picture is " + std::to_string(frame.Width()) + "x" +
+                      std::to_string(frame.Height()) + ", " + golden.string() + " is " +
+                      std::to_string(expected.Width()) + "x" + std::to_string(expected.Height()) +
+                      "; the new picture is " + fresh.string();
+        }
+        return false;
+    }
 
-        void OnKey(const eng::KeyEvent& key) {
-            if (GMUI::Instance().HandleKey(key) || !key.down)
+  private:
+    void AfterStep() {
+        router_.Tick();
+        if (consolePending_ && world_.FindActive("UIRoot_uipkg/Camera/UITips")) {
+            consolePending_ = false;
+            GMUI::Instance().Open();
+        }
+        if (script_ && !script_->Finished())
+            script_->Tick(world_, *this, options_.checkLayout ? quiet_ : std::cout, std::cerr);
+        if (bot_ && !bot_->Finished()) {
+            if (const int signal = StopSignals::Caught()) {
+                // Interrupted: the runs played so far are reported, the throwaway folder goes.
+                Quit(128 + signal);
                 return;
-            if (key.key == "`") {
-                if (consoleAllowed_)
-                    GMUI::Instance().Toggle();
-            } else if (key.key == "Escape") {
-                HandleEscape(world_);
-            } else if (key.key == "F11" && window_) {
-                window_->SetFullscreen(!window_->Fullscreen());
-            } else {
-                input_.HandleKey(key);
             }
+            bot_->Tick(frameSeconds_);
+            if (bot_->Finished())
+                Quit(bot_->ExitCode());
         }
-
-        void OnText(const eng::TextInputEvent& text) { GMUI::Instance().HandleText(text); }
-
-        const LaunchOptions& options_;
-        eng::World& world_;
-        eng::InputRouter router_;
-        PlayerInput input_;
-        eng::UIFrame frame_;
-        std::optional<ScriptRunner> script_;
-        // The layout check prints only its faults, not the answers of its console lines.
-        std::ostream quiet_{nullptr};
-        std::unique_ptr<AutoPlayer> bot_;
-        float frameSeconds_ = kDefaultFrameSeconds;
-        eng::Fonts* fonts_ = nullptr;
-        eng::HeadlessApp* headless_ = nullptr;
-        eng::SdlApp* window_ = nullptr;
-        bool consolePending_ = false;
-        bool consoleAllowed_ = false;
-        int exitCode_ = 0;
-    };
-
-    int RunHeadless(const LaunchOptions& options, GameSession& session) {
-        eng::HeadlessOptions headless;
-        headless.frameSeconds = options.fixedDeltaTime.value_or(kDefaultFrameSeconds);
-        headless.frameLimit = options.maxFrames.value_or(0);
-        if (options.screenshotFile)
-            headless.screenshot = *options.screenshotFile;
-        eng::HeadlessApp app(headless);
-        session.UseHeadless(&app);
-        session.UseFonts(app.GetFonts());
-        app.SetHooks(session.Hooks());
-        const int code = app.Run();
-        session.ForgetFonts();
-        return code;
     }
 
-    int RunWindow(const LaunchOptions& options, GameSession& session) {
-        eng::Settings& settings = eng::Settings::Instance();
-        eng::SdlAppOptions window;
-        window.fullscreen = StartsFullscreen(settings, options);
-        window.placement = StoredPlacement(settings, options);
-        window.iconFile = std::filesystem::path(eng::AppPaths::StreamingAssetsPath()) / "icons" /
-                          "hicolor" / "128x128" / "apps" / "tencards.png";
-        window.musicInBackground = settings.GetString(kBackgroundMusicKey, "0") == "1";
-        window.fixedFrameSeconds = options.fixedDeltaTime.value_or(0.0f);
-        window.frameLimit = options.maxFrames.value_or(0);
-        eng::SdlApp app(window);
-        // A window keeps no copy of its frames unless a screenshot may be asked for.
-        if (auto* sdl = dynamic_cast<eng::SdlRenderer*>(&app.GetRenderer());
-            sdl && (options.screenshotFile || options.scriptFile))
-            sdl->SetKeepLastFrame(true);
-        session.UseWindow(&app);
-        session.UseFonts(&app.GetFonts());
-        app.SetHooks(session.Hooks());
-        const int code = app.Run();
-        session.ForgetFonts();
-        StorePlacement(settings, app.Placement());
-        if (options.screenshotFile && !app.GetRenderer().SavePng(*options.screenshotFile))
-            return std::max(code, 1);
-        return code;
+    void OnKey(const eng::KeyEvent& key) {
+        if (GMUI::Instance().HandleKey(key) || !key.down)
+            return;
+        if (key.key == "`") {
+            if (consoleAllowed_)
+                GMUI::Instance().Toggle();
+        } else if (key.key == "Escape") {
+            HandleEscape(world_);
+        } else if (key.key == "F11" && window_) {
+            window_->SetFullscreen(!window_->Fullscreen());
+        } else {
+            input_.HandleKey(key);
+        }
     }
+
+    void OnText(const eng::TextInputEvent& text) { GMUI::Instance().HandleText(text); }
+
+    const LaunchOptions& options_;
+    eng::World& world_;
+    eng::InputRouter router_;
+    PlayerInput input_;
+    eng::UIFrame frame_;
+    std::optional<ScriptRunner> script_;
+    // The layout check prints only its faults, not the answers of its console lines.
+    std::ostream quiet_{nullptr};
+    std::unique_ptr<AutoPlayer> bot_;
+    float frameSeconds_ = kDefaultFrameSeconds;
+    eng::Fonts* fonts_ = nullptr;
+    eng::HeadlessApp* headless_ = nullptr;
+    eng::SdlApp* window_ = nullptr;
+    bool consolePending_ = false;
+    bool consoleAllowed_ = false;
+    int exitCode_ = 0;
+};
+
+int RunHeadless(const LaunchOptions& options, GameSession& session) {
+    eng::HeadlessOptions headless;
+    headless.frameSeconds = options.fixedDeltaTime.value_or(kDefaultFrameSeconds);
+    headless.frameLimit = options.maxFrames.value_or(0);
+    if (options.screenshotFile)
+        headless.screenshot = *options.screenshotFile;
+    eng::HeadlessApp app(headless);
+    session.UseHeadless(&app);
+    session.UseFonts(app.GetFonts());
+    app.SetHooks(session.Hooks());
+    const int code = app.Run();
+    session.ForgetFonts();
+    return code;
+}
+
+int RunWindow(const LaunchOptions& options, GameSession& session) {
+    eng::Settings& settings = eng::Settings::Instance();
+    eng::SdlAppOptions window;
+    window.fullscreen = StartsFullscreen(settings, options);
+    window.placement = StoredPlacement(settings, options);
+    window.iconFile = std::filesystem::path(eng::AppPaths::StreamingAssetsPath()) / "icons" /
+                      "hicolor" / "128x128" / "apps" / "tencards.png";
+    window.musicInBackground = settings.GetString(kBackgroundMusicKey, "0") == "1";
+    window.fixedFrameSeconds = options.fixedDeltaTime.value_or(0.0f);
+    window.frameLimit = options.maxFrames.value_or(0);
+    eng::SdlApp app(window);
+    // A window keeps no copy of its frames unless a screenshot may be asked for.
+    if (auto* sdl = dynamic_cast<eng::SdlRenderer*>(&app.GetRenderer());
+        sdl && (options.screenshotFile || options.scriptFile))
+        sdl->SetKeepLastFrame(true);
+    session.UseWindow(&app);
+    session.UseFonts(&app.GetFonts());
+    app.SetHooks(session.Hooks());
+    const int code = app.Run();
+    session.ForgetFonts();
+    StorePlacement(settings, app.Placement());
+    if (options.screenshotFile && !app.GetRenderer().SavePng(*options.screenshotFile))
+        return std::max(code, 1);
+    return code;
+}
 
 }  // namespace
 

@@ -28,7 +28,7 @@ import threading
 import zipfile
 
 PROCESS_SECONDS = 120
-PLAYER_NOTICE = "部分更新被拒绝或失败"
+PLAYER_NOTICE = "Part of the update was refused or failed"
 START_MENU_SCRIPT = """\
 # The start menu of the player of the save: 1234 gold.
 wait 2
@@ -139,7 +139,7 @@ class Harness:
             problems.append(f"exit {result.returncode}, expected 0")
         if not expect_ok and result.returncode == 0:
             problems.append("exit 0, expected a failure")
-        # The player is told in the game's language (the first under the C locale).
+        # The player is told in their language: English under the C locale.
         if not expect_ok and PLAYER_NOTICE not in result.stderr:
             problems.append("the player was not told in their language")
         for text in expect_text:
