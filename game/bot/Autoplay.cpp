@@ -28,6 +28,7 @@ BotPlan PlanFromOptions(const LaunchOptions& options) {
             ? static_cast<std::uint32_t>(*options.seed)
             : static_cast<std::uint32_t>(eng::Random::Range(1, static_cast<int>(drawnBelow)));
     plan.takeRevive = options.takeRevive;
+    plan.novice = options.policy == "novice";
     if (options.turnCap)
         plan.turnCap = static_cast<int>(*options.turnCap);
     return plan;
