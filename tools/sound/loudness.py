@@ -7,6 +7,7 @@ checks them, both through measure() so they always agree.
 import re
 import shutil
 import subprocess
+from pathlib import Path
 
 MUSIC_LUFS = -18.0
 EFFECT_LUFS = -16.0
@@ -44,3 +45,25 @@ def measure(path):
     if not integrated or not peak:
         raise LoudnessError(f"{path}: no loudness summary from ffmpeg")
     return float(integrated.group(1)), float(peak.group(1))
+
+
+def level(wav, ogg, target, work, encode, ceiling=0.71):
+    """Encodes `wav` into `ogg` (with `encode(wav, ogg)`) at `target` LUFS: a gain, and a
+    limiter that keeps true peaks under the ceiling with room for the encoder's overshoot. A few
+    rounds, each measured on the encoded file as it ships. Gives (LUFS, dBTP)."""
+    gain = 0.0
+    levelled = Path(work) / (Path(wav).stem + ".level.wav")
+    for _ in range(8):
+        subprocess.run([ffmpeg(), "-hide_banner", "-loglevel", "error", "-y", "-i", str(wav),
+                        "-af",
+                        f"volume={gain:.2f}dB,alimiter=limit={ceiling:.3f}:attack=1:release=40:level=0",
+                        "-fflags", "+bitexact", "-flags:a", "+bitexact", "-c:a", "pcm_s16le",
+                        str(levelled)], check=True)
+        encode(levelled, ogg)
+        lufs, peak = measure(ogg)
+        if abs(lufs - target) <= 0.3 and peak < MAX_TRUE_PEAK_DBTP:
+            break
+        gain += target - lufs
+        if peak >= MAX_TRUE_PEAK_DBTP - 0.3:
+            ceiling *= 0.89
+    return lufs, peak

@@ -83,27 +83,6 @@ def encode(wav, ogg):
                    check=True)
 
 
-def level(wav, ogg, target, work):
-    """Encodes `wav` into `ogg` at `target` LUFS: a gain, and a limiter that keeps true peaks
-    under the ceiling with room for the encoder's overshoot. A few rounds, measured on the
-    encoded file as it ships."""
-    gain, ceiling = 0.0, 0.71
-    levelled = work / (wav.stem + ".level.wav")
-    for _ in range(8):
-        subprocess.run([loudness.ffmpeg(), "-hide_banner", "-loglevel", "error", "-y",
-                        "-i", str(wav), "-af",
-                        f"volume={gain:.2f}dB,alimiter=limit={ceiling:.3f}:attack=1:release=40:level=0",
-                        "-fflags", "+bitexact", "-flags:a", "+bitexact", "-c:a", "pcm_s16le",
-                        str(levelled)], check=True)
-        encode(levelled, ogg)
-        lufs, peak = loudness.measure(ogg)
-        if abs(lufs - target) <= 0.3 and peak < loudness.MAX_TRUE_PEAK_DBTP:
-            break
-        gain += target - lufs
-        if peak >= loudness.MAX_TRUE_PEAK_DBTP - 0.3:
-            ceiling *= 0.89
-    return lufs, peak
-
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
@@ -124,7 +103,8 @@ def main():
             wav = (args.wav or Path(tmp)) / f"{name}.wav"
             wav.parent.mkdir(parents=True, exist_ok=True)
             synth.write_wav(wav, samples)
-            lufs, peak = level(wav, OUT / f"{name}.ogg", loudness.EFFECT_LUFS, Path(tmp))
+            lufs, peak = loudness.level(wav, OUT / f"{name}.ogg", loudness.EFFECT_LUFS, Path(tmp),
+                                         encode)
             made += 1
             print(f"{name}: {len(samples) / synth.RATE:.2f} s, {lufs:.1f} LUFS, {peak:.1f} dBTP")
     print(f"made {made} sounds")
