@@ -80,11 +80,8 @@ BotMove ChooseNoviceMove(const BotBoard& b, std::span<const BotMove> refused) {
         const Pick pick{.pos = pos,
                         .damage = BotDamageOf(b, pos),
                         .appeal = Appeal(b, b.cards[static_cast<std::size_t>(pos)])};
-        const auto worse = [&](const Pick& a, const Pick& other) {
-            const bool kills = a.damage >= b.hp;
-            const bool otherKills = other.damage >= b.hp;
-            if (kills != otherKills)
-                return kills;
+        // A hit that kills is always the largest on offer: poison never takes the last point.
+        const auto worse = [](const Pick& a, const Pick& other) {
             if (a.damage != other.damage)
                 return a.damage > other.damage;
             return a.appeal < other.appeal;
