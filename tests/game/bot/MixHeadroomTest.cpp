@@ -30,7 +30,8 @@ std::vector<float> ReadFloats(const std::filesystem::path& path) {
 }
 
 // The bot plays a battle in real time, taking a card as soon as it may, with the music and every
-// sound going through the real mixer into SDL's disk driver; the mix that comes out never clips.
+// sound going through the real mixer into SDL's disk driver; every two seconds a pile-up such as
+// a meteor makes (gold, a hit, a swing and a blast at once) joins in. The mix never clips.
 TEST(MixHeadroom, ABusyBattleThroughTheRealMixerNeverClips) {
     game::ThrowawayFolder data;
     const std::filesystem::path mix = data.Path() / "mix.raw";
@@ -64,9 +65,15 @@ TEST(MixHeadroom, ABusyBattleThroughTheRealMixerNeverClips) {
     // Sounds started: a slot that goes from quiet to playing.
     int sounds = 0;
     std::array<bool, game::AudioTools::SOUND_PLAYER_COUNT> playing{};
+    int frame = 0;
     while (Clock::now() - start < std::chrono::duration<double>(kPlaySeconds)) {
         if (!session.Step())
             break;
+        if (++frame % 60 == 0) {
+            for (const char* sound :
+                 {"jinbi_soundpkg", "h1_soundpkg", "jian_soundpkg", "baozha_soundpkg"})
+                game::AudioTools::PlaySound(sound);
+        }
         device->Update(kFrameSeconds);
         for (std::size_t i = 0; i < playing.size(); ++i) {
             const auto& slot = game::AudioTools::m_SoundPlayer[i];
@@ -95,7 +102,7 @@ TEST(MixHeadroom, ABusyBattleThroughTheRealMixerNeverClips) {
     EXPECT_LE(peak, 0.9f);
     EXPECT_GT(peak, 0.1f) << "the mix is all but silent: nothing played";
     // Every turn plays a sound or two: gold, a swing, a hit.
-    EXPECT_GE(sounds, 10) << "too few sounds to make the battle busy";
+    EXPECT_GE(sounds, 40) << "too few sounds to make the battle busy";
 }
 
 }  // namespace
