@@ -98,7 +98,10 @@ def main():
                            stdout=subprocess.DEVNULL)
             cut_loop(raw, loop, seconds)
             lufs, peak = loudness.level(loop, OUT / f"{name}.ogg", loudness.MUSIC_LUFS, work,
-                                        encode, ceiling=0.84)
+                                        encode, limit=False)
+            if peak >= loudness.MAX_TRUE_PEAK_DBTP:
+                sys.exit(f"{name}: true peak {peak:.1f} dBTP at {lufs:.1f} LUFS; the piece has "
+                         "too little headroom for its loudness target")
             size = (OUT / f"{name}.ogg").stat().st_size
             print(f"{name}: {seconds:.1f} s loop, {size // 1024} KiB, {lufs:.1f} LUFS, "
                   f"{peak:.1f} dBTP")

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Fails, naming every file, when a shipped sound misses its loudness target or peaks too high.
+"""Fails, naming every file, when a shipped sound misses its loudness target or peaks too high,
+or a music piece is too short or clicks where it loops.
 
 Music (the songs of tools/sound/songs.py) aims at MUSIC_LUFS, every other sound at EFFECT_LUFS,
 integrated over the whole file by ffmpeg's EBU R128 filter; true peaks stay under
-MAX_TRUE_PEAK_DBTP. Usage: check_loudness.py [PROJECT_ROOT]   (default: $TC_TEST_SOURCE_DIR)
+MAX_TRUE_PEAK_DBTP. Music lasts MIN_MUSIC_SECONDS at least and its end runs into its start with
+no sharper bend than MAX_SEAM_BEND. Usage: check_sounds.py [PROJECT_ROOT]
+(default: $TC_TEST_SOURCE_DIR)
 """
 
 import os
@@ -14,7 +17,7 @@ from pathlib import Path
 sys.dont_write_bytecode = True
 
 
-def problems(root, measure, music_names):
+def problems(root, measure, ends, music_names):
     sys.path.insert(0, str(root / "tools/sound"))
     import loudness  # noqa: E402
 
@@ -27,7 +30,8 @@ def problems(root, measure, music_names):
         target = loudness.MUSIC_LUFS if name in music_names else loudness.EFFECT_LUFS
         rel = path.relative_to(root)
         try:
-            lufs, peak = measure(path)
+            lufs, peak, seconds = measure(path)
+            bend = loudness.seam_bend(*ends(path)) if name in music_names else 0.0
         except loudness.LoudnessError as e:
             out.append(str(e))
             continue
@@ -37,6 +41,12 @@ def problems(root, measure, music_names):
         if peak >= loudness.MAX_TRUE_PEAK_DBTP:
             out.append(f"{rel}: true peak {peak:.1f} dBTP, it must stay below "
                        f"{loudness.MAX_TRUE_PEAK_DBTP:.0f}")
+        if name in music_names and seconds < loudness.MIN_MUSIC_SECONDS:
+            out.append(f"{rel}: {seconds:.1f} s long, music must play "
+                       f"{loudness.MIN_MUSIC_SECONDS:.0f} s before it repeats")
+        if bend > loudness.MAX_SEAM_BEND:
+            out.append(f"{rel}: clicks where it loops (a bend {bend:.1f} times the sharpest "
+                       f"nearby, at most {loudness.MAX_SEAM_BEND:.0f})")
     return out
 
 
@@ -51,11 +61,12 @@ def main(argv):
     except loudness.LoudnessError as e:
         print(e, file=sys.stderr)
         return 1
-    found = problems(root, loudness.measure, set(songs.SONGS))
+    found = problems(root, loudness.measure, loudness.ends, set(songs.SONGS))
     for line in found:
         print(line, file=sys.stderr)
     if not found:
-        print(f"every sound in {root / 'assets/ResSound'} is at its loudness target")
+        print(f"every sound in {root / 'assets/ResSound'} is at its loudness target and "
+              "the music is long enough and loops cleanly")
     return 1 if found else 0
 
 
