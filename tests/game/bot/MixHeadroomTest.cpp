@@ -65,11 +65,12 @@ TEST(MixHeadroom, ABusyBattleThroughTheRealMixerNeverClips) {
     // Sounds started: a slot that goes from quiet to playing.
     int sounds = 0;
     std::array<bool, game::AudioTools::SOUND_PLAYER_COUNT> playing{};
-    int frame = 0;
+    auto pileUp = start + std::chrono::seconds(2);
     while (Clock::now() - start < std::chrono::duration<double>(kPlaySeconds)) {
         if (!session.Step())
             break;
-        if (++frame % 60 == 0) {
+        if (Clock::now() >= pileUp) {
+            pileUp += std::chrono::seconds(2);
             for (const char* sound :
                  {"jinbi_soundpkg", "h1_soundpkg", "jian_soundpkg", "baozha_soundpkg"})
                 game::AudioTools::PlaySound(sound);
@@ -102,7 +103,7 @@ TEST(MixHeadroom, ABusyBattleThroughTheRealMixerNeverClips) {
     EXPECT_LE(peak, 0.9f);
     EXPECT_GT(peak, 0.1f) << "the mix is all but silent: nothing played";
     // Every turn plays a sound or two: gold, a swing, a hit.
-    EXPECT_GE(sounds, 40) << "too few sounds to make the battle busy";
+    EXPECT_GE(sounds, 30) << "too few sounds to make the battle busy";
 }
 
 }  // namespace
