@@ -47,6 +47,9 @@ def all_recipes():
     for name, count in takes().items():
         if name not in recipes:
             sys.exit(f"{TAKES.name}: {name} has takes but no recipe in effects.py")
+        if count > 1 + len(TAKE_CHANGES):
+            sys.exit(f"{TAKES.name}: {name} asks for {count} takes; TAKE_CHANGES makes at most "
+                     f"{1 + len(TAKE_CHANGES)}")
         for take in range(2, count + 1):
             recipes[f"{name[:-len('_soundpkg')]}_{take}_soundpkg"] = vary(recipes[name], take)
     return recipes
