@@ -115,7 +115,9 @@ StopSignals::StopSignals() {
     struct sigaction note {};
     note.sa_handler = NoteStopSignal;
     sigemptyset(&note.sa_mask);
-    note.sa_flags = SA_RESETHAND;
+    // No reset after the first: timeout and a terminal's Ctrl-C also signal the whole process
+    // group, and the copy that follows would kill the bot before it reports.
+    note.sa_flags = 0;
     sigaction(SIGINT, &note, &oldInterrupt_);
     sigaction(SIGTERM, &note, &oldTerminate_);
 }
