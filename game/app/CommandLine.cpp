@@ -44,10 +44,15 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--update-golden", &o.updateGolden},
     };
     const std::map<std::string, std::optional<std::string>*> paths = {
-        {"--data-dir", &o.dataDir},          {"--assets", &o.assetsDir},
-        {"--screenshot", &o.screenshotFile}, {"--script", &o.scriptFile},
-        {"--update", &o.updateUrl},          {"--report", &o.reportFile},
-        {"--update-ca", &o.updateCaFile},    {"--golden-dir", &o.goldenDir},
+        {"--data-dir", &o.dataDir},
+        {"--assets", &o.assetsDir},
+        {"--screenshot", &o.screenshotFile},
+        {"--script", &o.scriptFile},
+        {"--update", &o.updateUrl},
+        {"--report", &o.reportFile},
+        {"--update-ca", &o.updateCaFile},
+        {"--golden-dir", &o.goldenDir},
+        {"--policy", &o.policy},
     };
     // Whole numbers of the bot, with the least each may be.
     struct Count {
@@ -128,6 +133,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         result.error = "--update-golden needs --golden-dir";
         return result;
     }
+    if (o.policy && *o.policy != "standard" && *o.policy != "novice") {
+        result.error = "--policy takes standard or novice, not '" + *o.policy + "'";
+        return result;
+    }
     if (o.autoplay && o.scriptFile) {
         result.error = "--autoplay and --script exclude each other";
         return result;
@@ -140,6 +149,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--turn-cap", o.turnCap.has_value()},
         {"--report", o.reportFile.has_value()},
         {"--revive", o.takeRevive},
+        {"--policy", o.policy.has_value()},
     };
     for (const auto& [name, given] : botOnly) {
         if (given && !o.autoplay) {
@@ -195,7 +205,9 @@ std::string UsageText() {
            "  --seed N            run i seeds the battle with N + i\n"
            "  --turn-cap N        end a run after N turns as \"turn cap\" (default 2000)\n"
            "  --revive            take the revive a run offers (default: decline it)\n"
-           "  --report FILE       write every run and the totals as JSON to FILE\n";
+           "  --report FILE       write every run and the totals as JSON to FILE\n"
+           "  --policy NAME       how the bot plays: standard (default) or novice (a careful\n"
+           "                      first-time player: the safest card in reach, no planning)\n";
 }
 
 std::string VersionText() {

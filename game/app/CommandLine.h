@@ -47,6 +47,8 @@ struct LaunchOptions {
     std::optional<std::string> reportFile;
     // The bot takes the revive a run offers instead of declining it.
     bool takeRevive = false;
+    // How the bot chooses its moves: "standard" or "novice".
+    std::optional<std::string> policy;
 };
 
 struct CommandLineResult {

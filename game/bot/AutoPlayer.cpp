@@ -11,6 +11,7 @@
 #include "game/battle/BattleLogic.h"
 #include "game/bot/BoardReader.h"
 #include "game/bot/ChoiceChecks.h"
+#include "game/bot/NovicePolicy.h"
 #include "game/player/GameData.h"
 #include "game/tables/DataManager.h"
 #include "game/ui/PanelManager.h"
@@ -389,7 +390,8 @@ void AutoPlayer::Act() {
     const BotBoard board = ReadBoard(logic);
     const std::string where =
         "bot: run " + std::to_string(current_->index) + ": turn " + std::to_string(current_->turns);
-    const BotMove move = ChooseMove(board, refused_);
+    const BotMove move =
+        plan_.novice ? ChooseNoviceMove(board, refused_) : ChooseMove(board, refused_);
     if (move.kind == BotMove::Kind::None) {
         eng::Log::Message(where + ": no move left to make");
         ++refusedInRow_;

@@ -31,6 +31,8 @@ struct BotPlan {
     std::uint32_t seed = 1;
     // Take the one revive a run offers instead of declining it.
     bool takeRevive = false;
+    // Play as a careful first-time player (ChooseNoviceMove) instead of ChooseMove.
+    bool novice = false;
     // A run still going after this many turns is given up and reported as "turn cap".
     int turnCap = 2000;
     // Game seconds a screen may take to come before the bot reports it stalled.

@@ -28,6 +28,7 @@ BotPlan PlanFromOptions(const LaunchOptions& options) {
             ? static_cast<std::uint32_t>(*options.seed)
             : static_cast<std::uint32_t>(eng::Random::Range(1, static_cast<int>(drawnBelow)));
     plan.takeRevive = options.takeRevive;
+    plan.novice = options.policy == "novice";
     if (options.turnCap)
         plan.turnCap = static_cast<int>(*options.turnCap);
     return plan;
@@ -114,7 +115,9 @@ StopSignals::StopSignals() {
     struct sigaction note {};
     note.sa_handler = NoteStopSignal;
     sigemptyset(&note.sa_mask);
-    note.sa_flags = SA_RESETHAND;
+    // No reset after the first: timeout and a terminal's Ctrl-C also signal the whole process
+    // group, and the copy that follows would kill the bot before it reports.
+    note.sa_flags = 0;
     sigaction(SIGINT, &note, &oldInterrupt_);
     sigaction(SIGTERM, &note, &oldTerminate_);
 }

@@ -1,11 +1,14 @@
 #include "game/resources/AudioTools.h"
 
+#include <random>
+
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "game/core/TimeControl.h"
 #include "game/resources/ResourceManager.h"
+#include "game/resources/SoundVariants.h"
 
 namespace game {
 namespace {
@@ -18,6 +21,20 @@ eng::AudioSource* SourceAt(const std::string& path) {
 
 double Now() {
     return TimeControl::Instance().GetTime();
+}
+
+// Its own generator: picking a take must not move the battle's random sequence.
+std::minstd_rand& TakeRandom() {
+    static std::minstd_rand random(std::random_device{}());
+    return random;
+}
+
+std::string PickTake(const std::string& name) {
+    const int count = SoundVariantCount(name);
+    if (count <= 1)
+        return name;
+    std::uniform_int_distribution<int> take(1, count);
+    return SoundVariantName(name, take(TakeRandom()));
 }
 
 }  // namespace
@@ -182,9 +199,10 @@ AudioPlayerInfo* AudioTools::ChooseSoundSlot() {
     return best;
 }
 
-std::int32_t AudioTools::PlaySound(const std::string& name, float fVol, float pitch) {
-    if (name.empty() || !BSoundOpen)
+std::int32_t AudioTools::PlaySound(const std::string& sound, float fVol, float pitch) {
+    if (sound.empty() || !BSoundOpen)
         return 0;
+    const std::string name = PickTake(sound);
     for (auto& slot : m_SoundPlayer) {
         if (slot && slot->name == name && !slot->isPlaying()) {
             slot->Play(slot->playTime, fVol, pitch, false);

@@ -52,7 +52,8 @@ class AudioTools : public eng::Cloneable<AudioTools> {
     static void SetMusic(bool bMusic);
     static void SetMusicVolume(float fVol);
     static void ResetMusicVolume();
-    // The slot id used, or 0 when nothing was started.
+    // The slot id used, or 0 when nothing was started. A sound that comes in several takes
+    // (SoundVariants.h) plays one of them at random.
     static std::int32_t PlaySound(const std::string& name, float fVol = 1.0f, float pitch = 1.0f);
     static void StopSound(std::int32_t id);
     static void Pause(const std::string& name);

@@ -71,6 +71,23 @@ def named_sprites(root):
     return out
 
 
+SOUND_TAKES = re.compile(r'\{"(\w+)_soundpkg",\s*(\d+)\}')
+
+
+def sound_takes(root):
+    """(name, where) for the extra takes of the sounds listed in SoundVariants.h."""
+    path = root / "game/resources/SoundVariants.h"
+    out = []
+    if not path.exists():
+        return out
+    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        for match in SOUND_TAKES.finditer(line):
+            for take in range(2, int(match.group(2)) + 1):
+                name = f"{match.group(1)}_{take}_soundpkg"
+                out.append((name, f"{path.relative_to(root)}:{number}"))
+    return out
+
+
 def wanted(root):
     """(kind, resource name, why) for everything the game can ask for."""
     rows, where = read_rows(root / "content/tables")
@@ -92,6 +109,7 @@ def wanted(root):
     out += [("sprite", name, "stage background") for name in FIXED_SPRITES]
     out += [("sprite", name, where) for name, where in named_sprites(root)]
     out += [("sound", name, "fixed name") for name in FIXED_SOUNDS]
+    out += [("sound", name, where) for name, where in sound_takes(root)]
     return out
 
 

@@ -51,6 +51,11 @@ node Panel
 CODE = """\
 void Show(eng::Node* node) { widgets::SetSprite(node, "jiesuan1"); }
 """
+TAKES = """\
+inline constexpr std::array<std::pair<std::string_view, int>, 2> kSoundVariants{{
+    {"jinbi_soundpkg", 3}, {"h1_soundpkg", 2},
+}};
+"""
 
 
 def make_tree(root):
@@ -62,6 +67,8 @@ def make_tree(root):
     (root / "content/ui/Panel_uipkg.node").write_text(TEMPLATE)
     (root / "game/screens").mkdir(parents=True)
     (root / "game/screens/Panel.cpp").write_text(CODE)
+    (root / "game/resources").mkdir(parents=True)
+    (root / "game/resources/SoundVariants.h").write_text(TAKES)
     for kind, name, _ in check_assets.wanted(root):
         path = check_assets.file_for(root, kind, name)
         path.parent.mkdir(parents=True, exist_ok=True)
@@ -98,6 +105,9 @@ class CheckAssetsTest(unittest.TestCase):
              "heroes.txt:5 row 2 (hit sound))"),
             ("fixed sound", "assets/ResSound/battle1_soundpkg.ogg", None,
              "assets/ResSound/battle1_soundpkg.ogg: missing (battle1_soundpkg, fixed name)"),
+            ("last take of a sound", "assets/ResSound/jinbi_3_soundpkg.ogg", None,
+             "assets/ResSound/jinbi_3_soundpkg.ogg: missing (jinbi_3_soundpkg, "
+             "game/resources/SoundVariants.h:2)"),
             ("fixed picture", "assets/ResIcon/xianjing_off_iconpkg.png", None,
              "assets/ResIcon/xianjing_off_iconpkg.png: missing (xianjing_off_iconpkg, fixed name)"),
             ("background", "assets/ResSprite/g9.png", None,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <span>
 
 #include "engine/core/Log.h"
 #include "engine/media/ClipInfo.h"
@@ -64,7 +65,11 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
         return nullptr;
     }
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // Float mixing keeps overlapping sounds above full scale until the limiter brings them
+    // back; the output is converted to whatever the sound card takes after that.
+    if (Mix_OpenAudioDevice(44100, AUDIO_F32SYS, 2, 1024, nullptr,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
+        0) {
         Log::Warning(std::string("Audio: no sound output (") + Mix_GetError() + ")");
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -75,12 +80,23 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
     int channels = 0;
     Mix_QuerySpec(&device->frequency_, &format, &channels);
     device->bytesPerFrame_ = std::max(1, SDL_AUDIO_BITSIZE(format) / 8 * channels);
+    if (format == AUDIO_F32SYS) {
+        device->limiter_ = std::make_unique<PeakLimiter>(channels, device->frequency_);
+        Mix_SetPostMix(&SdlAudioDevice::LimitMix, device->limiter_.get());
+    }
     Mix_AllocateChannels(kInitialChannels);
     device->channelOwner_.assign(kInitialChannels, 0);
     return device;
 }
 
+void SdlAudioDevice::LimitMix(void* limiter, Uint8* stream, int bytes) {
+    auto* samples = reinterpret_cast<float*>(stream);
+    static_cast<PeakLimiter*>(limiter)->Process(
+        std::span<float>(samples, static_cast<std::size_t>(bytes) / sizeof(float)));
+}
+
 SdlAudioDevice::~SdlAudioDevice() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     voices_.clear();

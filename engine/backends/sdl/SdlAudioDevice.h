@@ -1,15 +1,18 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
 #include <vector>
 
 #include "engine/media/AudioDevice.h"
+#include "engine/media/PeakLimiter.h"
 
 namespace eng {
 
-// Plays clips through SDL_mixer. Sounds are decoded once per clip into memory (Mix_Chunk);
+// Plays clips through SDL_mixer, mixed in float and kept under -1 dBFS by a peak limiter so
+// that overlapping sounds never clip. Sounds are decoded once per clip into memory (Mix_Chunk);
 // streamed voices (music) decode while they play (Mix_Music), one at a time: starting a
 // streamed voice stops the one before. Pitch is recorded but not applied: SDL_mixer has no
 // resampling per channel.
@@ -43,6 +46,8 @@ class SdlAudioDevice final : public AudioDevice {
     int FreeChannel();
     void Halt(Voice& voice);
     bool Suspended(const Voice& voice) const;
+    // SDL_mixer's hook on the finished mix, on the audio thread.
+    static void LimitMix(void* limiter, std::uint8_t* stream, int bytes);
 
     std::map<VoiceId, std::unique_ptr<Voice>> voices_;
     // Which voice each mixer channel plays, 0 for none.
@@ -55,6 +60,8 @@ class SdlAudioDevice final : public AudioDevice {
     bool suspendMusic_ = false;
     // Voices paused by Suspend, resumed when it ends.
     std::set<VoiceId> suspended_;
+    // Touched only by the audio thread once the mixer runs.
+    std::unique_ptr<PeakLimiter> limiter_;
 };
 
 }  // namespace eng

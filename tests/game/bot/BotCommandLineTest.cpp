@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/app/CommandLine.h"
@@ -24,6 +25,15 @@ TEST(BotCommandLine, ReadsEveryBotOptionIntoThePlan) {
     EXPECT_EQ(plan.seed, 0u);
     EXPECT_EQ(plan.turnCap, 50);
     EXPECT_TRUE(plan.takeRevive);
+    EXPECT_FALSE(plan.novice);
+}
+
+TEST(BotCommandLine, PolicyNamesHowTheBotPlays) {
+    for (const auto& [name, novice] : {std::pair{"novice", true}, std::pair{"standard", false}}) {
+        auto r = ParseCommandLine({"--autoplay", "--policy", name});
+        ASSERT_EQ(r.error, "") << name;
+        EXPECT_EQ(game::PlanFromOptions(r.options).novice, novice) << name;
+    }
 }
 
 TEST(BotCommandLine, AutoplayAloneCyclesOneRunAndDeclinesTheRevive) {
@@ -56,6 +66,9 @@ TEST(BotCommandLine, BadBotOptionsNameWhatIsWrong) {
         {{"--autoplay", "--report", ""}, "--report needs a non-empty value"},
         {{"--runs", "5"}, "--runs needs --autoplay"},
         {{"--revive"}, "--revive needs --autoplay"},
+        {{"--policy", "novice"}, "--policy needs --autoplay"},
+        {{"--autoplay", "--policy", "expert"}, "--policy takes standard or novice, not 'expert'"},
+        {{"--autoplay", "--policy", ""}, "--policy needs a non-empty value"},
         {{"--report", "r.json"}, "--report needs --autoplay"},
         {{"--autoplay", "--script", "s.txt"}, "--autoplay and --script exclude each other"},
         // Run i plays seed + i: the last run's seed must not wrap past the largest seed.

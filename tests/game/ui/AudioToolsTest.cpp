@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "engine/core/AppPaths.h"
@@ -11,6 +12,7 @@
 #include "engine/media/SilentAudioDevice.h"
 #include "game/core/TimeControl.h"
 #include "game/resources/AudioTools.h"
+#include "game/resources/SoundVariants.h"
 #include "tests/game/ui/UIFixture.h"
 
 namespace {
@@ -166,6 +168,33 @@ TEST_F(AudioToolsTest, TheTenthSoundTakesTheSlotUsedLongestAgo) {
     game::AudioTools::StopSound(8);
     EXPECT_TRUE(Sound(8).name.empty());
     EXPECT_FALSE(Sound(8).isPlaying());
+}
+
+TEST_F(AudioToolsTest, ASoundWithTakesPlaysEachOfThemAndNothingElse) {
+    const std::set<std::string> takes = {"jinbi_soundpkg", "jinbi_2_soundpkg", "jinbi_3_soundpkg"};
+    for (const std::string& take : takes)
+        assets.Write("ResSound/" + take + ".wav", Wav(0.1));
+    Start();
+    AudioFrame();
+    std::set<std::string> heard;
+    for (int i = 0; i < 60; ++i) {
+        const int id = game::AudioTools::PlaySound("jinbi_soundpkg");
+        ASSERT_GE(id, 0);
+        heard.insert(Sound(id).name);
+        AudioFrame();
+        ASSERT_TRUE(Sound(id).isPlaying()) << Sound(id).name << " did not play";
+    }
+    EXPECT_EQ(heard, takes);
+    // A sound without takes is always itself.
+    const int id = game::AudioTools::PlaySound("s1_soundpkg");
+    EXPECT_EQ(Sound(id).name, "s1_soundpkg");
+}
+
+TEST(SoundVariants, NamesEachTakeBeforeTheKindSuffix) {
+    EXPECT_EQ(game::SoundVariantCount("jinbi_soundpkg"), 3);
+    EXPECT_EQ(game::SoundVariantCount("baozha_soundpkg"), 1);
+    EXPECT_EQ(game::SoundVariantName("jinbi_soundpkg", 1), "jinbi_soundpkg");
+    EXPECT_EQ(game::SoundVariantName("h10_soundpkg", 3), "h10_3_soundpkg");
 }
 
 TEST_F(AudioToolsTest, MissingSourcesAreLoggedAndLeaveTheirSlotsSilent) {
