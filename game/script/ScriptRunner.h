@@ -51,6 +51,8 @@ class ScriptRunner {
     // Runs lines until one waits, the script ends or a line fails.
     void Tick(eng::World& world, ScriptHost& host, std::ostream& out, std::ostream& err);
     bool Finished() const { return finished_; }
+    // For a script the app ended before it finished: the line it was on and what is left.
+    std::string UnfinishedReport() const;
     int ExitCode() const { return exitCode_; }
 
     // The node at `path`: under the panel parent, under the tip parent, or from a scene root

@@ -8,6 +8,9 @@
 #include "engine/backends/sdl/Fonts.h"
 #include "engine/backends/sdl/SdlApp.h"
 #include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/core/AppPaths.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/DataFolderLock.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/media/Renderer.h"
@@ -24,7 +27,9 @@
 #include "game/resources/ResourceManager.h"
 #include "game/script/ScriptRunner.h"
 #include "game/setup/EscapeKey.h"
+#include "game/setup/ProblemReports.h"
 #include "game/tables/Language.h"
+#include "game/ui/ProblemTexts.h"
 
 namespace game {
 namespace {
@@ -88,6 +93,15 @@ class GameSession final : public ScriptHost {
     }
 
     int ExitCode() const { return exitCode_; }
+    // Counts toward the exit status without ending the app.
+    void FailLater(int code) { exitCode_ = std::max(exitCode_, code); }
+    // A script the run ended before it finished; its unrun line is reported.
+    void ReportUnfinishedScript(std::ostream& err) {
+        if (script_ && !script_->Finished()) {
+            err << "tencards: " << script_->UnfinishedReport() << "\n";
+            FailLater(1);
+        }
+    }
 
     // --- ScriptHost
     eng::Node* Tap(float designX, float designY) override { return router_.Tap(designX, designY); }
@@ -120,12 +134,13 @@ class GameSession final : public ScriptHost {
         }
         if (script_ && !script_->Finished())
             script_->Tick(world_, *this, std::cout, std::cerr);
+        // Interrupted: the game quits as a closed window does (it saves); the bot reports the
+        // runs played so far and its throwaway folder goes.
+        if (const int signal = StopSignals::Caught(); signal && !world_.QuitRequested()) {
+            Quit(128 + signal);
+            return;
+        }
         if (bot_ && !bot_->Finished()) {
-            if (const int signal = StopSignals::Caught()) {
-                // Interrupted: the runs played so far are reported, the throwaway folder goes.
-                Quit(128 + signal);
-                return;
-            }
             bot_->Tick(frameSeconds_);
             if (bot_->Finished())
                 Quit(bot_->ExitCode());
@@ -195,19 +210,55 @@ int RunWindow(const LaunchOptions& options, GameSession& session) {
     return code;
 }
 
+// The data folder for this run, checked and locked for the whole session; nothing (after
+// telling why on `err`) when it cannot be used.
+std::unique_ptr<eng::DataFolderLock> TakeDataFolder(const LaunchOptions& options,
+                                                    std::ostream& err) {
+    if (options.dataDir)
+        eng::AppPaths::SetPersistentDataPath(*options.dataDir);
+    const std::string folder = eng::AppPaths::PersistentDataPath();
+    eng::DataFolderLock::Attempt attempt = eng::DataFolderLock::Acquire(folder);
+    if (attempt.lock) {
+        // Writes cut off by a kill leave temporary files; no other copy writes here now.
+        eng::RemoveStaleTemporaryFilesIn(folder);
+        return std::move(attempt.lock);
+    }
+    namespace id = ProblemTextIds;
+    using Problem = eng::DataFolderLock::Problem;
+    std::string text;
+    switch (attempt.problem) {
+        case Problem::InUse:
+            text = ProblemText(id::folderInUse);
+            break;
+        case Problem::NotAFolder:
+            text = ProblemText(id::folderUnusable) + " " + ProblemText(id::folderIsFile);
+            break;
+        case Problem::CannotCreate:
+            text = ProblemText(id::folderUnusable) + " " + ProblemText(id::folderCannotMake);
+            break;
+        case Problem::NotWritable:
+        case Problem::None:
+            text = ProblemText(id::folderUnusable) + " " + ProblemText(id::folderReadOnly);
+            break;
+    }
+    err << TerminalLine(text) << " (" << attempt.detail << ")\n";
+    return nullptr;
+}
+
 }  // namespace
 
 int RunGame(const LaunchOptions& given, const std::filesystem::path& executablePath) {
     LaunchOptions options = given;
     // The bot unlocks what it plays: without a data folder it never touches the player's save.
     std::optional<ThrowawayFolder> throwaway;
-    std::optional<StopSignals> stopSignals;
-    if (options.autoplay)
-        stopSignals.emplace();
+    const StopSignals stopSignals;
     if (options.autoplay && !options.dataDir) {
         throwaway.emplace();
         options.dataDir = throwaway->Path().string();
     }
+    const std::unique_ptr<eng::DataFolderLock> dataFolder = TakeDataFolder(options, std::cerr);
+    if (!dataFolder)
+        return 1;
     const auto assets = PrepareRun(options, executablePath);
     if (!assets)
         return 1;
@@ -231,12 +282,20 @@ int RunGame(const LaunchOptions& given, const std::filesystem::path& executableP
             session.SetBot(std::make_unique<AutoPlayer>(
                 PlanFromOptions(options),
                 [&session](eng::Node* node) { return session.Press(node, 0.0); }));
+        ProblemChannel channel;
+        channel.headless = options.headless;
+        channel.print = [](const std::string& line) { std::cerr << line << "\n"; };
+        channel.quit = [&session](int exitCode) { session.Quit(exitCode); };
+        channel.failLater = [&session](int exitCode) { session.FailLater(exitCode); };
+        ConnectProblemReports(std::move(channel), *assets);
         try {
             code = options.headless ? RunHeadless(options, session) : RunWindow(options, session);
         } catch (const std::exception& e) {
             std::cerr << "tencards: " << e.what() << "\n";
             code = 1;
         }
+        DisconnectProblemReports();
+        session.ReportUnfinishedScript(std::cerr);
         code = std::max(code, session.ExitCode());
         if (const AutoPlayer* bot = session.Bot())
             code = std::max(code, FinishAutoplay(*bot, options, std::cout, std::cerr));

@@ -30,6 +30,11 @@ eng::Node* ChildNamed(eng::Node* parent, const std::string& name) {
     return nullptr;
 }
 
+PanelManager::MissingTemplateListener& MissingTemplates() {
+    static PanelManager::MissingTemplateListener listener;
+    return listener;
+}
+
 eng::Node* FindInWorld(std::string_view path) {
     eng::World* world = eng::World::Current();
     return world ? world->FindActive(path) : nullptr;
@@ -106,8 +111,14 @@ bool PanelManager::RemoveOpenEntry(const std::string& name) {
 std::unique_ptr<eng::Node> PanelManager::CopyTemplate(const std::string& name) {
     auto asset = eng::AssetCast<eng::NodeTemplateAsset>(
         ResourceManager::Instance().GetResource(name + "_uipkg"));
-    if (!asset)
+    if (!asset) {
+        eng::Log::Error("PanelManager: the screen template " + name +
+                        "_uipkg is missing or broken; " + name + " cannot be shown");
+        RemoveOpenEntry(name);
+        if (const auto& listener = MissingTemplates())
+            listener(name + "_uipkg");
         return nullptr;
+    }
     return asset->Copy();
 }
 
@@ -259,6 +270,9 @@ void PanelManager::ClosePanel(const std::string& name) {
     eng::Node* panel = FindPanel(name);
     if (!panel)
         return;
+    // A second close during the fade would leave a second pending destroy behind.
+    if (IsClosing(name))
+        return;
     eng::TweenAlpha* fade = FadeTemplate();
     if (IsFading(name) && fade) {
         auto* alpha = panel->GetComponent<eng::TweenAlpha>();
@@ -285,6 +299,14 @@ void PanelManager::ClosePanel(const std::string& name) {
         return;
     }
     eng::Destroy(panel);
+}
+
+bool PanelManager::IsClosing(const std::string& name) const {
+    return closing_.count(name) != 0;
+}
+
+void PanelManager::SetMissingTemplateListener(MissingTemplateListener listener) {
+    MissingTemplates() = std::move(listener);
 }
 
 void PanelManager::CancelClosing(const std::string& name, eng::Node& panel) {

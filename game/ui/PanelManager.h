@@ -46,6 +46,11 @@ class PanelManager : public eng::Cloneable<PanelManager> {
     void ShowPanel(const std::string& name);
     void CloseAllPanel();
     void CloseAllPanelNotLoading();
+    // True while the panel's close fade runs (it is about to be destroyed).
+    bool IsClosing(const std::string& name) const;
+    // Hears the name of a screen template that cannot be loaded; empty to stop.
+    using MissingTemplateListener = std::function<void(const std::string& templateName)>;
+    static void SetMissingTemplateListener(MissingTemplateListener listener);
     // True when the panel exists and is itself active.
     bool GetPanelState(const std::string& panelName);
     // Destroys the active node the global lookup finds under `name`.
