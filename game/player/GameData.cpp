@@ -57,7 +57,8 @@ const HeroConfig* RowOf(std::int32_t id) {
 // Keeps the entries `keep` accepts (the first of each id), and notes each one left out.
 template <class Entry, class IdOf, class Keep>
 void KeepKnown(std::vector<Entry>& list, const char* what, IdOf idOf, Keep keep,
-               std::vector<std::string>& repairs) {
+               std::vector<std::string>& repairs,
+               const char* refused = "is not in the entity table") {
     std::vector<Entry> kept;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::int32_t id = idOf(list[i]);
@@ -68,7 +69,7 @@ void KeepKnown(std::vector<Entry>& list, const char* what, IdOf idOf, Keep keep,
                               std::to_string(i) + ") is listed twice; the copy was dropped");
         } else if (!keep(id)) {
             repairs.push_back(std::string(what) + " " + std::to_string(id) + " (entry " +
-                              std::to_string(i) + ") is not in the entity table; it was dropped");
+                              std::to_string(i) + ") " + refused + "; it was dropped");
         } else {
             kept.push_back(list[i]);
         }
@@ -139,7 +140,8 @@ std::vector<std::string> Repair(SaveContents& c) {
     };
     KeepKnown(
         c.selectSkills, "chosen skill", [](std::int32_t id) { return id; },
-        [&owned](std::int32_t id) { return IsSkill(id) && owned(id); }, repairs);
+        [&owned](std::int32_t id) { return IsSkill(id) && owned(id); }, repairs,
+        "is not an owned skill");
     if (c.selectSkills.size() > GameData::kMaxChosenSkills) {
         repairs.push_back(std::to_string(c.selectSkills.size()) + " skills are chosen, more than " +
                           std::to_string(GameData::kMaxChosenSkills) + "; the last were dropped");
