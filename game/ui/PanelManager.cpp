@@ -9,9 +9,12 @@
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/resources/NodeTemplateAsset.h"
+#include "engine/resources/ResourceStore.h"
 #include "game/app/GlobalFunction.h"
 #include "game/resources/DependResourceManager.h"
+#include "game/resources/FilePath.h"
 #include "game/resources/ResourceManager.h"
+#include "game/resources/ResourcePaths.h"
 #include "game/ui/GlobalScripts.h"
 #include "game/ui/UIBehaviourBase.h"
 #include "game/ui/UILogicManager.h"
@@ -111,15 +114,26 @@ bool PanelManager::RemoveOpenEntry(const std::string& name) {
 std::unique_ptr<eng::Node> PanelManager::CopyTemplate(const std::string& name) {
     auto asset = eng::AssetCast<eng::NodeTemplateAsset>(
         ResourceManager::Instance().GetResource(name + "_uipkg"));
-    if (!asset) {
-        eng::Log::Error("PanelManager: the screen template " + name +
-                        "_uipkg is missing or broken; " + name + " cannot be shown");
-        RemoveOpenEntry(name);
-        if (const auto& listener = MissingTemplates())
-            listener(name + "_uipkg");
+    if (!asset)
         return nullptr;
-    }
     return asset->Copy();
+}
+
+bool PanelManager::TemplateLoads(const std::string& name) {
+    // Bundles arrive later; a shipped template is read (and kept for the request) now.
+    if (ResourceManager::isUseBundle)
+        return true;
+    const std::string resource = name + "_uipkg";
+    const std::string path =
+        ResourcePaths::GetStorePath(FilePath::GetAssetType(resource), resource);
+    if (eng::ResourceStore::Main().Load(path))
+        return true;
+    // Without its template the screen would never appear and its request never end.
+    eng::Log::Error("PanelManager: the screen template " + path + " is missing or broken; " + name +
+                    " cannot be shown");
+    if (const auto& listener = MissingTemplates())
+        listener(resource);
+    return false;
 }
 
 void PanelManager::CreatePanel(EUILogicType uitype) {
@@ -145,6 +159,8 @@ void PanelManager::CreatePanel(const std::string& name, PanelCallback func, eng:
         }
         return;
     }
+    if (!TemplateLoads(name))
+        return;
     openListPanel.push_back(name);
     DependResourceManager::Instance().CreateResource(
         name + "_uipkg", ResourceBack::Closure([name, func = std::move(func)] {
@@ -202,6 +218,8 @@ void PanelManager::CreateTipPanel(const std::string& name, PanelCallback func) {
             func(tip);
         return;
     }
+    if (!TemplateLoads(name))
+        return;
     DependResourceManager::Instance().CreateResource(
         name + "_uipkg", ResourceBack::Closure([name, func = std::move(func)] {
             PanelManager::Instance().OnTipPanelLoaded(name, func);

@@ -79,6 +79,8 @@ class PanelManager : public eng::Cloneable<PanelManager> {
     // A fresh copy of the loaded template "<name>_uipkg", or null when it is none.
     std::unique_ptr<eng::Node> CopyTemplate(const std::string& name);
     bool IsFading(const std::string& name) const;
+    // False (after logging and telling the listener) when the screen's template cannot load.
+    static bool TemplateLoads(const std::string& name);
     bool RemoveOpenEntry(const std::string& name);
     eng::TweenAlpha* FadeTemplate();
     // A panel reopened while its close fade runs stays: the pending destroy is called off and
