@@ -94,7 +94,7 @@ void LoginUI::TellAboutProblems() {
         for (const auto& failure : failures) {
             if (!notice.empty())
                 notice += "\n";
-            notice += FileBrokenText(failure.name, false);
+            notice += FileBrokenText(ShippedFileName(failure.name), false);
         }
     }
     if (!notice.empty())

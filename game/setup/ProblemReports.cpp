@@ -8,8 +8,6 @@
 #include "game/app/AppHooks.h"
 #include "game/app/Application.h"
 #include "game/player/GameData.h"
-#include "game/resources/FilePath.h"
-#include "game/resources/ResourcePaths.h"
 #include "game/tables/DataManager.h"
 #include "game/ui/MessageBoxUI.h"
 #include "game/ui/PanelManager.h"
@@ -27,10 +25,6 @@ struct Reports {
 std::shared_ptr<Reports>& Current() {
     static std::shared_ptr<Reports> reports;
     return reports;
-}
-
-std::string ShippedName(const std::string& resourceName) {
-    return ResourcePaths::GetStorePath(FilePath::GetAssetType(resourceName), resourceName);
 }
 
 void TellSaveFailed(const std::shared_ptr<Reports>& reports, const SaveFailure& failure) {
@@ -53,7 +47,7 @@ void FailStartup(const std::shared_ptr<Reports>& reports, const std::string& fil
     const std::string text = FileBrokenText(file, true);
     if (reports->channel.print)
         reports->channel.print(TerminalLine(text));
-    const bool boxCannotShow = file == ShippedName("MessageBoxUI_uipkg");
+    const bool boxCannotShow = file == ShippedFileName("MessageBoxUI_uipkg");
     if (reports->channel.headless || boxCannotShow) {
         if (reports->channel.quit)
             reports->channel.quit(1);
@@ -105,7 +99,7 @@ void ConnectProblemReports(ProblemChannel channel, const std::filesystem::path& 
     });
     PanelManager::SetMissingTemplateListener([weak](const std::string& templateName) {
         if (auto live = weak.lock())
-            FailStartup(live, ShippedName(templateName));
+            FailStartup(live, ShippedFileName(templateName));
     });
     AppHooks& hooks = AppHooks::Current();
     hooks.saveUnsavedProgress = [] {
@@ -122,7 +116,7 @@ void ConnectProblemReports(ProblemChannel channel, const std::filesystem::path& 
         if (failures.empty())
             return std::nullopt;
         return failures.front().name.empty() ? std::string("ResTxt")
-                                             : ShippedName(failures.front().name);
+                                             : ShippedFileName(failures.front().name);
     };
     hooks.failStartup = [weak](const std::string& file) {
         if (auto live = weak.lock())

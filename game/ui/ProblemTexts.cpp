@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "game/resources/FilePath.h"
+#include "game/resources/ResourcePaths.h"
 #include "game/tables/DataManager.h"
 #include "game/tables/Language.h"
 
@@ -61,6 +63,10 @@ std::string SaveUnreadableText() {
 
 std::string SaveRepairedText() {
     return ProblemText(ProblemTextIds::saveRepaired);
+}
+
+std::string ShippedFileName(const std::string& resourceName) {
+    return ResourcePaths::GetStorePath(FilePath::GetAssetType(resourceName), resourceName);
 }
 
 std::string FileBrokenText(const std::string& file, bool closing) {

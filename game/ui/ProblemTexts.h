@@ -35,6 +35,9 @@ std::string ProblemText(std::int32_t id);
 std::string SaveFailedText(eng::WriteProblem problem);
 std::string SaveUnreadableText();
 std::string SaveRepairedText();
+// Where a shipped resource lies inside the asset folder ("ResTxt/HeroConfig_txtpkg"): how
+// the player's messages name a file, without the folders above it.
+std::string ShippedFileName(const std::string& resourceName);
 // Names the file, a path inside the game's folders, not where they lie on disk.
 std::string FileBrokenText(const std::string& file, bool closing);
 
