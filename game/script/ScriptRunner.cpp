@@ -332,7 +332,8 @@ bool ScriptRunner::RunLine(const ScriptLine& line, eng::World& world, ScriptHost
         return true;
     }
     if (c == "echo") {
-        out << line.rest << "\n";
+        // Whatever drives the game through a pipe sees the line when it is reached.
+        out << line.rest << std::endl;
         return true;
     }
     // quit

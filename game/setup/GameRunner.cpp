@@ -95,9 +95,10 @@ class GameSession final : public ScriptHost {
     int ExitCode() const { return exitCode_; }
     // Counts toward the exit status without ending the app.
     void FailLater(int code) { exitCode_ = std::max(exitCode_, code); }
-    // A script the run ended before it finished; its unrun line is reported.
+    // A script the run ended before it finished (a frame limit, not a quit the game asked
+    // for); its unrun line is reported.
     void ReportUnfinishedScript(std::ostream& err) {
-        if (script_ && !script_->Finished()) {
+        if (script_ && !script_->Finished() && !world_.QuitRequested()) {
             err << "tencards: " << script_->UnfinishedReport() << "\n";
             FailLater(1);
         }
