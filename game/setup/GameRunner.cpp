@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/backends/headless/HeadlessApp.h"
+#include "engine/backends/sdl/ErrorDialog.h"
 #include "engine/backends/sdl/Fonts.h"
 #include "engine/backends/sdl/SdlApp.h"
 #include "engine/backends/sdl/SdlRenderer.h"
@@ -243,6 +244,9 @@ std::unique_ptr<eng::DataFolderLock> TakeDataFolder(const LaunchOptions& options
             break;
     }
     err << TerminalLine(text) << " (" << attempt.detail << ")\n";
+    // Started from a desktop, nobody reads the terminal.
+    if (!options.headless)
+        eng::ShowErrorDialog("Ten Cards Deep", text);
     return nullptr;
 }
 
