@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/AppPaths.h"
+#include "engine/core/DataFolderLock.h"
 #include "engine/resources/AssetFolder.h"
 #include "game/app/Application.h"
 #include "game/app/CommandLine.h"
@@ -31,6 +32,12 @@ int main(int argc, char** argv) {
     if (parsed.options.updateUrl) {
         if (parsed.options.dataDir)
             eng::AppPaths::SetPersistentDataPath(*parsed.options.dataDir);
+        // An update must not write into a data folder a running game is using.
+        const auto lock = eng::DataFolderLock::Acquire(eng::AppPaths::PersistentDataPath());
+        if (!lock.lock) {
+            std::cerr << "tencards: " << lock.detail << "\n";
+            return 1;
+        }
         return game::RunContentUpdate(*parsed.options.updateUrl, std::cout, std::cerr);
     }
     game::SetUpGame();

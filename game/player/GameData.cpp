@@ -395,12 +395,16 @@ void GameData::KeepOriginalOfRepaired(const std::string& path, std::vector<std::
         kept =
             "it could not be copied (" + ec.message() + "), so it is moved aside at the next save";
     }
-    for (const std::string& repair : repairs)
-        eng::Log::Warning("Save file " + path + ": " + repair);
-    eng::Log::Warning("Save file " + path +
-                      " named things the tables lack or held values out of "
-                      "range; the rest was loaded and " +
-                      kept);
+    // A save made up to break the game could list a thousand of them; the first few tell.
+    constexpr std::size_t kLoggedRepairs = 10;
+    for (std::size_t i = 0; i < repairs.size() && i < kLoggedRepairs; ++i)
+        eng::Log::Warning("Save file " + path + ": " + repairs[i]);
+    if (repairs.size() > kLoggedRepairs) {
+        eng::Log::Warning("Save file " + path + ": " +
+                          std::to_string(repairs.size() - kLoggedRepairs) + " more repairs");
+    }
+    const std::string what = " named things the tables lack or held values out of range; ";
+    eng::Log::Warning("Save file " + path + what + "the rest was loaded and " + kept);
     m_Repairs = std::move(repairs);
 }
 
