@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/media/Renderer.h"
+#include "engine/resources/AssetFolder.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/ui/InputRouter.h"
 #include "engine/ui/TextLayout.h"
@@ -26,9 +27,11 @@
 #include "game/resources/AssetManager.h"
 #include "game/resources/DependResourceManager.h"
 #include "game/resources/ResourceManager.h"
+#include "game/screens/MenuSetup.h"
 #include "game/script/ScriptRunner.h"
 #include "game/setup/EscapeKey.h"
 #include "game/setup/ProblemReports.h"
+#include "game/tables/DataManager.h"
 #include "game/tables/Language.h"
 #include "game/ui/ProblemTexts.h"
 
@@ -212,9 +215,31 @@ int RunWindow(const LaunchOptions& options, GameSession& session) {
     return code;
 }
 
+// Before start-up the texts are not loaded: the shipped language table and the system's
+// language are enough to tell a refusal in the player's words (the settings stay unread, since
+// another copy may be writing them). English when the table cannot be read.
+void UseShippedTextsForARefusal(const LaunchOptions& options,
+                                const std::filesystem::path& executablePath) {
+    std::optional<std::filesystem::path> assets;
+    if (options.assetsDir)
+        assets = *options.assetsDir;
+    else
+        assets = eng::FindAssetFolder(executablePath);
+    if (!assets)
+        return;
+    std::string bytes;
+    if (!eng::ReadWholeFile((*assets / "ResTxt" / "LanguageConfig_txtpkg.bytes").string(), bytes))
+        return;
+    const eng::LogCapture quiet;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    if (DataManager::Instance().ParseTable(ETXT_NAME::LanguageConfig, {data, bytes.size()}))
+        Language::Type = StartLanguage(std::nullopt, SystemLocale());
+}
+
 // The data folder for this run, checked and locked for the whole session; nothing (after
 // telling why on `err`) when it cannot be used.
 std::unique_ptr<eng::DataFolderLock> TakeDataFolder(const LaunchOptions& options,
+                                                    const std::filesystem::path& executablePath,
                                                     std::ostream& err) {
     if (options.dataDir)
         eng::AppPaths::SetPersistentDataPath(*options.dataDir);
@@ -225,6 +250,7 @@ std::unique_ptr<eng::DataFolderLock> TakeDataFolder(const LaunchOptions& options
         eng::RemoveStaleTemporaryFilesIn(folder);
         return std::move(attempt.lock);
     }
+    UseShippedTextsForARefusal(options, executablePath);
     namespace id = ProblemTextIds;
     using Problem = eng::DataFolderLock::Problem;
     std::string text;
@@ -261,7 +287,8 @@ int RunGame(const LaunchOptions& given, const std::filesystem::path& executableP
         throwaway.emplace();
         options.dataDir = throwaway->Path().string();
     }
-    const std::unique_ptr<eng::DataFolderLock> dataFolder = TakeDataFolder(options, std::cerr);
+    const std::unique_ptr<eng::DataFolderLock> dataFolder =
+        TakeDataFolder(options, executablePath, std::cerr);
     if (!dataFolder)
         return 1;
     const auto assets = PrepareRun(options, executablePath);

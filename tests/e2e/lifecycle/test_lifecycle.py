@@ -12,6 +12,8 @@ from pathlib import Path
 
 GAME = os.environ["TC_GAME"]
 ENV = dict(os.environ, LC_ALL="C", LC_MESSAGES="", LANG="C")
+# Refusals come before any setting is read: they speak the system's language.
+ENGLISH = dict(ENV, LC_ALL="en_US.UTF-8")
 # Every run is bounded: a hung game fails the case instead of the suite.
 TIMEOUT = 60
 
@@ -27,13 +29,13 @@ expect-text BattleUI/AT/Label 7
 MENU_SHOWS_7_GOLD = "wait 7\nexpect-text MainUI/AT/Label 7\n"
 
 
-def play(data, *args, script=None, folder=None):
+def play(data, *args, script=None, folder=None, env=ENV):
     command = [GAME, "--headless", "--dt", "0.04", "--data-dir", str(data), *args]
     if script is not None:
         path = Path(folder) / "case.script"
         path.write_text(script, encoding="utf-8")
         command += ["--script", str(path)]
-    return subprocess.run(command, env=ENV, capture_output=True, text=True, timeout=TIMEOUT)
+    return subprocess.run(command, env=env, capture_output=True, text=True, timeout=TIMEOUT)
 
 
 class SmallDisk:
@@ -123,10 +125,12 @@ wait 100
     def test_a_data_folder_that_is_a_file_is_refused(self):
         plain = self.folder / "plain"
         plain.write_text("x")
-        run = play(plain, "--frames", "5")
+        run = play(plain, "--frames", "5", env=ENGLISH)
         self.assertEqual(run.returncode, 1)
         self.assertIn("tencards: The data folder cannot be used: it is a file, not a folder.",
                       run.stderr)
+        german = play(plain, "--frames", "5", env=dict(ENV, LC_ALL="de_DE.UTF-8"))
+        self.assertIn("tencards: Der Datenordner ist nicht nutzbar", german.stderr)
 
     def test_a_second_copy_on_the_same_data_folder_is_refused(self):
         first = subprocess.Popen(
@@ -137,7 +141,7 @@ wait 100
             deadline = time.monotonic() + TIMEOUT
             while not lock.exists() and time.monotonic() < deadline:
                 time.sleep(0.05)
-            second = play(self.data, "--frames", "5")
+            second = play(self.data, "--frames", "5", env=ENGLISH)
             self.assertEqual(second.returncode, 1)
             self.assertIn("Another copy of the game is already running with this data folder.",
                           second.stderr)
@@ -153,7 +157,7 @@ wait 100
             self.skipTest("mounting a small disk needs root")
         try:
             self.assertTrue(disk.make_read_only())
-            run = play(disk.path, "--frames", "5")
+            run = play(disk.path, "--frames", "5", env=ENGLISH)
             self.assertEqual(run.returncode, 1)
             self.assertIn("the game may not write to it.", run.stderr)
         finally:
