@@ -306,8 +306,15 @@ int RunGame(const LaunchOptions& given, const std::filesystem::path& executableP
     int code = 0;
     {
         eng::World world;
-        if (!LoadFirstScene(world, *assets))
+        if (!LoadFirstScene(world, *assets)) {
+            UseShippedTextsForARefusal(options, executablePath);
+            const std::string text =
+                FileBrokenText("Scenes/" + std::string(kFirstSceneName) + ".node", true);
+            std::cerr << TerminalLine(text) << "\n";
+            if (!options.headless)
+                eng::ShowErrorDialog("Ten Cards Deep", text);
             return 1;
+        }
         GameSession session(options, world);
         session.SetScript(std::move(script));
         if (options.autoplay)
