@@ -180,12 +180,14 @@ int RemoveStaleTemporaryFiles(const std::string& path) {
     return removed;
 }
 
-int RemoveStaleTemporaryFilesIn(const std::string& folder) {
+int RemoveStaleTemporaryFilesIn(const std::string& folder, int maxDepth) {
     int removed = 0;
     std::error_code ec;
     std::filesystem::recursive_directory_iterator it(folder, ec);
     for (const std::filesystem::recursive_directory_iterator end; !ec && it != end;
          it.increment(ec)) {
+        if (maxDepth >= 0 && it.depth() >= maxDepth)
+            it.disable_recursion_pending();
         if (IsTemporaryName(it->path().filename().string()) && RemoveRegularFile(*it))
             ++removed;
     }

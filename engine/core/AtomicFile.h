@@ -24,9 +24,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
 // gives how many were removed. Call only while no write of `path` can be running.
 int RemoveStaleTemporaryFiles(const std::string& path);
 
-// The same for every file of `folder` and its subfolders, whatever it replaced. Call only while
-// nothing writes there (the data folder, once its lock is held).
-int RemoveStaleTemporaryFilesIn(const std::string& folder);
+// The same for every file of `folder` and of its subfolders down to `maxDepth` levels (-1: all),
+// whatever it replaced. Call only while nothing writes there (the data folder, once its lock is
+// held).
+int RemoveStaleTemporaryFilesIn(const std::string& folder, int maxDepth = -1);
 
 // A free name beside `path` for keeping a damaged copy of it: "<path>.damaged-<UTC time>", with
 // "-2", "-3" ... added when that is taken, so older copies are never written over.

@@ -26,6 +26,7 @@
 #include "game/console/GMUI.h"
 #include "game/resources/AssetManager.h"
 #include "game/resources/DependResourceManager.h"
+#include "game/resources/FilePath.h"
 #include "game/resources/ResourceManager.h"
 #include "game/screens/MenuSetup.h"
 #include "game/script/ScriptRunner.h"
@@ -246,8 +247,11 @@ std::unique_ptr<eng::DataFolderLock> TakeDataFolder(const LaunchOptions& options
     const std::string folder = eng::AppPaths::PersistentDataPath();
     eng::DataFolderLock::Attempt attempt = eng::DataFolderLock::Acquire(folder);
     if (attempt.lock) {
-        // Writes cut off by a kill leave temporary files; no other copy writes here now.
-        eng::RemoveStaleTemporaryFilesIn(folder);
+        // Writes cut off by a kill leave temporary files; no other copy writes here now. The
+        // folder itself may be shared with other programs, so only its top and the game's own
+        // subfolder are searched.
+        eng::RemoveStaleTemporaryFilesIn(folder, 0);
+        eng::RemoveStaleTemporaryFilesIn(FilePath::GetDataFilePath("", false));
         return std::move(attempt.lock);
     }
     UseShippedTextsForARefusal(options, executablePath);

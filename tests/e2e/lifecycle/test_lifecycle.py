@@ -176,6 +176,17 @@ wait 100
         finally:
             disk.close()
 
+    def test_temporary_files_of_killed_writes_are_removed_at_start(self):
+        stale = [self.data / "settings.txt.tmp-Ab12Cd",
+                 self.data / "android" / "ResTxt" / "HeroConfig_txtpkg.bytes.tmp-Zz99Yy"]
+        kept = [self.data / "notes.txt", self.data / "other" / "x.tmp-Ab12Cd"]
+        for path in stale + kept:
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_text("x")
+        self.assertEqual(play(self.data, "--frames", "5").returncode, 0)
+        self.assertEqual([p for p in stale if p.exists()], [])
+        self.assertEqual([p for p in kept if not p.exists()], [])
+
     def test_scripts_that_cannot_run_whole_end_with_a_failure(self):
         (self.folder / "folder.script").mkdir()
         folder_run = play(self.data, "--script", str(self.folder / "folder.script"))

@@ -66,7 +66,9 @@ TEST(AtomicWrite, StaleTemporaryFilesOfAnyWriteAreRemovedFromTheWholeFolder) {
           "battledata.tmp-Ab12Cd7", "notes.tmp-", ".tmp-Ab12Cd", "battledata.damaged-1"})
         WriteRaw(dir.File(name), "x");
 
-    EXPECT_EQ(RemoveStaleTemporaryFilesIn(dir.Path()), 4);
+    EXPECT_EQ(RemoveStaleTemporaryFilesIn(dir.Path(), 0), 3) << "the top only";
+    EXPECT_TRUE(fs::exists(dir.File("ResTxt/HeroConfig_txtpkg.bytes.tmp-a1B2c3")));
+    EXPECT_EQ(RemoveStaleTemporaryFilesIn(dir.Path()), 1);
     EXPECT_THAT(FilesUnder(dir.Path()),
                 ElementsAre(".tmp-Ab12Cd", "battledata", "battledata.damaged-1",
                             "battledata.tmp-Ab12Cd7", "battledata.tmp-short", "notes.tmp-"));
