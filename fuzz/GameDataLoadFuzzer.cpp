@@ -29,9 +29,10 @@ bool Setup() {
 
 }  // namespace
 
-// Loads one input as save-file bytes. What must hold: no crash; a loaded save writes back to
-// exactly the bytes it was read from (trailing bytes aside); a refused input changes nothing;
-// and gold and counters stay in range under the operations that follow a load.
+// Loads one input as save-file bytes. What must hold: no crash; a save loaded without repairs
+// writes back to exactly the bytes it was read from (trailing bytes aside); a repaired one writes
+// bytes that load again unchanged and without repairs; a refused input changes nothing; levels
+// are in range; and gold and counters stay in range under the operations that follow a load.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool ready = Setup();
     if (!ready)
@@ -48,8 +49,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         return 0;
     }
-    if (now.size() > size || !std::equal(now.begin(), now.end(), data))
+    if (result.repairs.empty()) {
+        if (now.size() > size || !std::equal(now.begin(), now.end(), data))
+            __builtin_trap();
+    } else {
+        const auto again = player.LoadFromBytes(now);
+        if (!again.loaded || !again.repairs.empty() || player.ToBytes() != now)
+            __builtin_trap();
+    }
+    if (player.HeroDataList.empty())
         __builtin_trap();
+    for (const game::HeroData& hero : player.HeroDataList) {
+        if (hero.Level < 1 || hero.Level > 15)
+            __builtin_trap();
+    }
 
     player.AddGold(2'000'000'000);
     player.AddGold(2'000'000'000);

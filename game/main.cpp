@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/AppPaths.h"
+#include "engine/core/DataFolderLock.h"
 #include "engine/core/Settings.h"
 #include "engine/resources/AssetFolder.h"
 #include "game/app/Application.h"
@@ -35,6 +36,14 @@ int main(int argc, char** argv) {
     if (executable.empty() && argc > 0)
         executable = argv[0];
     if (parsed.options.updateUrl) {
+        if (parsed.options.dataDir)
+            eng::AppPaths::SetPersistentDataPath(*parsed.options.dataDir);
+        // An update must not write into a data folder a running game is using.
+        const auto lock = eng::DataFolderLock::Acquire(eng::AppPaths::PersistentDataPath());
+        if (!lock.lock) {
+            std::cerr << "tencards: " << lock.detail << "\n";
+            return 1;
+        }
         // New tables are checked against the shipped ones, so the update needs the assets too.
         if (!game::PrepareRun(parsed.options, executable))
             return 1;

@@ -12,9 +12,26 @@ namespace eng {
 bool WriteFileAtomically(const std::string& path, std::string_view bytes,
                          std::string* error = nullptr);
 
+// Why a write failed, in the terms a player is told.
+enum class WriteProblem { DiskFull, NoPermission, Other };
+WriteProblem ClassifyWriteError(int errorNumber);
+
+// WriteFileAtomically that also gives the system error number of a failure.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
+                         int* errorNumber);
+
 // Deletes the temporary files an interrupted WriteFileAtomically of `path` left beside it;
 // gives how many were removed. Call only while no write of `path` can be running.
 int RemoveStaleTemporaryFiles(const std::string& path);
+
+// The same for every file of `folder` and of its subfolders down to `maxDepth` levels (-1: all),
+// whatever it replaced. Call only while nothing writes there (the data folder, once its lock is
+// held).
+int RemoveStaleTemporaryFilesIn(const std::string& folder, int maxDepth = -1);
+
+// A free name beside `path` for keeping a damaged copy of it: "<path>.damaged-<UTC time>", with
+// "-2", "-3" ... added when that is taken, so older copies are never written over.
+std::string FreeDamagedCopyName(const std::string& path);
 
 // The whole file, or false (with `error`) when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& out, std::string* error = nullptr);

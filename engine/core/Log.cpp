@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+
+#include "engine/core/FileRotation.h"
 
 namespace eng {
 namespace {
@@ -13,6 +17,8 @@ struct LogState {
     std::mutex mutex;
     bool toStderr = true;
     std::FILE* file = nullptr;
+    std::string filePath;
+    std::uintmax_t fileBytes = 0;
     std::map<Log::SinkId, Log::Sink> sinks;
     Log::SinkId nextSink = 1;
 };
@@ -20,6 +26,15 @@ struct LogState {
 LogState& State() {
     static LogState state;
     return state;
+}
+
+// The file goes to "<path>.1" and a new one starts; a long session keeps two files at most.
+void RotateOpenFile(LogState& s) {
+    std::fclose(s.file);
+    s.file = nullptr;
+    RotateFileIfLarger(s.filePath, 0);
+    s.file = std::fopen(s.filePath.c_str(), "a");
+    s.fileBytes = 0;
 }
 
 }  // namespace
@@ -53,9 +68,13 @@ void Log::Write(LogLevel level, std::string_view text) {
                          static_cast<int>(text.size()), text.data());
         }
         if (s.file) {
-            std::fprintf(s.file, "[%.*s] %.*s\n", static_cast<int>(name.size()), name.data(),
-                         static_cast<int>(text.size()), text.data());
+            const int written =
+                std::fprintf(s.file, "[%.*s] %.*s\n", static_cast<int>(name.size()), name.data(),
+                             static_cast<int>(text.size()), text.data());
             std::fflush(s.file);
+            s.fileBytes += written > 0 ? static_cast<std::uintmax_t>(written) : 0;
+            if (s.fileBytes >= kRotateFileBytes)
+                RotateOpenFile(s);
         }
         for (auto& [id, sink] : s.sinks)
             sinks.push_back(sink);
@@ -76,15 +95,22 @@ bool Log::StderrEnabled() {
 }
 
 bool Log::OpenFile(const std::string& path) {
+    std::lock_guard lock(State().mutex);
+    auto& s = State();
+    if (s.file)
+        std::fclose(s.file);
+    s.file = nullptr;
+    RotateFileIfLarger(path);
     std::FILE* f = std::fopen(path.c_str(), "a");
     if (!f) {
         std::fprintf(stderr, "[warning] cannot open log file %s\n", path.c_str());
         return false;
     }
-    std::lock_guard lock(State().mutex);
-    if (State().file)
-        std::fclose(State().file);
-    State().file = f;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    s.file = f;
+    s.filePath = path;
+    s.fileBytes = ec ? 0 : size;
     return true;
 }
 
@@ -93,6 +119,7 @@ void Log::CloseFile() {
     if (State().file)
         std::fclose(State().file);
     State().file = nullptr;
+    State().filePath.clear();
 }
 
 Log::SinkId Log::AddSink(Sink sink) {

@@ -30,6 +30,7 @@ class Log {
     static void SetStderrEnabled(bool enabled);
     static bool StderrEnabled();
     // Appends to `path` from now on; false (and a warning on stderr) when it cannot be opened.
+    // A file of kRotateFileBytes or more becomes "<path>.1", at opening and while writing.
     static bool OpenFile(const std::string& path);
     static void CloseFile();
 

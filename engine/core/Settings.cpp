@@ -96,9 +96,16 @@ void Settings::ResetInstance() {
 }
 
 void Settings::Load() {
+    // Writes cut off by a kill leave their temporary files; no other write of this file runs.
+    RemoveStaleTemporaryFiles(path_);
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec))
         return;
+    const std::uintmax_t size = std::filesystem::file_size(path_, ec);
+    if (!ec && size > kMaxFileBytes) {
+        MoveAsideUnread(size);
+        return;
+    }
     std::string text;
     std::string error;
     if (!ReadWholeFile(path_, text, &error)) {
@@ -169,14 +176,30 @@ void Settings::Load() {
         Log::Warning("Settings file " + path_ + ": " + std::to_string(damaged - kMaxReportedLines) +
                      " more damaged lines skipped");
     }
-    const std::string aside = path_ + ".damaged";
-    std::filesystem::copy_file(path_, aside, std::filesystem::copy_options::overwrite_existing, ec);
+    const std::string aside = FreeDamagedCopyName(path_);
+    std::filesystem::copy_file(path_, aside, ec);
     if (ec) {
         Log::Error("Settings file " + path_ + " is damaged and cannot be copied to " + aside +
                    " (" + ec.message() + "); it will not be overwritten");
         protectFile_ = true;
     } else {
         Log::Warning("Settings file " + path_ + " is damaged; a copy was kept as " + aside);
+    }
+}
+
+void Settings::MoveAsideUnread(std::uintmax_t size) {
+    const std::string aside = FreeDamagedCopyName(path_);
+    std::error_code ec;
+    std::filesystem::rename(path_, aside, ec);
+    const std::string what = "Settings file " + path_ + " is " + std::to_string(size) +
+                             " bytes long, more than " + std::to_string(kMaxFileBytes) +
+                             "; it is damaged and was not read";
+    if (ec) {
+        Log::Error(what + ", and it cannot be moved to " + aside + " (" + ec.message() +
+                   "); it will not be overwritten");
+        protectFile_ = true;
+    } else {
+        Log::Warning(what + "; it was kept as " + aside);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,10 +12,13 @@ namespace eng {
 // The key-value settings store: string and integer values by key, kept in a text file
 // (format in engine/core/README.md). Every change is written at once, atomically. A damaged
 // file keeps its readable entries, logs a warning per bad line (file and line) and is copied
-// aside to "<file>.damaged" before it is first rewritten; when that copy fails, nothing is
-// written over it.
+// aside to "<file>.damaged-<time>" before it is first rewritten; when that copy fails, nothing
+// is written over it. A file larger than kMaxFileBytes is moved aside unread.
 class Settings {
   public:
+    // Far more than any real settings file; a larger one is damaged.
+    static constexpr std::uintmax_t kMaxFileBytes = 256 * 1024;
+
     // Opens (or starts) the store kept in `filePath`; a missing file is an empty store.
     explicit Settings(std::string filePath);
 
@@ -41,6 +45,7 @@ class Settings {
 
   private:
     void Load();
+    void MoveAsideUnread(std::uintmax_t size);
     bool Write();
 
     using Value = std::variant<std::string, int>;

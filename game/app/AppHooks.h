@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace game {
@@ -22,8 +23,16 @@ struct AppHooks {
     std::function<void(float seconds)> openDayChangeFade;
     // LoginUI.Open(): the start menu.
     std::function<void()> openStartMenu;
-    // BattleUI.CheckSave(): books and saves a run in progress when the app loses focus.
+    // BattleUI.CheckSave(): books and saves a run in progress when the app loses focus or quits.
     std::function<void()> saveRunInProgress;
+    // Saves the player again when an earlier save failed (at quit).
+    std::function<void()> saveUnsavedProgress;
+    // The scene file of `sceneName` when it is missing or broken, else nothing.
+    std::function<std::optional<std::string>(const std::string& sceneName)> checkScene;
+    // The file that stops the start-up (a table, scene or template missing or broken), if any.
+    std::function<std::optional<std::string>()> startupProblem;
+    // Tells the player that the start-up cannot finish because of `file`, then ends the game.
+    std::function<void(const std::string& file)> failStartup;
     // Stops the background music when the main step is left.
     std::function<void()> stopBackgroundMusic;
 

@@ -63,7 +63,11 @@ void AppMain::OnApplicationPause(bool paused) {
     MainGame::Instance().OnApplicationPause(paused);
 }
 
+// Closing the window, the quit question and a stop signal all end here: the run in progress is
+// kept as a focus loss keeps it, and progress a failed save left in memory gets another try.
 void AppMain::OnApplicationQuit() {
+    RunHook(AppHooks::Current().saveRunInProgress, "saveRunInProgress");
+    RunHook(AppHooks::Current().saveUnsavedProgress, "saveUnsavedProgress");
     MainGame::Instance().OnApplicationQuit();
 }
 

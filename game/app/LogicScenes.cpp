@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "game/app/AppHooks.h"
 #include "game/app/GameManager.h"
 #include "game/core/TimerManager.h"
@@ -13,8 +14,31 @@ LogicMainScene* LogicMainScene::MainScene() {
 }
 
 void LogicMainScene::Active() {
+    // A scene that cannot load would leave the loading screen up for ever.
+    if (const auto& check = AppHooks::Current().checkScene; check && FailedOn(check("MainScene")))
+        return;
     LoadScene("MainScene");
     bShowMain = false;
+}
+
+void LogicMainScene::Tick() {
+    if (!bshowLoading || failed_)
+        return;
+    if (const auto& problem = AppHooks::Current().startupProblem)
+        FailedOn(problem());
+}
+
+bool LogicMainScene::FailedOn(const std::optional<std::string>& problem) {
+    if (!problem || failed_)
+        return false;
+    failed_ = true;
+    eng::Log::Error("Start-up cannot finish: " + *problem + " is missing or broken");
+    const auto& fail = AppHooks::Current().failStartup;
+    if (fail)
+        fail(*problem);
+    else
+        ReportMissingHook("failStartup");
+    return true;
 }
 
 void LogicMainScene::OnInit() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "game/app/LogicSceneBase.h"
 
 namespace eng {
@@ -25,6 +28,8 @@ class LogicMainScene : public LogicSceneBase {
     void Active() override;
     void OnInit() override;
     void Deactive() override;
+    // While loading: a table that cannot load ends the start-up with a message.
+    void Tick() override;
 
     bool bshowLoading = false;
     float maxLoading = 0.1f;
@@ -35,6 +40,10 @@ class LogicMainScene : public LogicSceneBase {
   private:
     void OnAllTablesLoaded();
     void OnShowStartMenu(Timer& timer);
+    // True (after telling the player) when `problem` names a file.
+    bool FailedOn(const std::optional<std::string>& problem);
+
+    bool failed_ = false;
 };
 
 // The battle step: registered, never requested; its loading progress is simulated.

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/core/AppPaths.h"
+#include "engine/core/FileRotation.h"
 #include "engine/core/InstallId.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -78,6 +79,8 @@ void AnalyticsSDK::AddAD(const std::string& info) {
 void AnalyticsSDK::Append(const std::string& json) {
     if (!Enabled())
         return;
+    // The events are a stand-in's record, not progress: one older file is enough.
+    eng::RotateFileIfLarger(FilePath());
     std::ofstream out(FilePath(), std::ios::app | std::ios::binary);
     out << json << '\n';
     if (!out)

@@ -1,7 +1,6 @@
 #include "game/player/GameData.h"
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -17,6 +16,11 @@
 
 namespace game {
 namespace {
+
+GameData::SaveFailureListener& FailureListener() {
+    static GameData::SaveFailureListener listener;
+    return listener;
+}
 
 constexpr std::int64_t kMaxInt32 = std::numeric_limits<std::int32_t>::max();
 
@@ -46,42 +50,119 @@ bool IsStage(std::int32_t id) {
     return DataManager::IsStageId(id) && DataManager::Instance().GetHeroConfig(id) != nullptr;
 }
 
-std::string NotInTable(const char* what, std::int32_t id, std::size_t entry) {
-    return std::string(what) + " " + std::to_string(id) + " (entry " + std::to_string(entry) +
-           ") is not in the entity table";
+const HeroConfig* RowOf(std::int32_t id) {
+    return DataManager::Instance().GetHeroConfig(id);
 }
 
-// What makes a well-formed save unusable: values no save of ours holds, or ids the entity
-// table lacks.
-std::optional<std::string> CheckValues(const SaveContents& c) {
+// Keeps the entries `keep` accepts (the first of each id), and notes each one left out.
+template <class Entry, class IdOf, class Keep>
+void KeepKnown(std::vector<Entry>& list, const char* what, IdOf idOf, Keep keep,
+               std::vector<std::string>& repairs,
+               const char* refused = "is not in the entity table") {
+    std::vector<Entry> kept;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::int32_t id = idOf(list[i]);
+        const bool seen =
+            std::any_of(kept.begin(), kept.end(), [&](const Entry& e) { return idOf(e) == id; });
+        if (seen) {
+            repairs.push_back(std::string(what) + " " + std::to_string(id) + " (entry " +
+                              std::to_string(i) + ") is listed twice; the copy was dropped");
+        } else if (!keep(id)) {
+            repairs.push_back(std::string(what) + " " + std::to_string(id) + " (entry " +
+                              std::to_string(i) + ") " + refused + "; it was dropped");
+        } else {
+            kept.push_back(list[i]);
+        }
+    }
+    list = std::move(kept);
+}
+
+void ClampInto(std::int32_t& value, std::int32_t low, std::int32_t high, const std::string& what,
+               std::vector<std::string>& repairs) {
+    const std::int32_t clamped = std::clamp(value, low, high);
+    if (clamped == value)
+        return;
+    repairs.push_back(what + " " + std::to_string(value) + " is outside " + std::to_string(low) +
+                      " to " + std::to_string(high) + "; it became " + std::to_string(clamped));
+    value = clamped;
+}
+
+// Brings a well-formed save within what the tables and the game allow, keeping all it can:
+// unknown ids are dropped, levels and counters clamped, a bad gold mask replaced. Says what
+// changed.
+std::vector<std::string> Repair(SaveContents& c) {
+    std::vector<std::string> repairs;
     if (c.baseRandom < GameData::kMinBaseRandom || c.baseRandom > GameData::kMaxBaseRandom) {
-        return "the gold mask " + std::to_string(c.baseRandom) + " is outside " +
-               std::to_string(GameData::kMinBaseRandom) + " to " +
-               std::to_string(GameData::kMaxBaseRandom);
+        repairs.push_back("the gold mask " + std::to_string(c.baseRandom) + " is outside " +
+                          std::to_string(GameData::kMinBaseRandom) + " to " +
+                          std::to_string(GameData::kMaxBaseRandom) + "; a new one was drawn");
+        c.baseRandom = BattleFuncion::GetRandom(GameData::kMinBaseRandom, GameData::kMaxBaseRandom);
     }
-    if (c.goldAmount < 0)
-        return "the gold " + std::to_string(c.goldAmount) + " is negative";
-    for (std::size_t i = 0; i < c.heroes.size(); ++i) {
-        if (!IsHero(c.heroes[i].ID))
-            return NotInTable("hero", c.heroes[i].ID, i);
+    ClampInto(c.goldAmount, 0, std::numeric_limits<std::int32_t>::max(), "the gold", repairs);
+
+    const auto heroId = [](const HeroData& h) { return h.ID; };
+    KeepKnown(c.heroes, "hero", heroId, IsHero, repairs);
+    for (HeroData& hero : c.heroes) {
+        ClampInto(hero.Level, 1, BattleConfig::heroMaxLevel,
+                  "hero " + std::to_string(hero.ID) + "'s level", repairs);
+        ClampInto(hero.Score, 0, std::numeric_limits<std::int32_t>::max(),
+                  "hero " + std::to_string(hero.ID) + "'s score", repairs);
     }
-    for (std::size_t i = 0; i < c.stages.size(); ++i) {
-        if (!IsStage(c.stages[i].ID))
-            return NotInTable("stage", c.stages[i].ID, i);
+    if (c.heroes.empty()) {
+        repairs.push_back("no hero is left; hero 1 was given back");
+        c.heroes.push_back(HeroData{1, 1, 0});
     }
-    for (std::size_t i = 0; i < c.skills.size(); ++i) {
-        if (!IsSkill(c.skills[i].ID))
-            return NotInTable("skill", c.skills[i].ID, i);
+
+    const auto stageId = [](const StageData& st) { return st.ID; };
+    KeepKnown(c.stages, "stage", stageId, IsStage, repairs);
+    for (StageData& stage : c.stages) {
+        ClampInto(stage.Score, 0, std::numeric_limits<std::int32_t>::max(),
+                  "stage " + std::to_string(stage.ID) + "'s score", repairs);
     }
-    for (std::size_t i = 0; i < c.selectSkills.size(); ++i) {
-        if (!IsSkill(c.selectSkills[i]))
-            return NotInTable("chosen skill", c.selectSkills[i], i);
+    if (c.stages.empty()) {
+        repairs.push_back("no stage is left; stage 301 was unlocked again");
+        c.stages.push_back(StageData{301, 0});
     }
-    if (!IsHero(c.battleHeroId)) {
-        return "the hero chosen for the next run, " + std::to_string(c.battleHeroId) +
-               ", is not in the entity table";
+
+    const auto skillId = [](const SkillData& sk) { return sk.ID; };
+    KeepKnown(c.skills, "skill", skillId, IsSkill, repairs);
+    for (SkillData& skill : c.skills) {
+        const HeroConfig* row = RowOf(skill.ID);
+        // A row without a level cap leaves the top open.
+        const std::int32_t top =
+            row && row->max_level > 0 ? row->max_level : std::numeric_limits<std::int32_t>::max();
+        ClampInto(skill.Level, 1, top, "skill " + std::to_string(skill.ID) + "'s level", repairs);
     }
-    return std::nullopt;
+
+    const auto owned = [&c](std::int32_t id) {
+        return std::any_of(c.skills.begin(), c.skills.end(),
+                           [id](const SkillData& sk) { return sk.ID == id; });
+    };
+    KeepKnown(
+        c.selectSkills, "chosen skill", [](std::int32_t id) { return id; },
+        [&owned](std::int32_t id) { return IsSkill(id) && owned(id); }, repairs,
+        "is not an owned skill");
+    if (c.selectSkills.size() > GameData::kMaxChosenSkills) {
+        repairs.push_back(std::to_string(c.selectSkills.size()) + " skills are chosen, more than " +
+                          std::to_string(GameData::kMaxChosenSkills) + "; the last were dropped");
+        c.selectSkills.resize(GameData::kMaxChosenSkills);
+    }
+
+    const bool heroOwned = std::any_of(c.heroes.begin(), c.heroes.end(),
+                                       [&c](const HeroData& h) { return h.ID == c.battleHeroId; });
+    if (!heroOwned) {
+        repairs.push_back("the hero chosen for the next run, " + std::to_string(c.battleHeroId) +
+                          ", is not owned; hero " + std::to_string(c.heroes.front().ID) +
+                          " was chosen");
+        c.battleHeroId = c.heroes.front().ID;
+    }
+    for (std::size_t i = 0; i < c.chengjiu.size(); ++i) {
+        ClampInto(c.chengjiu[i], 0, std::numeric_limits<std::int32_t>::max(),
+                  "achievement counter " + std::to_string(i), repairs);
+    }
+    ClampInto(c.teachId, 0, 1, "the tutorial flag", repairs);
+    ClampInto(c.level, 1, std::numeric_limits<std::int32_t>::max(), "the run count", repairs);
+    return repairs;
 }
 
 }  // namespace
@@ -249,22 +330,27 @@ bool GameData::Save() {
                               *keptAs);
             m_bSaveBlocked = false;
         } else {
-            eng::Log::Error("GameData.Save: " + path +
-                            " holds a damaged save that still cannot be moved aside (" + error +
-                            "); not saving over it");
-            return false;
+            return Failed({eng::WriteProblem::Other,
+                           path + " holds a damaged save that still cannot be moved aside (" +
+                               error + "); not saving over it"});
         }
     }
-    if (!FileUtils::ensureFolder(path))
-        return false;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    if (ec) {
+        return Failed({eng::ClassifyWriteError(ec.value()),
+                       "cannot make the folder of " + path + ": " + ec.message()});
+    }
     const std::vector<std::uint8_t> bytes = ToBytes();
     std::string error;
+    int errorNumber = 0;
     if (!eng::WriteFileAtomically(
             path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-            &error)) {
-        eng::Log::Error("GameData.Save: cannot write " + path + ": " + error);
-        return false;
+            &error, &errorNumber)) {
+        return Failed(
+            {eng::ClassifyWriteError(errorNumber), "cannot write " + path + ": " + error});
     }
+    m_bUnsaved = false;
     return true;
 }
 
@@ -287,13 +373,57 @@ ESaveLoadResult GameData::Load() {
         StartAfterDamage(path, "it cannot be read: " + error);
         return ESaveLoadResult::Damaged;
     }
-    const BytesLoad result = LoadFromBytes(std::span<const std::uint8_t>(
+    BytesLoad result = LoadFromBytes(std::span<const std::uint8_t>(
         reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     if (!result.loaded) {
         StartAfterDamage(path, result.problem);
         return ESaveLoadResult::Damaged;
     }
+    if (!result.repairs.empty())
+        KeepOriginalOfRepaired(path, std::move(result.repairs));
     return ESaveLoadResult::Loaded;
+}
+
+void GameData::KeepOriginalOfRepaired(const std::string& path, std::vector<std::string> repairs) {
+    const std::string copy = eng::FreeDamagedCopyName(path);
+    std::error_code ec;
+    std::filesystem::copy_file(path, copy, ec);
+    std::string kept = "a copy of it was kept as " + copy;
+    if (ec) {
+        // The next save moves the original aside before writing instead.
+        m_bSaveBlocked = true;
+        kept =
+            "it could not be copied (" + ec.message() + "), so it is moved aside at the next save";
+    }
+    // A save made up to break the game could list a thousand of them; the first few tell.
+    constexpr std::size_t kLoggedRepairs = 10;
+    for (std::size_t i = 0; i < repairs.size() && i < kLoggedRepairs; ++i)
+        eng::Log::Warning("Save file " + path + ": " + repairs[i]);
+    if (repairs.size() > kLoggedRepairs) {
+        eng::Log::Warning("Save file " + path + ": " +
+                          std::to_string(repairs.size() - kLoggedRepairs) + " more repairs");
+    }
+    const std::string what = " named things the tables lack or held values out of range; ";
+    eng::Log::Warning("Save file " + path + what + "the rest was loaded and " + kept);
+    m_Repairs = std::move(repairs);
+}
+
+std::vector<std::string> GameData::TakeRepairNotice() {
+    std::vector<std::string> repairs = std::move(m_Repairs);
+    m_Repairs.clear();
+    return repairs;
+}
+
+void GameData::SetSaveFailureListener(SaveFailureListener listener) {
+    FailureListener() = std::move(listener);
+}
+
+bool GameData::Failed(SaveFailure failure) {
+    m_bUnsaved = true;
+    eng::Log::Error("GameData.Save: " + failure.detail + "; the progress is kept in memory");
+    if (const auto& listener = FailureListener())
+        listener(failure);
+    return false;
 }
 
 void GameData::StartAfterDamage(const std::string& path, const std::string& problem) {
@@ -313,15 +443,9 @@ void GameData::StartAfterDamage(const std::string& path, const std::string& prob
 }
 
 std::optional<std::string> GameData::MoveAside(const std::string& path, std::string& error) {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count();
-    const std::string stem = path + ".damaged-" + std::to_string(seconds);
-    std::string target = stem;
-    std::error_code ec;
     // Two damaged saves within one second keep both.
-    for (int n = 1; std::filesystem::exists(target, ec); ++n)
-        target = stem + "-" + std::to_string(n);
+    const std::string target = eng::FreeDamagedCopyName(path);
+    std::error_code ec;
     std::filesystem::rename(path, target, ec);
     if (ec) {
         error = ec.message();
@@ -333,10 +457,9 @@ std::optional<std::string> GameData::MoveAside(const std::string& path, std::str
 GameData::BytesLoad GameData::LoadFromBytes(std::span<const std::uint8_t> bytes) {
     SaveFile::Decoded decoded = SaveFile::Decode(bytes);
     if (!decoded.contents)
-        return {false, decoded.problem};
+        return {false, decoded.problem, {}};
     SaveContents& c = *decoded.contents;
-    if (auto problem = CheckValues(c))
-        return {false, *problem};
+    std::vector<std::string> repairs = Repair(c);
 
     baseRandom = c.baseRandom;
     gold = c.goldAmount - c.baseRandom;
@@ -351,7 +474,8 @@ GameData::BytesLoad GameData::LoadFromBytes(std::span<const std::uint8_t> bytes)
     TeachID = c.teachId;
     Level = c.level;
     m_bReady = true;
-    return {true, ""};
+    m_bUnsaved = false;
+    return {true, "", std::move(repairs)};
 }
 
 std::optional<DamagedSave> GameData::TakeDamagedSaveNotice() {

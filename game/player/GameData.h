@@ -2,12 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/AtomicFile.h"
 #include "game/app/Singleton.h"
 #include "game/player/EChengjiuType.h"
 #include "game/player/PlayerRecords.h"
@@ -33,6 +35,12 @@ struct DamagedSave {
     std::string keptAs;
 };
 
+// A save that did not reach the disk: why, for the player, and the details, for the log.
+struct SaveFailure {
+    eng::WriteProblem problem = eng::WriteProblem::Other;
+    std::string detail;
+};
+
 // The player's whole progress, kept in the save file "battledata" of the private data folder.
 // Gold is held masked (minus baseRandom) and only GetGold, AddGold and UseGold touch it.
 class GameData : public Singleton<GameData> {
@@ -42,6 +50,7 @@ class GameData : public Singleton<GameData> {
         5000, 5, 30, 10, 100, 5000, 6, 30000, 9000};
     static constexpr std::int32_t kMinBaseRandom = 100;
     static constexpr std::int32_t kMaxBaseRandom = 10000;
+    static constexpr std::size_t kMaxChosenSkills = 3;
 
     GameData() = default;
 
@@ -97,16 +106,26 @@ class GameData : public Singleton<GameData> {
     bool BHaveSave() const;
     // Replaces the save file atomically; false (and an error in the log) when nothing was
     // written: before Init or a successful Load, over a damaged save that could not be moved
-    // aside, or on a write failure.
+    // aside, or on a write failure. The last two also tell the save-failure listener; the
+    // progress stays in memory for the next save.
     bool Save();
-    // Loads the save file, or starts a new player when there is none or it is damaged (the
-    // damaged file is moved aside first and the log says why). The tables must be loaded.
+    // The last save failed and nothing written since holds the progress in memory.
+    bool HasUnsavedProgress() const { return m_bUnsaved; }
+    using SaveFailureListener = std::function<void(const SaveFailure&)>;
+    // Hears every failed save (the game tells the player); empty to stop.
+    static void SetSaveFailureListener(SaveFailureListener listener);
+    // Loads the save file, or starts a new player when it is missing or cannot be read at all
+    // (the damaged file is moved aside first and the log says why). Ids the tables lack are
+    // dropped and values out of range clamped, keeping a copy of the original file. The tables
+    // must be loaded.
     ESaveLoadResult Load();
 
     std::vector<std::uint8_t> ToBytes() const;
     struct BytesLoad {
         bool loaded = false;
         std::string problem;
+        // What was dropped or clamped to make the loaded state sound.
+        std::vector<std::string> repairs;
     };
     // Takes the state from save-file bytes checked against the entity table; on a problem the
     // state is left as it was.
@@ -116,10 +135,15 @@ class GameData : public Singleton<GameData> {
     bool IsReady() const { return m_bReady; }
     // The damaged save the last Load found, once.
     std::optional<DamagedSave> TakeDamagedSaveNotice();
+    // What the last Load dropped or clamped, once.
+    std::vector<std::string> TakeRepairNotice();
 
   private:
     SaveContents Contents() const;
     void StartAfterDamage(const std::string& path, const std::string& problem);
+    void KeepOriginalOfRepaired(const std::string& path, std::vector<std::string> repairs);
+    // Notes the failure and tells the listener; false.
+    bool Failed(SaveFailure failure);
     // Moves a damaged save aside; its new path, or nothing (with `error`).
     static std::optional<std::string> MoveAside(const std::string& path, std::string& error);
     void SetGoldAmount(std::int64_t amount);
@@ -130,7 +154,9 @@ class GameData : public Singleton<GameData> {
     bool m_bReady = false;
     // The save file is damaged and still in place: it must not be written over.
     bool m_bSaveBlocked = false;
+    bool m_bUnsaved = false;
     std::optional<DamagedSave> m_DamagedSave;
+    std::vector<std::string> m_Repairs;
 };
 
 }  // namespace game

@@ -26,6 +26,7 @@
 #include "game/ui/MessageBoxUI.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/PopWordUI.h"
+#include "game/ui/ProblemTexts.h"
 #include "game/ui/UIBehaviourBase.h"
 
 namespace game {
@@ -81,20 +82,19 @@ void LoginUI::LoadOrMakePlayer() {
 }
 
 void LoginUI::TellAboutProblems() {
+    // The details and paths are in the log; the player reads what happened in plain words.
     std::string notice;
-    if (auto damaged = GameData::Instance().TakeDamagedSaveNotice()) {
-        notice = "The save file could not be read (" + damaged->problem + ")";
-        if (!damaged->keptAs.empty())
-            notice += "; it is kept as " + damaged->keptAs;
-        notice += ". A new game starts.";
-    }
+    if (GameData::Instance().TakeDamagedSaveNotice())
+        notice = SaveUnreadableText();
+    if (!GameData::Instance().TakeRepairNotice().empty())
+        notice += (notice.empty() ? "" : "\n") + SaveRepairedText();
     const auto& failures = DataManager::Instance().LoadFailures();
     if (!failures.empty() && !toldTableFailures) {
         toldTableFailures = true;
         for (const auto& failure : failures) {
             if (!notice.empty())
                 notice += "\n";
-            notice += "A game table failed to load: " + failure.name + ": " + failure.reason;
+            notice += FileBrokenText(ShippedFileName(failure.name), false);
         }
     }
     if (!notice.empty())

@@ -1,6 +1,8 @@
 #include "game/script/ScriptRunner.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -98,20 +100,41 @@ void DumpInto(const eng::Node& node, int depth, std::string& out) {
 
 std::optional<ScriptRunner> ScriptRunner::Load(const std::filesystem::path& file,
                                                std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = file.string() + ": is a folder, not a script";
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        error = file.string() + ": cannot read the script";
+        error = file.string() + ": cannot read the script: " + std::strerror(errno);
         return std::nullopt;
     }
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad()) {
+        error = file.string() + ": cannot read the script: " + std::strerror(errno);
+        return std::nullopt;
+    }
     return Parse(text.str(), file.string(), error);
+}
+
+std::string ScriptRunner::UnfinishedReport() const {
+    if (finished_ || next_ >= lines_.size())
+        return source_ + ": the run ended before the script finished";
+    const ScriptLine& line = lines_[next_];
+    return source_ + ":" + std::to_string(line.number) + ": " + line.text +
+           "\n  the run ended before this line finished (" + std::to_string(lines_.size() - next_) +
+           " of " + std::to_string(lines_.size()) + " commands not done)";
 }
 
 std::optional<ScriptRunner> ScriptRunner::Parse(const std::string& text, const std::string& source,
                                                 std::string& error) {
     std::vector<ScriptLine> lines;
-    std::istringstream in(text);
+    // Editors may start a UTF-8 file with a byte-order mark; it is not part of the first line.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size())
+                                                           : text);
     int number = 0;
     std::string problems;
     for (std::string raw; std::getline(in, raw);) {
@@ -357,7 +380,8 @@ bool ScriptRunner::RunLine(const ScriptLine& line, eng::World& world, ScriptHost
         return true;
     }
     if (c == "echo") {
-        out << line.rest << "\n";
+        // Whatever drives the game through a pipe sees the line when it is reached.
+        out << line.rest << std::endl;
         return true;
     }
     // quit

@@ -62,6 +62,8 @@ class ScriptRunner {
     bool Finished() const { return finished_; }
     // Layout faults and golden-picture differences found so far.
     int Faults() const { return faults_; }
+    // For a script the app ended before it finished: the line it was on and what is left.
+    std::string UnfinishedReport() const;
     int ExitCode() const { return exitCode_; }
 
     // The node at `path`: under the panel parent, under the tip parent, or from a scene root

@@ -10,17 +10,20 @@
 #include <string>
 
 #include "engine/backends/headless/HeadlessApp.h"
+#include "engine/backends/sdl/ErrorDialog.h"
 #include "engine/backends/sdl/Fonts.h"
 #include "engine/backends/sdl/Png.h"
 #include "engine/backends/sdl/SdlApp.h"
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/core/AppPaths.h"
 #include "engine/core/AtomicFile.h"
+#include "engine/core/DataFolderLock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/media/ImageCompare.h"
 #include "engine/media/Renderer.h"
+#include "engine/resources/AssetFolder.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/ui/InputRouter.h"
 #include "engine/ui/TextLayout.h"
@@ -32,15 +35,19 @@
 #include "game/console/GMUI.h"
 #include "game/resources/AssetManager.h"
 #include "game/resources/DependResourceManager.h"
+#include "game/resources/FilePath.h"
 #include "game/resources/ResourceManager.h"
 #include "game/screens/MenuSetup.h"
 #include "game/script/ScriptRunner.h"
 #include "game/setup/EscapeKey.h"
 #include "game/setup/PlayerInput.h"
+#include "game/setup/ProblemReports.h"
 #include "game/setup/WindowSettings.h"
 #include "game/tables/DataManager.h"
 #include "game/tables/Language.h"
 #include "game/tables/LanguageList.h"
+#include "game/tables/StartLanguage.h"
+#include "game/ui/ProblemTexts.h"
 
 namespace game {
 namespace {
@@ -166,6 +173,16 @@ class GameSession final : public ScriptHost {
 
     int ExitCode() const { return exitCode_; }
     int ScriptFaults() const { return script_ ? script_->Faults() : 0; }
+    // Counts toward the exit status without ending the app.
+    void FailLater(int code) { exitCode_ = std::max(exitCode_, code); }
+    // A script the run ended before it finished (a frame limit, not a quit the game asked
+    // for); its unrun line is reported.
+    void ReportUnfinishedScript(std::ostream& err) {
+        if (script_ && !script_->Finished() && !world_.QuitRequested()) {
+            err << "tencards: " << script_->UnfinishedReport() << "\n";
+            FailLater(1);
+        }
+    }
 
     // --- ScriptHost
     eng::Node* Tap(float designX, float designY) override { return router_.Tap(designX, designY); }
@@ -243,12 +260,13 @@ class GameSession final : public ScriptHost {
         }
         if (script_ && !script_->Finished())
             script_->Tick(world_, *this, options_.checkLayout ? quiet_ : std::cout, std::cerr);
+        // Interrupted: the game quits as a closed window does (it saves); the bot reports the
+        // runs played so far and its throwaway folder goes.
+        if (const int signal = StopSignals::Caught(); signal && !world_.QuitRequested()) {
+            Quit(128 + signal);
+            return;
+        }
         if (bot_ && !bot_->Finished()) {
-            if (const int signal = StopSignals::Caught()) {
-                // Interrupted: the runs played so far are reported, the throwaway folder goes.
-                Quit(128 + signal);
-                return;
-            }
             bot_->Tick(frameSeconds_);
             if (bot_->Finished())
                 Quit(bot_->ExitCode());
@@ -331,6 +349,70 @@ int RunWindow(const LaunchOptions& options, GameSession& session) {
     return code;
 }
 
+// Before start-up the texts are not loaded: the shipped language table and the system's
+// language are enough to tell a refusal in the player's words (the settings stay unread, since
+// another copy may be writing them). English when the table cannot be read.
+void UseShippedTextsForARefusal(const LaunchOptions& options,
+                                const std::filesystem::path& executablePath) {
+    std::optional<std::filesystem::path> assets;
+    if (options.assetsDir)
+        assets = *options.assetsDir;
+    else
+        assets = eng::FindAssetFolder(executablePath);
+    if (!assets)
+        return;
+    std::string bytes;
+    if (!eng::ReadWholeFile((*assets / "ResTxt" / "LanguageConfig_txtpkg.bytes").string(), bytes))
+        return;
+    const eng::LogCapture quiet;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    if (DataManager::Instance().ParseTable(ETXT_NAME::LanguageConfig, {data, bytes.size()}))
+        Language::Type = options.language.value_or(StartLanguage(std::nullopt, SystemLocale()));
+}
+
+// The data folder for this run, checked and locked for the whole session; nothing (after
+// telling why on `err`) when it cannot be used.
+std::unique_ptr<eng::DataFolderLock> TakeDataFolder(const LaunchOptions& options,
+                                                    const std::filesystem::path& executablePath,
+                                                    std::ostream& err) {
+    if (options.dataDir)
+        eng::AppPaths::SetPersistentDataPath(*options.dataDir);
+    const std::string folder = eng::AppPaths::PersistentDataPath();
+    eng::DataFolderLock::Attempt attempt = eng::DataFolderLock::Acquire(folder);
+    if (attempt.lock) {
+        // Writes cut off by a kill leave temporary files; no other copy writes here now. The
+        // folder itself may be shared with other programs, so only its top and the game's own
+        // subfolder are searched.
+        eng::RemoveStaleTemporaryFilesIn(folder, 0);
+        eng::RemoveStaleTemporaryFilesIn(FilePath::GetDataFilePath("", false));
+        return std::move(attempt.lock);
+    }
+    UseShippedTextsForARefusal(options, executablePath);
+    namespace id = ProblemTextIds;
+    using Problem = eng::DataFolderLock::Problem;
+    std::string text;
+    switch (attempt.problem) {
+        case Problem::InUse:
+            text = ProblemText(id::folderInUse);
+            break;
+        case Problem::NotAFolder:
+            text = ProblemText(id::folderUnusable) + " " + ProblemText(id::folderIsFile);
+            break;
+        case Problem::CannotCreate:
+            text = ProblemText(id::folderUnusable) + " " + ProblemText(id::folderCannotMake);
+            break;
+        case Problem::NotWritable:
+        case Problem::None:
+            text = ProblemText(id::folderUnusable) + " " + ProblemText(id::folderReadOnly);
+            break;
+    }
+    err << TerminalLine(text) << " (" << attempt.detail << ")\n";
+    // Started from a desktop, nobody reads the terminal.
+    if (!options.headless)
+        eng::ShowErrorDialog("Ten Cards Deep", text);
+    return nullptr;
+}
+
 }  // namespace
 
 int RunGame(const LaunchOptions& given, const std::filesystem::path& executablePath) {
@@ -342,13 +424,15 @@ int RunGame(const LaunchOptions& given, const std::filesystem::path& executableP
     }
     // The bot unlocks what it plays: without a data folder it never touches the player's save.
     std::optional<ThrowawayFolder> throwaway;
-    std::optional<StopSignals> stopSignals;
-    if (options.autoplay)
-        stopSignals.emplace();
+    const StopSignals stopSignals;
     if ((options.autoplay || options.checkLayout) && !options.dataDir) {
         throwaway.emplace();
         options.dataDir = throwaway->Path().string();
     }
+    const std::unique_ptr<eng::DataFolderLock> dataFolder =
+        TakeDataFolder(options, executablePath, std::cerr);
+    if (!dataFolder)
+        return 1;
     SetSessionLanguage(options.language);
     const auto assets = PrepareRun(options, executablePath);
     if (!assets)
@@ -373,14 +457,27 @@ int RunGame(const LaunchOptions& given, const std::filesystem::path& executableP
     int code = 0;
     {
         eng::World world;
-        if (!LoadFirstScene(world, *assets))
+        if (!LoadFirstScene(world, *assets)) {
+            UseShippedTextsForARefusal(options, executablePath);
+            const std::string text =
+                FileBrokenText("Scenes/" + std::string(kFirstSceneName) + ".node", true);
+            std::cerr << TerminalLine(text) << "\n";
+            if (!options.headless)
+                eng::ShowErrorDialog("Ten Cards Deep", text);
             return 1;
+        }
         GameSession session(options, world);
         session.SetScript(std::move(script));
         if (options.autoplay)
             session.SetBot(std::make_unique<AutoPlayer>(
                 PlanFromOptions(options),
                 [&session](eng::Node* node) { return session.Press(node, 0.0); }));
+        ProblemChannel channel;
+        channel.headless = options.headless;
+        channel.print = [](const std::string& line) { std::cerr << line << "\n"; };
+        channel.quit = [&session](int exitCode) { session.Quit(exitCode); };
+        channel.failLater = [&session](int exitCode) { session.FailLater(exitCode); };
+        ConnectProblemReports(std::move(channel), *assets);
         try {
             code = options.headless ? RunHeadless(options, session) : RunWindow(options, session);
         } catch (const eng::NoDisplayError& e) {
@@ -391,6 +488,8 @@ int RunGame(const LaunchOptions& given, const std::filesystem::path& executableP
             std::cerr << "tencards: " << e.what() << "\n";
             code = 1;
         }
+        DisconnectProblemReports();
+        session.ReportUnfinishedScript(std::cerr);
         code = std::max(code, session.ExitCode());
         if (options.checkLayout) {
             if (session.ScriptFaults() > 0)

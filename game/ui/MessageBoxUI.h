@@ -31,6 +31,11 @@ class MessageBoxUI : public UILogicInstance<MessageBoxUI> {
   private:
     friend class UILogicInstance<MessageBoxUI>;
     MessageBoxUI() = default;
+    // The box is fading out: a click on it was already its answer.
+    bool Answered() const;
+    void OpenPanel();
+    void ShowContents();
+    void Answer(bool yes);
 };
 
 }  // namespace game

@@ -9,9 +9,12 @@
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/resources/NodeTemplateAsset.h"
+#include "engine/resources/ResourceStore.h"
 #include "game/app/GlobalFunction.h"
 #include "game/resources/DependResourceManager.h"
+#include "game/resources/FilePath.h"
 #include "game/resources/ResourceManager.h"
+#include "game/resources/ResourcePaths.h"
 #include "game/ui/GlobalScripts.h"
 #include "game/ui/UIBehaviourBase.h"
 #include "game/ui/UILogicManager.h"
@@ -28,6 +31,11 @@ eng::Node* ChildNamed(eng::Node* parent, const std::string& name) {
             return parent->Child(i);
     }
     return nullptr;
+}
+
+PanelManager::MissingTemplateListener& MissingTemplates() {
+    static PanelManager::MissingTemplateListener listener;
+    return listener;
 }
 
 eng::Node* FindInWorld(std::string_view path) {
@@ -111,6 +119,23 @@ std::unique_ptr<eng::Node> PanelManager::CopyTemplate(const std::string& name) {
     return asset->Copy();
 }
 
+bool PanelManager::TemplateLoads(const std::string& name) {
+    // Bundles arrive later; a shipped template is read (and kept for the request) now.
+    if (ResourceManager::isUseBundle)
+        return true;
+    const std::string resource = name + "_uipkg";
+    const std::string path =
+        ResourcePaths::GetStorePath(FilePath::GetAssetType(resource), resource);
+    if (eng::ResourceStore::Main().Load(path))
+        return true;
+    // Without its template the screen would never appear and its request never end.
+    eng::Log::Error("PanelManager: the screen template " + path + " is missing or broken; " + name +
+                    " cannot be shown");
+    if (const auto& listener = MissingTemplates())
+        listener(resource);
+    return false;
+}
+
 void PanelManager::CreatePanel(EUILogicType uitype) {
     CreatePanel(UILogicManager::GetUIName(uitype), {}, nullptr, 0);
 }
@@ -134,6 +159,8 @@ void PanelManager::CreatePanel(const std::string& name, PanelCallback func, eng:
         }
         return;
     }
+    if (!TemplateLoads(name))
+        return;
     openListPanel.push_back(name);
     DependResourceManager::Instance().CreateResource(
         name + "_uipkg", ResourceBack::Closure([name, func = std::move(func)] {
@@ -191,6 +218,8 @@ void PanelManager::CreateTipPanel(const std::string& name, PanelCallback func) {
             func(tip);
         return;
     }
+    if (!TemplateLoads(name))
+        return;
     DependResourceManager::Instance().CreateResource(
         name + "_uipkg", ResourceBack::Closure([name, func = std::move(func)] {
             PanelManager::Instance().OnTipPanelLoaded(name, func);
@@ -259,6 +288,9 @@ void PanelManager::ClosePanel(const std::string& name) {
     eng::Node* panel = FindPanel(name);
     if (!panel)
         return;
+    // A second close during the fade would leave a second pending destroy behind.
+    if (IsClosing(name))
+        return;
     eng::TweenAlpha* fade = FadeTemplate();
     if (IsFading(name) && fade) {
         auto* alpha = panel->GetComponent<eng::TweenAlpha>();
@@ -285,6 +317,14 @@ void PanelManager::ClosePanel(const std::string& name) {
         return;
     }
     eng::Destroy(panel);
+}
+
+bool PanelManager::IsClosing(const std::string& name) const {
+    return closing_.count(name) != 0;
+}
+
+void PanelManager::SetMissingTemplateListener(MissingTemplateListener listener) {
+    MissingTemplates() = std::move(listener);
 }
 
 void PanelManager::CancelClosing(const std::string& name, eng::Node& panel) {

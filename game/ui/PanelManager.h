@@ -46,6 +46,11 @@ class PanelManager : public eng::Cloneable<PanelManager> {
     void ShowPanel(const std::string& name);
     void CloseAllPanel();
     void CloseAllPanelNotLoading();
+    // True while the panel's close fade runs (it is about to be destroyed).
+    bool IsClosing(const std::string& name) const;
+    // Hears the name of a screen template that cannot be loaded; empty to stop.
+    using MissingTemplateListener = std::function<void(const std::string& templateName)>;
+    static void SetMissingTemplateListener(MissingTemplateListener listener);
     // True when the panel exists and is itself active.
     bool GetPanelState(const std::string& panelName);
     // Destroys the active node the global lookup finds under `name`.
@@ -74,6 +79,8 @@ class PanelManager : public eng::Cloneable<PanelManager> {
     // A fresh copy of the loaded template "<name>_uipkg", or null when it is none.
     std::unique_ptr<eng::Node> CopyTemplate(const std::string& name);
     bool IsFading(const std::string& name) const;
+    // False (after logging and telling the listener) when the screen's template cannot load.
+    static bool TemplateLoads(const std::string& name);
     bool RemoveOpenEntry(const std::string& name);
     eng::TweenAlpha* FadeTemplate();
     // A panel reopened while its close fade runs stays: the pending destroy is called off and

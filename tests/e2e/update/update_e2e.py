@@ -152,7 +152,8 @@ class Harness:
         if changed:
             problems.append(f"written outside the data folder: {changed}")
         for entry in os.listdir(data):
-            if entry != "android" and not entry.startswith("tencards.log"):
+            # The log and the lock that keeps a running game out live beside the save's folder.
+            if entry not in ("android", "tencards.lock") and not entry.startswith("tencards.log"):
                 problems.append(f"written beside the data folder: {entry}")
         game = self.run(self.args.game, "--headless", "--dt", "0.04", "--data-dir", data,
                         "--script", self.script)

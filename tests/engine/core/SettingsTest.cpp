@@ -3,11 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
+#include "tests/engine/core/SmallDisk.h"
 #include "tests/engine/core/TempDir.h"
 
 namespace eng {
@@ -33,6 +35,16 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// Names of the damaged copies of settings.txt in `folder`.
+std::vector<std::string> DamagedCopies(const std::string& folder) {
+    std::vector<std::string> copies;
+    for (const std::string& name : FolderEntries(folder)) {
+        if (name.starts_with("settings.txt.damaged-"))
+            copies.push_back(name);
+    }
+    return copies;
 }
 
 TEST(SettingsStore, ValuesSurviveReopeningIncludingAwkwardText) {
@@ -110,27 +122,47 @@ TEST(SettingsStore, DamagedFileKeepsGoodEntriesWarnsPerLineAndIsCopiedAside) {
     EXPECT_EQ(s.GetString("Name"), "Ann Lee");
     EXPECT_FALSE(s.HasKey("Music"));
     EXPECT_FALSE(s.HasKey("Bad"));
-    EXPECT_EQ(
-        log.Texts(LogLevel::Warning),
-        (std::vector<std::string>{
-            "Settings file " + file + " line 3: bad integer; entry skipped",
-            "Settings file " + file + " line 4: not an entry; entry skipped",
-            "Settings file " + file + " line 6: bad escape in value; entry skipped",
-            "Settings file " + file + " line 7: bad integer; entry skipped",
-            "Settings file " + file + " is damaged; a copy was kept as " + file + ".damaged"}));
-    EXPECT_EQ(Read(file + ".damaged"), damaged);
+    const std::vector<std::string> copies = DamagedCopies(dir.Path());
+    ASSERT_EQ(copies.size(), 1u);
+    const std::string aside = dir.File(copies[0]);
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              (std::vector<std::string>{
+                  "Settings file " + file + " line 3: bad integer; entry skipped",
+                  "Settings file " + file + " line 4: not an entry; entry skipped",
+                  "Settings file " + file + " line 6: bad escape in value; entry skipped",
+                  "Settings file " + file + " line 7: bad integer; entry skipped",
+                  "Settings file " + file + " is damaged; a copy was kept as " + aside}));
+    EXPECT_EQ(Read(aside), damaged);
 
     s.SetInt("Sound", 1);
     EXPECT_EQ(Read(file), "# tencards settings\ni Language 2\ns Name Ann Lee\ni Sound 1\n");
-    EXPECT_EQ(Read(file + ".damaged"), damaged);
+    EXPECT_EQ(Read(aside), damaged);
 }
 
-TEST(SettingsStore, DamagedFileThatCannotBeCopiedAsideIsNeverOverwritten) {
+TEST(SettingsStore, EachDamageKeepsItsOwnCopy) {
     LogCapture log;
     test::TempDir dir;
     const std::string file = dir.File("settings.txt");
+    WriteRaw(file, "first damage\n");
+    Settings{file}.SetInt("Sound", 1);
+    WriteRaw(file, "second damage\n");
+    Settings{file}.SetInt("Sound", 1);
+
+    const std::vector<std::string> copies = DamagedCopies(dir.Path());
+    ASSERT_EQ(copies.size(), 2u);
+    std::vector<std::string> kept = {Read(dir.File(copies[0])), Read(dir.File(copies[1]))};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_THAT(kept, ElementsAre("first damage\n", "second damage\n"));
+}
+
+TEST(SettingsStore, DamagedFileThatCannotBeCopiedAsideIsNeverOverwritten) {
+    test::SmallDisk disk;
+    if (!disk.Available())
+        GTEST_SKIP() << "mounting a small disk needs root";
+    LogCapture log;
+    const std::string file = disk.File("settings.txt");
     WriteRaw(file, "i Language 2\nnonsense\n");
-    std::filesystem::create_directory(file + ".damaged");
+    disk.Fill();
 
     Settings s(file);
     EXPECT_EQ(s.GetInt("Language"), 2);
@@ -139,6 +171,41 @@ TEST(SettingsStore, DamagedFileThatCannotBeCopiedAsideIsNeverOverwritten) {
     EXPECT_FALSE(s.Save());
     EXPECT_EQ(Read(file), "i Language 2\nnonsense\n");
     EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "is damaged and cannot be copied to"));
+}
+
+TEST(SettingsStore, AnOversizedFileIsMovedAsideUnread) {
+    LogCapture log;
+    test::TempDir dir;
+    const std::string file = dir.File("settings.txt");
+    // Valid entries throughout: only the size can tell that this is no settings file.
+    std::string huge;
+    while (huge.size() <= Settings::kMaxFileBytes)
+        huge += "i Key" + std::to_string(huge.size()) + " 1\n";
+    WriteRaw(file, huge);
+
+    Settings s(file);
+    EXPECT_FALSE(s.HasKey("Key0"));
+    const std::vector<std::string> copies = DamagedCopies(dir.Path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(Read(dir.File(copies[0])), huge);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(log.ContainsSubstring(LogLevel::Warning, "was not read; it was kept as"));
+    s.SetInt("Language", 3);
+    EXPECT_EQ(Read(file), "# tencards settings\ni Language 3\n");
+}
+
+TEST(SettingsStore, OpeningRemovesTemporaryFilesOfInterruptedWrites) {
+    test::TempDir dir;
+    const std::string file = dir.File("settings.txt");
+    WriteRaw(file, "i Sound 1\n");
+    for (const char* name : {"settings.txt.tmp-Ab12Cd", ".settings.txt.tmp-Zz99Yy",
+                             "settings.txt.tmp-short", "other.txt.tmp-Ab12Cd"})
+        WriteRaw(dir.File(name), "x");
+
+    Settings s(file);
+    EXPECT_EQ(s.GetInt("Sound"), 1);
+    EXPECT_THAT(FolderEntries(dir.Path()),
+                ElementsAre("other.txt.tmp-Ab12Cd", "settings.txt", "settings.txt.tmp-short"));
 }
 
 TEST(SettingsStore, ManyDamagedLinesAreSummarised) {

@@ -74,6 +74,7 @@ class AppFixture : public ::testing::Test {
         h.closeLoadingScreen = rec("closeLoadingScreen");
         h.openStartMenu = rec("openStartMenu");
         h.saveRunInProgress = rec("saveRunInProgress");
+        h.saveUnsavedProgress = rec("saveUnsavedProgress");
         h.stopBackgroundMusic = rec("stopBackgroundMusic");
         h.openDayChangeFade = [this](float s) { calls.push_back("fade " + std::to_string(s)); };
         h.loadAllTables = [this](std::function<void()> done) {

@@ -64,12 +64,40 @@ TEST_F(StartupTest, LosingFocusSavesTheRunGainingFocusDoesNothing) {
     EXPECT_EQ(calls, (std::vector<std::string>{"saveRunInProgress"}));
 }
 
-TEST_F(StartupTest, QuitRunsTheQuitCallback) {
+TEST_F(StartupTest, QuitSavesAsAFocusLossDoesThenRunsTheQuitCallback) {
     Frames(1);
-    bool quit = false;
-    game::MainGame::Instance().CallbackOnQuit = [&] { quit = true; };
+    calls.clear();
+    game::MainGame::Instance().CallbackOnQuit = [&] { calls.push_back("quit callback"); };
     world->NotifyQuit();
-    EXPECT_TRUE(quit);
+    EXPECT_EQ(calls, (std::vector<std::string>{"saveRunInProgress", "saveUnsavedProgress",
+                                               "quit callback"}));
+}
+
+TEST_F(StartupTest, AMissingOrBrokenMainSceneEndsTheStartUpInsteadOfWaiting) {
+    std::vector<std::string> failed;
+    auto& hooks = game::AppHooks::Current();
+    hooks.checkScene = [](const std::string& name) -> std::optional<std::string> {
+        return "Scenes/" + name + ".node";
+    };
+    hooks.failStartup = [&](const std::string& file) { failed.push_back(file); };
+    Frames(8);
+    EXPECT_EQ(failed, std::vector<std::string>{"Scenes/MainScene.node"});
+    EXPECT_NE(world->ActiveSceneName(), "MainScene");
+}
+
+TEST_F(StartupTest, ATableThatFailsWhileLoadingEndsTheStartUpOnce) {
+    std::vector<std::string> failed;
+    std::optional<std::string> problem;
+    auto& hooks = game::AppHooks::Current();
+    hooks.startupProblem = [&] { return problem; };
+    hooks.failStartup = [&](const std::string& file) { failed.push_back(file); };
+    Frames(9);
+    ASSERT_TRUE(tablesDone) << "the tables are loading";
+    Frames(3);
+    EXPECT_TRUE(failed.empty());
+    problem = "ResTxt/HeroConfig_txtpkg";
+    Frames(3);
+    EXPECT_EQ(failed, std::vector<std::string>{"ResTxt/HeroConfig_txtpkg"});
 }
 
 TEST_F(StartupTest, AMissingPieceIsReportedOnceAndStartUpWaits) {

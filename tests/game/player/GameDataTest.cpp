@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
 #include <any>
 #include <climits>
 #include <functional>
@@ -8,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AppPaths.h"
 #include "engine/core/Log.h"
 #include "game/battle/BattleConfig.h"
 #include "game/player/GameData.h"
+#include "tests/engine/core/SmallDisk.h"
 #include "tests/game/player/PlayerFixture.h"
 
 namespace {
@@ -222,21 +226,131 @@ TEST_F(GameDataTest, ADamagedSaveIsMovedAsideAndANewPlayerStarts) {
         {9, 100, "too short for 100 skill entries"},
         {12, -1, "the chosen skill count -1"},
         {12, INT_MAX, "the chosen skill count 2147483647 at byte 48 is larger than 1000"},
-        {3, 77, "hero 77 (entry 0) is not in the entity table"},
-        {3, 301, "hero 301 (entry 0) is not in the entity table"},
-        {7, 1, "stage 1 (entry 0) is not in the entity table"},
-        {10, 999, "skill 999 (entry 0) is not in the entity table"},
-        {13, 302, "chosen skill 302 (entry 0) is not in the entity table"},
-        {14, 42, "the hero chosen for the next run, 42, is not in the entity table"},
-        {0, 99, "the gold mask 99 is outside 100 to 10000"},
-        {0, 10001, "the gold mask 10001 is outside 100 to 10000"},
-        {1, -1, "the gold -1 is negative"},
     };
     for (const Case& c : cases) {
         std::vector<std::int32_t> ints = kValidSave;
         ints[c.index] = c.value;
         ExpectDamaged(Ints(ints), c.problem);
     }
+}
+
+// A save with 2 heroes, 2 stages, 2 skills and 2 chosen skills, all known to the tables.
+const std::vector<std::int32_t> kRichSave = {
+    500, 700,                           // 0-1: mask, gold
+    2,   1,   3,   40,  2, 5, 0,        // 2-8: heroes (1, level 3, score 40) and (2, level 5)
+    2,   301, 10,  302, 0,              // 9-13: stages 301 (score 10) and 302
+    2,   100, 2,   101, 1,              // 14-18: skills 100 (level 2) and 101
+    2,   100, 101,                      // 19-21: chosen skills
+    2,                                  // 22: hero of the next run
+    0,   0,   0,   0,   0, 0, 0, 0, 0,  // 23-31: counters
+    1,   7,                             // 32-33: tutorial flag, run count
+};
+
+TEST_F(GameDataTest, ASaveWithUnknownIdsOrValuesOutOfRangeKeepsEverythingElse) {
+    struct Case {
+        std::size_t index;
+        std::int32_t value;
+        std::string logged;
+        std::function<void(GameData&)> check;
+    };
+    using game::HeroData;
+    using game::SkillData;
+    using game::StageData;
+    const std::vector<Case> cases = {
+        {3, 77, "hero 77 (entry 0) is not in the entity table; it was dropped",
+         [](GameData& p) {
+             EXPECT_EQ(p.HeroDataList, (std::vector<HeroData>{{2, 5, 0, 10}}));
+             EXPECT_EQ(p.BattleHeroID, 2);
+         }},
+        {6, 1, "hero 1 (entry 1) is listed twice; the copy was dropped",
+         [](GameData& p) {
+             EXPECT_EQ(p.HeroDataList, (std::vector<HeroData>{{1, 3, 40, 0}}));
+             EXPECT_EQ(p.BattleHeroID, 1) << "the chosen hero is owned";
+         }},
+        {4, 1000, "hero 1's level 1000 is outside 1 to 15; it became 15",
+         [](GameData& p) { EXPECT_EQ(p.HeroDataList[0].Level, 15); }},
+        {4, -4, "hero 1's level -4 is outside 1 to 15; it became 1",
+         [](GameData& p) {
+             EXPECT_EQ(p.HeroDataList[0].Level, 1);
+             EXPECT_EQ(p.HeroDataList[0].GetMaxHp(), 10) << "no negative health";
+         }},
+        {12, 1, "stage 1 (entry 1) is not in the entity table; it was dropped",
+         [](GameData& p) {
+             EXPECT_EQ(p.StageDataList, (std::vector<StageData>{{301, 10}}));
+         }},
+        {17, 999, "skill 999 (entry 1) is not in the entity table; it was dropped",
+         [](GameData& p) {
+             EXPECT_EQ(p.SkillDataList, (std::vector<SkillData>{{100, 2}}));
+             EXPECT_THAT(p.SelectSkillList, ElementsAre(100)) << "a lost skill is not chosen";
+         }},
+        {21, 302, "chosen skill 302 (entry 1) is not an owned skill; it was dropped",
+         [](GameData& p) {
+             EXPECT_THAT(p.SelectSkillList, ElementsAre(100));
+             EXPECT_EQ(p.SkillDataList.size(), 2u);
+         }},
+        {22, 42, "the hero chosen for the next run, 42, is not owned; hero 1 was chosen",
+         [](GameData& p) { EXPECT_EQ(p.BattleHeroID, 1); }},
+        {0, 99, "the gold mask 99 is outside 100 to 10000; a new one was drawn",
+         [](GameData& p) {
+             EXPECT_EQ(p.GetGold(), 700);
+             EXPECT_GE(p.GetBaseRandom(), 100);
+         }},
+        {1, -1, "the gold -1 is outside 0 to 2147483647; it became 0",
+         [](GameData& p) { EXPECT_EQ(p.GetGold(), 0); }},
+        {32, 5, "the tutorial flag 5 is outside 0 to 1; it became 1",
+         [](GameData& p) { EXPECT_EQ(p.TeachID, 1); }},
+        {33, -3, "the run count -3 is outside 1 to 2147483647; it became 1",
+         [](GameData& p) { EXPECT_EQ(p.Level, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        ResetPlayer();
+        for (const auto& name : SaveFolderFiles())
+            std::filesystem::remove(std::filesystem::path(SavePath()).parent_path() / name);
+        std::vector<std::int32_t> ints = kRichSave;
+        ints[c.index] = c.value;
+        const Bytes file = Ints(ints);
+        WriteFile(SavePath(), file);
+        eng::LogCapture log;
+
+        ASSERT_EQ(Player().Load(), ESaveLoadResult::Loaded);
+        EXPECT_TRUE(
+            log.Contains(eng::LogLevel::Warning, "Save file " + SavePath() + ": " + c.logged));
+        c.check(Player());
+        // Everything the change did not touch is as saved.
+        EXPECT_EQ(Player().Chengjiu, (std::array<std::int32_t, 9>{}));
+        EXPECT_FALSE(Player().TakeDamagedSaveNotice()) << "not a new player";
+        EXPECT_THAT(Player().TakeRepairNotice(), ::testing::Contains(c.logged));
+        EXPECT_TRUE(Player().TakeRepairNotice().empty()) << "told once";
+
+        // The original stays beside the save until the next save replaces it.
+        const auto files = SaveFolderFiles();
+        ASSERT_EQ(files.size(), 2u);
+        EXPECT_THAT(files[1], StartsWith("battledata.damaged-"));
+        const auto copy = std::filesystem::path(SavePath()).parent_path() / files[1];
+        EXPECT_EQ(ReadFile(copy.string()), file);
+        ASSERT_TRUE(Player().Save());
+        EXPECT_EQ(ReadFile(copy.string()), file);
+        ResetPlayer();
+        ASSERT_EQ(Player().Load(), ESaveLoadResult::Loaded);
+        EXPECT_TRUE(Player().TakeRepairNotice().empty()) << "the saved repair loads cleanly";
+    }
+}
+
+TEST_F(GameDataTest, ASaveOfOnlyUnknownEntriesStillLeavesAPlayableState) {
+    std::vector<std::int32_t> ints = kValidSave;
+    ints[3] = 77;    // the only hero
+    ints[7] = 1;     // the only stage
+    ints[10] = 999;  // the only skill
+    WriteFile(SavePath(), Ints(ints));
+    eng::LogCapture log;
+    ASSERT_EQ(Player().Load(), ESaveLoadResult::Loaded);
+    EXPECT_EQ(Player().HeroDataList, (std::vector<game::HeroData>{{1, 1, 0, 0}}));
+    EXPECT_EQ(Player().StageDataList, (std::vector<game::StageData>{{301, 0}}));
+    EXPECT_TRUE(Player().SkillDataList.empty());
+    EXPECT_TRUE(Player().SelectSkillList.empty());
+    EXPECT_EQ(Player().BattleHeroID, 1);
+    EXPECT_EQ(Player().GetGold(), 700);
 }
 
 TEST_F(GameDataTest, EveryTruncatedSaveIsDamaged) {
@@ -400,6 +514,66 @@ TEST_F(GameDataTest, MaxHpGrowsWithLevelFromTheHerosRow) {
     for (const Case& c : cases) {
         game::HeroData hero{c.id, c.level, 0, 0};
         EXPECT_EQ(hero.GetMaxHp(), c.hp) << "hero " << c.id << " level " << c.level;
+    }
+}
+
+// Hears the failed saves while it lives.
+class SaveFailureTest : public PlayerFixture {
+  protected:
+    SaveFailureTest() {
+        GameData::SetSaveFailureListener(
+            [this](const game::SaveFailure& failure) { failures.push_back(failure); });
+    }
+    ~SaveFailureTest() override { GameData::SetSaveFailureListener(nullptr); }
+
+    std::vector<game::SaveFailure> failures;
+};
+
+TEST_F(SaveFailureTest, AFailedSaveIsReportedWithItsCauseAndTheProgressStaysForTheNextSave) {
+    if (!eng::test::SmallDisk().Available())
+        GTEST_SKIP() << "mounting a small disk needs root";
+    struct Case {
+        const char* name;
+        std::function<void(eng::test::SmallDisk&)> breakDisk;
+        eng::WriteProblem problem;
+    };
+    const std::vector<Case> cases = {
+        {"full", [](eng::test::SmallDisk& d) { d.Fill(); }, eng::WriteProblem::DiskFull},
+        {"read-only", [](eng::test::SmallDisk& d) { ASSERT_TRUE(d.MakeReadOnly()); },
+         eng::WriteProblem::NoPermission},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetPlayer();
+        failures.clear();
+        eng::test::SmallDisk fresh;
+        eng::AppPaths::SetPersistentDataPath(fresh.Path());
+        Player().Init();
+        ASSERT_TRUE(Player().Save());
+        const Bytes before = ReadFile(SavePath());
+        Player().AddGold(250);
+        c.breakDisk(fresh);
+        eng::LogCapture log;
+
+        EXPECT_FALSE(Player().Save());
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures[0].problem, c.problem);
+        EXPECT_THAT(failures[0].detail, HasSubstr(SavePath()));
+        EXPECT_TRUE(Player().HasUnsavedProgress());
+        EXPECT_EQ(Player().GetGold(), 250) << "nothing is lost from memory";
+        EXPECT_EQ(ReadFile(SavePath()), before) << "the last good save is untouched";
+        EXPECT_TRUE(log.ContainsSubstring(eng::LogLevel::Error, "the progress is kept in memory"));
+
+        // Once the disk takes writes again, the next save writes everything.
+        ::mount(nullptr, fresh.Path().c_str(), nullptr, MS_REMOUNT, nullptr);
+        std::error_code ec;
+        std::filesystem::remove(fresh.File("filler"), ec);
+        std::filesystem::remove(fresh.File("filler2"), ec);
+        ASSERT_TRUE(Player().Save());
+        EXPECT_FALSE(Player().HasUnsavedProgress());
+        ResetPlayer();
+        ASSERT_EQ(Player().Load(), ESaveLoadResult::Loaded);
+        EXPECT_EQ(Player().GetGold(), 250);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/battle/BattleConfig.h"
 #include "game/core/GameEventMgr.h"
+#include "game/ui/ProblemTexts.h"
 #include "tests/game/screens/MenuFixture.h"
 
 namespace {
@@ -79,7 +80,10 @@ TEST_F(StartMenuTest, ADamagedSaveIsToldOnceInAMessageBox) {
     game::AppHooks::Current().openStartMenu();
     Frames(4);
     ASSERT_NE(Panel("MessageBoxUI"), nullptr);
-    EXPECT_NE(Text("MessageBoxUI", "infoLabel").find("save file"), std::string::npos);
+    // Plain words in the player's language; the path and the details are for the log.
+    EXPECT_EQ(Text("MessageBoxUI", "infoLabel"), game::SaveUnreadableText());
+    EXPECT_EQ(Text("MessageBoxUI", "infoLabel").find(game::GameData::SavePath()),
+              std::string::npos);
     EXPECT_EQ(game::GameData::Instance().GetGold(), 0);
 }
 
@@ -131,8 +135,8 @@ TEST_F(StartMenuTest, AFailedTableIsToldOnceNotOnEveryMenu) {
     game::AppHooks::Current().openStartMenu();
     Frames(4);
     ASSERT_NE(Panel("MessageBoxUI"), nullptr);
-    EXPECT_NE(Text("MessageBoxUI", "infoLabel").find("A game table failed to load"),
-              std::string::npos);
+    EXPECT_EQ(Text("MessageBoxUI", "infoLabel"),
+              game::FileBrokenText("ResTxt/SceneConfig_txtpkg", false));
     Click("MessageBoxUI", "ButtonOK/Button");
     Run(0.5f);
     Panels().ClosePanel(game::EUILogicType::LoginUI);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "engine/core/Node.h"
@@ -203,4 +207,75 @@ TEST_F(ScriptRunnerTest, DumpShowsActiveFlagsAndLabelTexts) {
     EXPECT_EQ(out.str(), "MessageBoxUI\n  infoLabel \"Hello there\"\n  ButtonOK [inactive]\n");
 }
 
+namespace script_files {
+
+namespace fs = std::filesystem;
+
+// A fresh folder for script files, removed at the end.
+class ScriptFileTest : public ::testing::Test {
+  protected:
+    ScriptFileTest() {
+        folder = fs::temp_directory_path() / ("tc-script-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+    }
+    ~ScriptFileTest() override { fs::remove_all(folder); }
+
+    fs::path Write(const std::string& name, const std::string& text) {
+        std::ofstream(folder / name, std::ios::binary) << text;
+        return folder / name;
+    }
+    fs::path folder;
+};
+
+TEST_F(ScriptFileTest, FoldersMissingFilesAndUnreadableFilesAreRefusedByName) {
+    struct Case {
+        fs::path file;
+        std::string error;
+    };
+    fs::create_directories(folder / "scripts");
+    const fs::path locked = Write("locked.script", "wait 1\n");
+    fs::permissions(locked, fs::perms::none);
+    std::vector<Case> cases = {
+        {folder / "scripts", (folder / "scripts").string() + ": is a folder, not a script"},
+        {folder / "missing.script", (folder / "missing.script").string() +
+                                        ": cannot read the script: No such file or directory"},
+    };
+    // Permissions do not bind the superuser.
+    if (::geteuid() != 0)
+        cases.push_back({locked, locked.string() + ": cannot read the script: Permission denied"});
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ScriptRunner::Load(c.file, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST_F(ScriptFileTest, AByteOrderMarkBeforeTheFirstCommandIsSkipped) {
+    std::string error;
+    auto script =
+        ScriptRunner::Load(Write("bom.script", "\xEF\xBB\xBFwait 0.5\nframes 2\n"), error);
+    ASSERT_TRUE(script) << error;
+    // A mark anywhere else is still an unknown command.
+    EXPECT_FALSE(ScriptRunner::Load(Write("late.script", "wait 1\n\xEF\xBB\xBFwait 1\n"), error));
+    EXPECT_NE(error.find(":2: unknown command"), std::string::npos) << error;
+}
+
+TEST_F(ScriptFileTest, AScriptCutOffNamesTheLineItWasOn) {
+    std::string error;
+    auto script = ScriptRunner::Parse("# start\nframes 1\nwait 100\necho done\n", "cut.txt", error);
+    ASSERT_TRUE(script) << error;
+    eng::World world;
+    FakeHost host;
+    std::ostringstream out, err;
+    for (int frame = 0; frame < 5; ++frame) {
+        world.Step(0.1f);
+        script->Tick(world, host, out, err);
+    }
+    EXPECT_FALSE(script->Finished());
+    EXPECT_EQ(script->UnfinishedReport(),
+              "cut.txt:3: wait 100\n  the run ended before this line finished (2 of 3 commands "
+              "not done)");
+}
+
+}  // namespace script_files
 }  // namespace

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/resources/ResourceStore.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UIEventListener.h"
 #include "game/app/AppHooks.h"
 #include "game/app/Application.h"
 #include "game/app/GameManager.h"
@@ -17,11 +20,13 @@
 #include "game/resources/AssetManager.h"
 #include "game/resources/ResourceManager.h"
 #include "game/setup/GameSetup.h"
+#include "game/setup/ProblemReports.h"
 #include "game/tables/DataManager.h"
 #include "game/tables/Language.h"
 #include "game/tables/ThriftSerialize.h"
 #include "game/ui/ChangeDayEffectUI.h"
 #include "game/ui/PanelManager.h"
+#include "game/ui/ProblemTexts.h"
 #include "tools/tablec/TableCompiler.h"
 
 namespace {
@@ -172,5 +177,97 @@ TEST_F(StartupWithTables, TheLoadingScreenShowsUntilTheTablesAreInAndTheFadeCove
     EXPECT_TRUE(log.Contains(eng::LogLevel::Message, "age verification: starting"));
     EXPECT_TRUE(log.Contains(eng::LogLevel::Message, "age verification: started"));
 }
+
+// A start-up that cannot finish: the loading screen gives way to a message naming the file,
+// in the player's language, and OK closes the game with a failure status.
+struct BrokenFileCase {
+    const char* name;
+    // Relative to the asset folder; removed, or replaced by `contents` when it is not null.
+    const char* path;
+    const char* contents;
+    // How the message names it.
+    const char* named;
+};
+
+class StartupWithABrokenFile : public StartupWithTables,
+                               public ::testing::WithParamInterface<BrokenFileCase> {
+  protected:
+    fs::path BrokenAssets() {
+        const BrokenFileCase& c = GetParam();
+        copiedAssets = dataDir.string() + "-assets";
+        fs::copy(TC_TEST_ASSET_DIR, copiedAssets, fs::copy_options::recursive);
+        if (c.contents)
+            std::ofstream(copiedAssets / c.path, std::ios::binary) << c.contents;
+        else
+            fs::remove(copiedAssets / c.path);
+        return copiedAssets;
+    }
+    void Connect(bool headless) {
+        game::ProblemChannel channel;
+        channel.headless = headless;
+        channel.print = [this](const std::string& line) { printed.push_back(line); };
+        channel.quit = [this](int code) { quitCodes.push_back(code); };
+        channel.failLater = [this](int code) { quitCodes.push_back(code); };
+        game::ConnectProblemReports(std::move(channel), copiedAssets);
+    }
+    ~StartupWithABrokenFile() override { game::DisconnectProblemReports(); }
+
+    std::vector<std::string> printed;
+    std::vector<int> quitCodes;
+};
+
+TEST_P(StartupWithABrokenFile, ReplacesTheLoadingScreenWithAMessageThatClosesTheGame) {
+    const fs::path assets = BrokenAssets();
+    Connect(false);
+    Boot(assets);
+    for (int frame = 0; frame < 30; ++frame)
+        world->Step(0.04f);
+    auto& panels = game::PanelManager::Instance();
+    EXPECT_EQ(panels.FindPanel("LoadingUI"), nullptr);
+    eng::Node* box = panels.FindPanel("MessageBoxUI");
+    ASSERT_NE(box, nullptr);
+    const std::string text = box->Find("infoLabel")->GetComponent<eng::Label>()->Text();
+    // In the start-up language once its texts are in; a failure before them reads in English.
+    const bool early =
+        GetParam().path == std::string("BuildResData/ResUI/UIPKG/LoadingUI_uipkg.node");
+    EXPECT_EQ(text, early ? "A game file is missing or broken:\n" + std::string(GetParam().named) +
+                                "\nThe game will close. Please reinstall it."
+                          : game::FileBrokenText(GetParam().named, true));
+    EXPECT_EQ(printed, std::vector<std::string>{game::TerminalLine(text)});
+    EXPECT_TRUE(quitCodes.empty()) << "the player reads it first";
+
+    eng::Node* ok = box->Find("ButtonOK/Button");
+    eng::UIEventListener::Get(ok)->onClick(ok);
+    EXPECT_EQ(quitCodes, std::vector<int>{1});
+}
+
+TEST_P(StartupWithABrokenFile, HeadlessPrintsTheMessageAndEndsAtOnce) {
+    const fs::path assets = BrokenAssets();
+    Connect(true);
+    Boot(assets);
+    for (int frame = 0; frame < 30 && quitCodes.empty(); ++frame)
+        world->Step(0.04f);
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_THAT(printed[0], ::testing::StartsWith("tencards: "));
+    EXPECT_THAT(printed[0], ::testing::HasSubstr(GetParam().named));
+    EXPECT_EQ(quitCodes, std::vector<int>{1});
+    EXPECT_EQ(game::PanelManager::Instance().FindPanel("MessageBoxUI"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StartupWithABrokenFile,
+    ::testing::Values(
+        BrokenFileCase{"BrokenTable", "ResTxt/HeroConfig_txtpkg.bytes", "\x19\x15garbage",
+                       "ResTxt/HeroConfig_txtpkg"},
+        BrokenFileCase{"MissingTable", "ResTxt/SceneConfig_txtpkg.bytes", nullptr,
+                       "ResTxt/SceneConfig_txtpkg"},
+        BrokenFileCase{"MissingScene", "Scenes/MainScene.node", nullptr, "Scenes/MainScene.node"},
+        BrokenFileCase{"BrokenScene", "Scenes/MainScene.node", "node X\n  component Nothing\n",
+                       "Scenes/MainScene.node"},
+        BrokenFileCase{"MissingMenu", "BuildResData/ResUI/UIPKG/LoginUI_uipkg.node", nullptr,
+                       "BuildResData/ResUI/UIPKG/LoginUI_uipkg"},
+        BrokenFileCase{"MissingLoadingScreen", "BuildResData/ResUI/UIPKG/LoadingUI_uipkg.node",
+                       nullptr, "BuildResData/ResUI/UIPKG/LoadingUI_uipkg"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -80,11 +80,14 @@ TEST_F(OverlaysTest, AMessageBoxShowsOneOrTwoButtonsAndAnswersAfterClosing) {
     EXPECT_FALSE(panel->Find("ButtonConfim")->ActiveSelf());
     EXPECT_FALSE(panel->Find("ButtonCancle")->ActiveSelf());
 
-    // A second open while the box is up keeps the text shown but answers with the new callback.
+    // A second open while the box is up shows its own text and answers with its own callback.
     box.OpenMassageTip("second", [&] { answers.push_back("ok second"); });
     Frame();
-    EXPECT_EQ(LabelText(panel->Find("infoLabel")), "first");
+    EXPECT_EQ(LabelText(panel->Find("infoLabel")), "second");
     eng::Node* ok = panel->Find("ButtonOK/Button");
+    eng::UIEventListener::Get(ok)->onClick(ok);
+    EXPECT_EQ(answers, std::vector<std::string>{"ok second"});
+    // A second click during the fade is not a second answer.
     eng::UIEventListener::Get(ok)->onClick(ok);
     EXPECT_EQ(answers, std::vector<std::string>{"ok second"});
     EXPECT_FALSE(panel->Find("bg")->ActiveSelf()) << "closing started before the answer";
@@ -104,6 +107,36 @@ TEST_F(OverlaysTest, AMessageBoxShowsOneOrTwoButtonsAndAnswersAfterClosing) {
         EXPECT_EQ(answer, confirm);
         Run(0.3f);
     }
+}
+
+TEST_F(OverlaysTest, ABoxOpenedFromAnAnswerStaysWithItsOwnQuestionAndAnswer) {
+    auto& box = game::MessageBoxUI::Instance();
+    std::vector<std::string> answers;
+    box.OpenMassageTip("first", [&] {
+        answers.push_back("first");
+        game::MessageBoxUI::Instance().OpenMassageConfim(
+            "next?", [&](bool yes) { answers.push_back(yes ? "next yes" : "next no"); });
+    });
+    Frame();
+    eng::Node* panel = Panel("MessageBoxUI");
+    ASSERT_NE(panel, nullptr);
+    Run(0.3f);
+    eng::Node* ok = panel->Find("ButtonOK/Button");
+    // Two quick clicks: one answer; the second reaches the button only while it is shown, as
+    // hit testing would deliver it, and the box the answer opened stays.
+    eng::UIEventListener::Get(ok)->onClick(ok);
+    if (ok->ActiveInHierarchy())
+        eng::UIEventListener::Get(ok)->onClick(ok);
+    Run(1.0f);
+    ASSERT_EQ(Panel("MessageBoxUI"), panel);
+    EXPECT_EQ(LabelText(panel->Find("infoLabel")), "next?");
+    EXPECT_TRUE(panel->Find("ButtonConfim")->ActiveSelf());
+    EXPECT_EQ(answers, std::vector<std::string>{"first"});
+    eng::Node* yes = panel->Find("ButtonConfim/Button");
+    eng::UIEventListener::Get(yes)->onClick(yes);
+    EXPECT_EQ(answers, (std::vector<std::string>{"first", "next yes"}));
+    Run(0.3f);
+    EXPECT_EQ(Panel("MessageBoxUI"), nullptr);
 }
 
 TEST_F(OverlaysTest, AWordPoppedBeforeThePanelIsDroppedAndLaterWordsFloatForFourSeconds) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/ui/Tweens.h"
 #include "game/ui/UIBehaviourBase.h"
 #include "game/ui/UIScaleSizeForPad.h"
@@ -184,14 +185,45 @@ TEST_F(PanelManagerTest, TheFirstUseOfTheParentClearsWhatTheSceneAuthoredUnderIt
     EXPECT_EQ(PanelCount(), 0);
 }
 
-TEST_F(PanelManagerTest, AMissingTemplateEndsSilentlyAndKeepsItsRequest) {
+TEST_F(PanelManagerTest, AMissingOrBrokenTemplateIsReportedAndLeavesNoRequest) {
+    AddTemplate("BrokenUI", "node BrokenUI\n  component NoSuchWidget\n");
     Start();
+    std::vector<std::string> reported;
+    game::PanelManager::SetMissingTemplateListener(
+        [&](const std::string& name) { reported.push_back(name); });
+    log.Clear();
     Panels().CreatePanel("NoSuchUI");
+    Panels().CreatePanel("BrokenUI");
+    Panels().CreateTipPanel("NoSuchUI");
     Frames(2);
+    game::PanelManager::SetMissingTemplateListener(nullptr);
     EXPECT_EQ(PanelCount(), 0);
-    EXPECT_EQ(Panels().openListPanel, std::vector<std::string>{"NoSuchUI"});
-    Panels().ClosePanel("NoSuchUI");
     EXPECT_TRUE(Panels().openListPanel.empty());
+    EXPECT_EQ(reported,
+              (std::vector<std::string>{"NoSuchUI_uipkg", "BrokenUI_uipkg", "NoSuchUI_uipkg"}));
+    EXPECT_TRUE(
+        log.ContainsSubstring(eng::LogLevel::Error,
+                              "the screen template BuildResData/ResUI/UIPKG/NoSuchUI_uipkg is "
+                              "missing or broken; NoSuchUI cannot be shown"));
+}
+
+TEST_F(PanelManagerTest, ClosingTwiceDuringTheFadeLeavesOnePendingDestroy) {
+    Start();
+    Panels().CreatePanel("MessageBoxUI");
+    Frame();
+    eng::Node* panel = Panel("MessageBoxUI");
+    ASSERT_NE(panel, nullptr);
+    Run(0.3f);
+    Panels().ClosePanel("MessageBoxUI");
+    EXPECT_TRUE(Panels().IsClosing("MessageBoxUI"));
+    Run(0.1f);
+    Panels().ClosePanel("MessageBoxUI");
+    // Reopened right after: it must outlast both closes' fade times.
+    Panels().CreatePanel("MessageBoxUI");
+    EXPECT_FALSE(Panels().IsClosing("MessageBoxUI"));
+    Run(1.0f);
+    EXPECT_EQ(Panel("MessageBoxUI"), panel);
+    EXPECT_EQ(Logic().destroyed, 0);
 }
 
 TEST_F(PanelManagerTest, APanelWithoutLogicIsCreatedAndTheMissingLogicLogged) {

@@ -1,0 +1,12 @@
+#include "engine/backends/sdl/ErrorDialog.h"
+
+#include <SDL.h>
+
+namespace eng {
+
+bool ShowErrorDialog(const std::string& title, const std::string& text) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) ==
+           0;
+}
+
+}  // namespace eng
