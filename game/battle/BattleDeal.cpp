@@ -38,11 +38,11 @@ struct DepthGuard {
 
 void BattleLogic::InitNewBattle(eng::Node& root) {
     ++runId_;
+    DisposeRunTimers();
     transform = eng::NodeRef(&root);
     card_node::SetShown(&root, "item", false);
-    cardParent_ = card_node::Find(&root, "cards");
-    if (!cardParent_)
-        cardParent_ = root.CreateChild("cards");
+    eng::Node* cardParent = card_node::Find(&root, "cards");
+    cardParent_ = eng::NodeRef(cardParent ? cardParent : root.CreateChild("cards"));
     // Nodes of an earlier run on this root go; pending delays of that run hold only handles.
     for (const auto& ref : cardObjList)
         if (eng::Node* node = ref.Get())
@@ -54,7 +54,7 @@ void BattleLogic::InitNewBattle(eng::Node& root) {
 
     InitSceneData();
     GameData& player = GameData::Instance();
-    heroData = player.GetHeroData(player.BattleHeroID);
+    heroID = player.BattleHeroID;
 
     for (int pos = 1; pos <= 10; ++pos) {
         CardPtr card = CreateRandomCard(pos);
@@ -69,7 +69,6 @@ void BattleLogic::InitNewBattle(eng::Node& root) {
     if (!heroNode)
         heroNode = root.AddChild(BuildCardNode("hero"));
     hero = std::make_unique<BHero>(heroNode);
-    heroData = hero->hdata;
 
     battleState = EBattle_null;
     if (player.TeachID != 0) {

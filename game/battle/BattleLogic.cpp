@@ -29,33 +29,49 @@ BattleLogic::~BattleLogic() {
     if (GameEventMgr::HasInstance())
         GameEventMgr::Instance().UnRegisterEvent(BattleConfig::GoldChange_event,
                                                  HandlerEvent(this, &BattleLogic::ChangeGold));
-    if (TimerManager::HasInstance()) {
-        TimerManager::Instance().Dispose(TimerTickCallback(this, &BattleLogic::OnTipTimer));
-        TimerManager::Instance().Dispose(TimerTickCallback(this, &BattleLogic::OnEndTimer));
-        TimerManager::Instance().Dispose(TimerTickCallback(this, &BattleLogic::OnGoldLabelTimer));
-    }
+    DisposeRunTimers();
 }
 
 void BattleLogic::SetPresenter(BattlePresenter* presenter) {
     presenter_ = presenter ? presenter : &silent_;
 }
 
-void BattleLogic::After(float seconds, std::function<void()> action) {
+TimerTickCallback BattleLogic::After(float seconds, std::function<void()> action) {
     TimerManager& timers = TimerManager::Instance();
     timers.Init();
-    timers.Schedule(
-        seconds,
+    // Fired and disposed delays leave the list, so it stays as short as the pending ones.
+    std::erase_if(runTimers_, [&timers](const TimerTickCallback& callback) {
+        return !timers.Contains(callback);
+    });
+    TimerTickCallback callback =
         TimerTickCallback::Closure([this, run = std::move(action), runId = runId_](Timer& timer) {
             TimerManager::Instance().Dispose(&timer);
             // Delays of an earlier run never touch the new board.
             if (runId == runId_)
                 run();
-        }),
-        true);
+        });
+    runTimers_.push_back(callback);
+    timers.Schedule(seconds, callback, true);
+    return callback;
+}
+
+void BattleLogic::DisposeRunTimers() {
+    if (TimerManager::HasInstance()) {
+        TimerManager& timers = TimerManager::Instance();
+        for (const TimerTickCallback& callback : runTimers_)
+            timers.Dispose(callback);
+        timers.Dispose(TimerTickCallback(this, &BattleLogic::OnTipTimer));
+        timers.Dispose(TimerTickCallback(this, &BattleLogic::OnGoldLabelTimer));
+    }
+    runTimers_.clear();
 }
 
 int BattleLogic::HeroSkillType() const {
-    return heroData ? heroData->SkillType : 0;
+    return hero ? hero->SkillType : 0;
+}
+
+HeroData* BattleLogic::HeroRecord() const {
+    return GameData::HasInstance() ? GameData::Instance().GetHeroData(heroID) : nullptr;
 }
 
 CardBase* BattleLogic::GetCardBase(int pos) const {
@@ -73,12 +89,13 @@ eng::Node* BattleLogic::GetCardItem() {
     for (const auto& ref : cardObjList)
         if (eng::Node* node = ref.Get(); node && !node->ActiveSelf())
             return node;
-    if (!cardParent_)
+    eng::Node* cardParent = cardParent_.Get();
+    if (!cardParent)
         return nullptr;
     // The screen's card template gives the look; without one the node is built bare.
     eng::Node* root = transform.Get();
     const eng::Node* look = card_node::Find(root, "item");
-    eng::Node* node = cardParent_->AddChild(look ? look->Clone() : BuildCardNode("item"));
+    eng::Node* node = cardParent->AddChild(look ? look->Clone() : BuildCardNode("item"));
     node->SetActive(true);
     node->SetLocalScale({1, 1, 1});
     cardObjList.emplace_back(node);

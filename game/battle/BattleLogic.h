@@ -124,11 +124,15 @@ class BattleLogic : public Singleton<BattleLogic> {
     // Nodes the rules make that the screen wires up for taps and presses.
     enum class EMadeNode { Card, HeroSkill, CardSkill, SpareWeapon };
     std::function<void(eng::Node&, EMadeNode)> nodeMade;
-    // Runs `action` once after `seconds` of game time; the timer is disposed before it runs.
-    void After(float seconds, std::function<void()> action);
+    // Runs `action` once after `seconds` of game time; the timer is disposed before it runs, and
+    // with the run when the run ends first. The result disposes it earlier.
+    TimerTickCallback After(float seconds, std::function<void()> action);
 
     eng::NodeRef transform;
-    HeroData* heroData = nullptr;
+    // The run's hero; its record is looked up by id when booked (the hero list may grow).
+    int heroID = 0;
+    // The player's record of the run's hero, or null.
+    HeroData* HeroRecord() const;
     int hongbaoshiNum = 0;
     int heroSkillCDDecNum = 0;
     bool bMovieRevive = false;
@@ -172,18 +176,23 @@ class BattleLogic : public Singleton<BattleLogic> {
     void BreakShield();
     bool ShieldInHand() const;
     void OnTipTimer(Timer& t);
-    void OnEndTimer(Timer& t);
     void OnGoldLabelTimer(Timer& t);
     void RedrawLowHealth();
     void ResetSkillNodes();
     void PotionBlast(CardBase& potion, BattleSkill& skill);
     void PlayCardSkillEffect(int id);
     void SetEffectPhase(float seconds);
+    // Every delay of the run; disposed when the run ends or a new one starts.
+    void DisposeRunTimers();
     void ReplaceBySkill(const CardPtr& card, const char* effect, ECardType into);
 
     BattlePresenter* presenter_;
     NullBattlePresenter silent_;
-    eng::Node* cardParent_ = nullptr;
+    // A handle: the screen may destroy the node between runs.
+    eng::NodeRef cardParent_;
+    std::vector<TimerTickCallback> runTimers_;
+    // The death's end sequence; further damage starts it again.
+    TimerTickCallback endTimer_;
     int runId_ = 0;
     // The run's score is booked once, whether it ends by death or by giving up.
     bool runBooked_ = false;

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "tools/tablec/BattleRowChecks.h"
 #include "tools/tablec/Diagnostics.h"
 #include "tools/tablec/EntityTable.h"
 #include "tools/tablec/RecordFields.h"
@@ -77,6 +78,7 @@ CompileResult Compile(const Sources& sources) {
     }
     entities.Check(texts, diagnostics);
     CheckRowsUsedByNumber(entities, sources.tablesDir, diagnostics);
+    CheckRowsMadeOnDeath(entities, diagnostics);
 
     SceneTable scenes;
     if (sceneFile == nullptr) {

@@ -258,6 +258,23 @@ std::vector<BrokenCase> BrokenCases() {
         {"threshold above every draw", Scene("[1]\n" + kMonsterLists + "monster_totle_pct = 102\n"),
          kTables + "scenes.txt:7: row 1: monster_totle_pct: must be 0 to 101, not 102"},
 
+        {"a phoenix's weak phoenix that rises again",
+         [](ContentFixture& f) {
+             auto& monsters = f.tables["monsters.txt"];
+             monsters.replace(monsters.find("[621]\n"), 6, "[621]\nskill_type = 16\n");
+         },
+         kTables + "monsters.txt:8: row 621: skill_type: monster type 16 comes back whenever it "
+                   "dies; the battle deals this row when a monster of type 6, 16 or 17 dies, so "
+                   "it must be a monster that stays dead"},
+        {"a summoner's skeleton that summons",
+         [](ContentFixture& f) {
+             auto& monsters = f.tables["monsters.txt"];
+             monsters.replace(monsters.find("[615]\n"), 6, "[615]\nskill_type = 6\n");
+         },
+         kTables + "monsters.txt:6: row 615: skill_type: monster type 6 comes back whenever it "
+                   "dies; the battle deals this row when a monster of type 6, 16 or 17 dies, so "
+                   "it must be a monster that stays dead"},
+
         // Texts.
         {"text missing in one language",
          [](ContentFixture& f) { RemoveLine(f.texts["fr.txt"], "1005 "); },
