@@ -33,7 +33,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--version", &o.showVersion},   {"--headless", &o.headless},
         {"--fullscreen", &o.fullscreen}, {"--windowed", &o.windowed},
         {"--gm", &o.openConsole},        {"--autoplay", &o.autoplay},
-        {"--revive", &o.takeRevive},
+        {"--revive", &o.takeRevive},     {"--fast", &o.fast},
     };
     const std::map<std::string, std::optional<std::string>*> paths = {
         {"--data-dir", &o.dataDir},          {"--assets", &o.assetsDir},
@@ -117,6 +117,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--turn-cap", o.turnCap.has_value()},
         {"--report", o.reportFile.has_value()},
         {"--revive", o.takeRevive},
+        {"--fast", o.fast},
     };
     for (const auto& [name, given] : botOnly) {
         if (given && !o.autoplay) {
@@ -163,7 +164,9 @@ std::string UsageText() {
            "  --seed N            run i seeds the battle with N + i\n"
            "  --turn-cap N        end a run after N turns as \"turn cap\" (default 2000)\n"
            "  --revive            take the revive a run offers (default: decline it)\n"
-           "  --report FILE       write every run and the totals as JSON to FILE\n";
+           "  --report FILE       write every run and the totals as JSON to FILE\n"
+           "  --fast              play on the battle rules alone, without the menus and\n"
+           "                      screens (the same runs give the same report)\n";
 }
 
 std::string VersionText() {

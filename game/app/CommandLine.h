@@ -37,6 +37,8 @@ struct LaunchOptions {
     std::optional<std::string> reportFile;
     // The bot takes the revive a run offers instead of declining it.
     bool takeRevive = false;
+    // The bot plays on the battle rules alone, without the menus and screens.
+    bool fast = false;
 };
 
 struct CommandLineResult {

@@ -163,8 +163,8 @@ bool BattleLogic::DecHeroHp(int num, bool bpoison) {
     if (hero->HP > 0)
         return false;
     ChangeState(EBattle_end);
-    TimerManager::Instance().Dispose(endTimer_);
-    endTimer_ = After(1.8f, [this] {
+    CancelDelay(endDelay_);
+    endDelay_ = After(1.8f, [this] {
         presenter_->RunLost(gold);
         After(0.3f, [this] { BattleEnd(); });
     });

@@ -36,34 +36,60 @@ void BattleLogic::SetPresenter(BattlePresenter* presenter) {
     presenter_ = presenter ? presenter : &silent_;
 }
 
-TimerTickCallback BattleLogic::After(float seconds, std::function<void()> action) {
+std::uint64_t BattleLogic::After(float seconds, std::function<void()> action) {
     TimerManager& timers = TimerManager::Instance();
     timers.Init();
-    // Fired and disposed delays leave the list, so it stays as short as the pending ones.
-    std::erase_if(runTimers_, [&timers](const TimerTickCallback& callback) {
-        return !timers.Contains(callback);
-    });
-    TimerTickCallback callback =
-        TimerTickCallback::Closure([this, run = std::move(action), runId = runId_](Timer& timer) {
-            TimerManager::Instance().Dispose(&timer);
-            // Delays of an earlier run never touch the new board.
-            if (runId == runId_)
-                run();
-        });
-    runTimers_.push_back(callback);
-    timers.Schedule(seconds, callback, true);
-    return callback;
+    const TimerTickCallback clock(this, &BattleLogic::OnClock);
+    // One timer of period 0 fires on every frame with time in it and advances the delays.
+    if (!timers.Contains(clock))
+        timers.Schedule(0.0f, clock, true);
+    const std::uint64_t id = nextDelay_++;
+    delays_.push_back(Delay{.id = id,
+                            .seconds = seconds,
+                            .elapsed = 0,
+                            .madeInPass = timers.InPass() ? timers.PassesBegun() : 0,
+                            .action = std::move(action)});
+    return id;
+}
+
+void BattleLogic::CancelDelay(std::uint64_t delay) {
+    std::erase_if(delays_, [delay](const Delay& d) { return d.id == delay; });
+}
+
+void BattleLogic::OnClock(Timer&) {
+    const std::uint64_t pass = TimerManager::Instance().PassesBegun();
+    const float dt = eng::Time::DeltaTime();
+    // Walked by id: a firing delay may cancel others, make new ones or end the run.
+    std::vector<std::uint64_t> due;
+    for (Delay& delay : delays_) {
+        if (delay.madeInPass == pass)
+            continue;
+        delay.elapsed += dt;
+        if (delay.elapsed > delay.seconds)
+            due.push_back(delay.id);
+    }
+    for (std::uint64_t id : due) {
+        const auto found = std::find_if(delays_.begin(), delays_.end(),
+                                        [id](const Delay& d) { return d.id == id; });
+        if (found == delays_.end())
+            continue;
+        std::function<void()> action = std::move(found->action);
+        delays_.erase(found);
+        action();
+    }
+    if (delays_.empty())
+        TimerManager::Instance().Dispose(TimerTickCallback(this, &BattleLogic::OnClock));
 }
 
 void BattleLogic::DisposeRunTimers() {
+    delays_.clear();
+    endDelay_ = 0;
     if (TimerManager::HasInstance()) {
         TimerManager& timers = TimerManager::Instance();
-        for (const TimerTickCallback& callback : runTimers_)
-            timers.Dispose(callback);
+        timers.Dispose(TimerTickCallback(this, &BattleLogic::OnClock));
         timers.Dispose(TimerTickCallback(this, &BattleLogic::OnTipTimer));
         timers.Dispose(TimerTickCallback(this, &BattleLogic::OnGoldLabelTimer));
     }
-    runTimers_.clear();
 }
 
 int BattleLogic::HeroSkillType() const {

@@ -114,6 +114,8 @@ class BattleLogic : public Singleton<BattleLogic> {
     void BackClick();
     void BattleEnd();
     void End();
+    // The run's score has been booked: the run is over.
+    bool RunBooked() const { return runBooked_; }
     // Books the run's gold so far and saves, for an app losing focus mid-run.
     void CheckSave();
 
@@ -124,9 +126,14 @@ class BattleLogic : public Singleton<BattleLogic> {
     // Nodes the rules make that the screen wires up for taps and presses.
     enum class EMadeNode { Card, HeroSkill, CardSkill, SpareWeapon };
     std::function<void(eng::Node&, EMadeNode)> nodeMade;
-    // Runs `action` once after `seconds` of game time; the timer is disposed before it runs, and
-    // with the run when the run ends first. The result disposes it earlier.
-    TimerTickCallback After(float seconds, std::function<void()> action);
+    // Runs `action` once after `seconds` of game time, with a timer's timing: on the first pass
+    // of the timer service in which the frames since exceed `seconds`. The run's delays fire in
+    // the order they were made whatever else the service runs, and die with the run. The
+    // result cancels it earlier.
+    std::uint64_t After(float seconds, std::function<void()> action);
+    void CancelDelay(std::uint64_t delay);
+    // Delays still to fire.
+    std::size_t PendingDelays() const { return delays_.size(); }
 
     eng::NodeRef transform;
     // The run's hero; its record is looked up by id when booked (the hero list may grow).
@@ -190,9 +197,19 @@ class BattleLogic : public Singleton<BattleLogic> {
     NullBattlePresenter silent_;
     // A handle: the screen may destroy the node between runs.
     eng::NodeRef cardParent_;
-    std::vector<TimerTickCallback> runTimers_;
+    struct Delay {
+        std::uint64_t id = 0;
+        float seconds = 0;
+        float elapsed = 0;
+        // The timer pass running when it was made, which it misses; 0 when none was.
+        std::uint64_t madeInPass = 0;
+        std::function<void()> action;
+    };
+    void OnClock(Timer& t);
+    std::vector<Delay> delays_;
+    std::uint64_t nextDelay_ = 1;
     // The death's end sequence; further damage starts it again.
-    TimerTickCallback endTimer_;
+    std::uint64_t endDelay_ = 0;
     int runId_ = 0;
     // The run's score is booked once, whether it ends by death or by giving up.
     bool runBooked_ = false;

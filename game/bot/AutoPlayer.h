@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,9 @@ class Node;
 }
 
 namespace game {
+
+// Chooses the bot's move on a board, never one of `refused`; `ChooseMove` is the default.
+using MovePolicy = std::function<BotMove(const BotBoard&, std::span<const BotMove> refused)>;
 
 // Which runs the bot plays and how.
 struct BotPlan {
@@ -35,6 +39,14 @@ struct BotPlan {
     int turnCap = 2000;
     // Game seconds a screen may take to come before the bot reports it stalled.
     float screenTimeout = 60.0f;
+    // Play the runs on the battle rules alone, without menus or screens, once the tables and
+    // the save are in; the same runs give the same report as through the screens.
+    bool fast = false;
+    // Game seconds of one frame of the fast runs: the step the screens run at.
+    float fastFrameSeconds = 1.0f / 30.0f;
+    MovePolicy policy = [](const BotBoard& board, std::span<const BotMove> refused) {
+        return ChooseMove(board, refused);
+    };
 };
 
 // Error lines the game itself writes on a sound run (the age check at the first start menu, the
@@ -77,6 +89,8 @@ class AutoPlayer {
     bool InChoice() const;
     // Wall-clock seconds since the bot was made.
     double SecondsPlayed() const;
+    // Wall-clock seconds the runs on the rules alone took (the plan's `fast`).
+    double FastSeconds() const { return fastSeconds_; }
 
   private:
     enum class Phase {
@@ -100,6 +114,11 @@ class AutoPlayer {
     void OnRunOver();
     void OnReviving();
     void OnLeaving();
+    // Every planned run on the rules alone, under a bare battle root.
+    void PlayFast();
+    void PlayFastRun(eng::Node& root);
+    // The battle screen is up, or the rules play without it.
+    bool BattleShown() const;
 
     bool PickTables();
     void CheckPlanOnceTablesLoad();
@@ -135,6 +154,7 @@ class AutoPlayer {
     std::vector<BotMove> refused_;
     std::string planError_;
     bool pressedOk_ = false;
+    double fastSeconds_ = 0.0;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 

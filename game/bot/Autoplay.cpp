@@ -28,6 +28,9 @@ BotPlan PlanFromOptions(const LaunchOptions& options) {
             ? static_cast<std::uint32_t>(*options.seed)
             : static_cast<std::uint32_t>(eng::Random::Range(1, static_cast<int>(drawnBelow)));
     plan.takeRevive = options.takeRevive;
+    plan.fast = options.fast;
+    if (options.fixedDeltaTime)
+        plan.fastFrameSeconds = *options.fixedDeltaTime;
     if (options.turnCap)
         plan.turnCap = static_cast<int>(*options.turnCap);
     return plan;
