@@ -234,6 +234,7 @@ void BattleLogic::ResetWeaponList() {
 }
 
 void BattleLogic::ChangeWeapon(std::size_t index) {
+    ++changes_;
     if (index >= weaponitemList.size())
         return;
     WeaponItem item = weaponitemList[index];
@@ -266,6 +267,7 @@ void BattleLogic::CheckSellWeapon() {
 }
 
 void BattleLogic::SellWeaponClick() {
+    ++changes_;
     if (battleState != EBattle_choice || !hero)
         return;
     const int value = hero->Att;

@@ -37,6 +37,7 @@ struct DepthGuard {
 }  // namespace
 
 void BattleLogic::InitNewBattle(eng::Node& root) {
+    ++changes_;
     ++runId_;
     DisposeRunTimers();
     transform = eng::NodeRef(&root);

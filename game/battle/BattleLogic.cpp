@@ -68,6 +68,8 @@ void BattleLogic::OnClock(Timer&) {
         if (delay.elapsed > delay.seconds)
             due.push_back(delay.id);
     }
+    if (!due.empty())
+        ++changes_;
     for (std::uint64_t id : due) {
         const auto found = std::find_if(delays_.begin(), delays_.end(),
                                         [id](const Delay& d) { return d.id == id; });
@@ -138,6 +140,7 @@ void BattleLogic::RedrawLowHealth() {
 }
 
 void BattleLogic::ChangeState(EBattleState state) {
+    ++changes_;
     if (battleState == EBattle_end)
         return;
     RedrawLowHealth();
@@ -227,6 +230,7 @@ void BattleLogic::CardClick(eng::Node& node) {
 }
 
 void BattleLogic::CardClickAt(int pos) {
+    ++changes_;
     choiceIndex = pos;
     if (lastClickCard) {
         lastClickCard->HideSelect();
@@ -541,6 +545,7 @@ void BattleLogic::ADDGold(int num, bool bgold, CardBase* parent) {
 }
 
 void BattleLogic::ChangeGold(const EventParam& b) {
+    ++changes_;
     const auto* added = std::any_cast<std::int32_t>(&b);
     if (!added)
         return;

@@ -114,6 +114,9 @@ class BattleLogic : public Singleton<BattleLogic> {
     void BackClick();
     void BattleEnd();
     void End();
+    // Counts the rules acting (a phase change, a delay firing, a tap): a reader of the board
+    // need not read it again while this stays the same.
+    std::uint64_t Changes() const { return changes_; }
     // The run's score has been booked: the run is over.
     bool RunBooked() const { return runBooked_; }
     // Books the run's gold so far and saves, for an app losing focus mid-run.
@@ -208,6 +211,7 @@ class BattleLogic : public Singleton<BattleLogic> {
     void OnClock(Timer& t);
     std::vector<Delay> delays_;
     std::uint64_t nextDelay_ = 1;
+    std::uint64_t changes_ = 0;
     // The death's end sequence; further damage starts it again.
     std::uint64_t endDelay_ = 0;
     int runId_ = 0;

@@ -333,7 +333,7 @@ void AutoPlayer::OnBattleReady() {
     }
     lastHp_ = logic.hero->HP;
     lastGold_ = logic.gold;
-    lastBoard_ = ReadBoard(logic);
+    RememberBoard();
     refusedInRow_ = 0;
     refused_.clear();
     Enter(Phase::Battle);
@@ -396,7 +396,14 @@ void AutoPlayer::OnBattle() {
         Stall("the next choice phase");
         return;
     }
-    lastBoard_ = ReadBoard(logic);
+    // Most frames only wait for a delay: the board is read again once the rules have acted.
+    if (logic.Changes() != lastBoardChanges_)
+        RememberBoard();
+}
+
+void AutoPlayer::RememberBoard() {
+    lastBoard_ = ReadBoard(Logic());
+    lastBoardChanges_ = Logic().Changes();
 }
 
 void AutoPlayer::CheckChoice() {
@@ -528,7 +535,7 @@ void AutoPlayer::OnReviving() {
         logic.battleState == EBattle_choice) {
         current_->revived = true;
         lastHp_ = logic.hero->HP;
-        lastBoard_ = ReadBoard(logic);
+        RememberBoard();
         refusedInRow_ = 0;
         refused_.clear();
         Enter(Phase::Battle);

@@ -127,6 +127,7 @@ class AutoPlayer {
     void Act();
     bool PressMove(const BotMove& move);
     void TrackDamage();
+    void RememberBoard();
     void FinishRun();
     void Fault(const std::string& text);
     void Stall(const std::string& waitingFor);
@@ -147,6 +148,8 @@ class AutoPlayer {
     std::vector<RunRecord> runs_;
     std::optional<RunRecord> current_;
     BotBoard lastBoard_;
+    // The battle's change count when lastBoard_ was read.
+    std::uint64_t lastBoardChanges_ = 0;
     int lastHp_ = 0;
     int lastGold_ = 0;
     int refusedInRow_ = 0;
