@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "game/battle/BattleEnums.h"
 #include "tools/tablec/RecordFields.h"
@@ -14,7 +16,73 @@ constexpr std::array<std::int32_t, 2> kRowsMadeOnDeath{615, 621};
 constexpr std::array<std::int32_t, 3> kTypesThatMakeARow{
     game::EMType_callnormal, game::EMType_fenghuang, game::EMType_fenghuangdan};
 
+struct KindTuning {
+    std::int32_t id;
+    // What the entries after the value range are, for the message; empty when there are none.
+    const char* extra;
+    std::size_t entries;
+};
+
+constexpr std::array<KindTuning, 15> kKindTuning{{
+    {500, ", then the chance in 101 of gold", 3},
+    {501, ", then the chance in 101 of a monster", 3},
+    {502, "", 2},
+    {503, "", 2},
+    {504, "", 2},
+    {505, "", 2},
+    {506, "", 2},
+    {507, "", 2},
+    {508, "", 2},
+    {509, ", then the fuse turns", 3},
+    {510, "", 2},
+    {511, "", 2},
+    {512, ", then the payouts and the lowest and highest payout", 5},
+    {513, ", then the fuse turns", 3},
+    {514, "", 2},
+}};
+
+std::string Entry(std::size_t index) {
+    return "entry " + std::to_string(index + 1);
+}
+
 }  // namespace
+
+void CheckCardKindTuning(const EntityTable& entities, Diagnostics& diagnostics) {
+    for (const KindTuning& kind : kKindTuning) {
+        const EntityRow* row = entities.Find(kind.id);
+        if (row == nullptr || row->file == nullptr)
+            continue;
+        const std::vector<std::int32_t>& values = row->record.att_value;
+        const Place place{row->file->path, row->source.LineOf("att_value"), RowSubject(kind.id),
+                          "att_value"};
+        if (values.size() != kind.entries) {
+            diagnostics.Error(place, "needs " + std::to_string(kind.entries) +
+                                         " entries (the lowest and highest value" + kind.extra +
+                                         "), not " + std::to_string(values.size()));
+            continue;
+        }
+        const auto range = [&](std::size_t low, const char* what) {
+            if (values[low] < 1)
+                diagnostics.Error(place, Entry(low) + ": the lowest " + what + " " +
+                                             std::to_string(values[low]) + " is below 1");
+            else if (values[low] > values[low + 1])
+                diagnostics.Error(
+                    place, Entry(low) + ": the lowest " + what + " " + std::to_string(values[low]) +
+                               " is above the highest " + std::to_string(values[low + 1]));
+        };
+        range(0, "value");
+        if (kind.id == 500 || kind.id == 501) {
+            if (values[2] < 0 || values[2] > 101)
+                diagnostics.Error(place, Entry(2) + ": a chance in 101 must be 0 to 101, not " +
+                                             std::to_string(values[2]));
+        } else if (kind.entries > 2 && values[2] < 1) {
+            diagnostics.Error(place, Entry(2) + ": " + std::to_string(values[2]) +
+                                         " turns; a card needs at least 1");
+        }
+        if (kind.id == 512)
+            range(3, "payout");
+    }
+}
 
 void CheckRowsMadeOnDeath(const EntityTable& entities, Diagnostics& diagnostics) {
     for (std::int32_t id : kRowsMadeOnDeath) {

@@ -11,4 +11,9 @@ namespace tablec {
 // weak phoenix) must stay dead, or one kill brings them back for ever.
 void CheckRowsMadeOnDeath(const EntityTable& entities, Diagnostics& diagnostics);
 
+// Each board card kind's row carries its tuning in att_value: the lowest and highest value a
+// new card draws, and for chests the chance of the better outcome, for bombs and explosives the
+// fuse turns, for the gold mine the number of payouts and the lowest and highest payout.
+void CheckCardKindTuning(const EntityTable& entities, Diagnostics& diagnostics);
+
 }  // namespace tablec

@@ -79,6 +79,7 @@ CompileResult Compile(const Sources& sources) {
     entities.Check(texts, diagnostics);
     CheckRowsUsedByNumber(entities, sources.tablesDir, diagnostics);
     CheckRowsMadeOnDeath(entities, diagnostics);
+    CheckCardKindTuning(entities, diagnostics);
 
     SceneTable scenes;
     if (sceneFile == nullptr) {

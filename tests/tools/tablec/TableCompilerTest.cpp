@@ -275,6 +275,34 @@ std::vector<BrokenCase> BrokenCases() {
                    "dies; the battle deals this row when a monster of type 6, 16 or 17 dies, so "
                    "it must be a monster that stays dead"},
 
+        {"card kind without its value range",
+         [](ContentFixture& f) {
+             auto& cards = f.tables["cards.txt"];
+             cards.replace(cards.find("[502]\natt_value = 5, 10\n"), 24, "[502]\n");
+         },
+         kTables + "cards.txt:5: row 502: att_value: needs 2 entries (the lowest and highest "
+                   "value), not 0"},
+        {"chest chance above every draw",
+         [](ContentFixture& f) {
+             auto& cards = f.tables["cards.txt"];
+             cards.replace(cards.find("5, 10, 80"), 9, "5, 10, 120");
+         },
+         kTables + "cards.txt:2: row 500: att_value: entry 3: a chance in 101 must be 0 to 101, "
+                   "not 120"},
+        {"card value range upside down",
+         [](ContentFixture& f) {
+             auto& cards = f.tables["cards.txt"];
+             cards.replace(cards.find("[502]\natt_value = 5, 10"), 23, "[502]\natt_value = 9, 4");
+         },
+         kTables + "cards.txt:6: row 502: att_value: entry 1: the lowest value 9 is above the "
+                   "highest 4"},
+        {"gold mine without payouts",
+         [](ContentFixture& f) {
+             auto& cards = f.tables["cards.txt"];
+             cards.replace(cards.find("5, 10, 3, 5, 10"), 15, "5, 10, 0, 5, 10");
+         },
+         kTables + "cards.txt:28: row 512: att_value: entry 3: 0 turns; a card needs at least 1"},
+
         // Texts.
         {"text missing in one language",
          [](ContentFixture& f) { RemoveLine(f.texts["fr.txt"], "1005 "); },
