@@ -48,6 +48,7 @@ std::uint64_t BattleLogic::After(float seconds, std::function<void()> action) {
                             .seconds = seconds,
                             .elapsed = 0,
                             .madeInPass = timers.InPass() ? timers.PassesBegun() : 0,
+                            .runId = runId_,
                             .action = std::move(action)});
     return id;
 }
@@ -76,8 +77,10 @@ void BattleLogic::OnClock(Timer&) {
         if (found == delays_.end())
             continue;
         std::function<void()> action = std::move(found->action);
+        const bool thisRun = found->runId == runId_;
         delays_.erase(found);
-        action();
+        if (thisRun)
+            action();
     }
     if (delays_.empty())
         TimerManager::Instance().Dispose(TimerTickCallback(this, &BattleLogic::OnClock));

@@ -14,6 +14,7 @@
 #include "game/battle/BattlePresenter.h"
 #include "game/battle/BattleSkill.h"
 #include "game/battle/CardBase.h"
+#include "game/battle/DealRhythm.h"
 #include "game/battle/Weapon.h"
 #include "game/core/EventBase.h"
 #include "game/core/Timer.h"
@@ -135,8 +136,6 @@ class BattleLogic : public Singleton<BattleLogic> {
     // result cancels it earlier.
     std::uint64_t After(float seconds, std::function<void()> action);
     void CancelDelay(std::uint64_t delay);
-    // Delays still to fire.
-    std::size_t PendingDelays() const { return delays_.size(); }
 
     eng::NodeRef transform;
     // The run's hero; its record is looked up by id when booked (the hero list may grow).
@@ -148,6 +147,8 @@ class BattleLogic : public Singleton<BattleLogic> {
     bool bMovieRevive = false;
     int CardSkillIndex = 0;
     int CreateCardNum = 0;
+    // The stage's dealing rhythm, from its row.
+    DealRhythm dealRhythm;
     std::vector<const HeroConfig*> UnLockList;
     std::vector<WeaponItem> weaponitemList;
     int CurrentStage = 1;
@@ -206,6 +207,8 @@ class BattleLogic : public Singleton<BattleLogic> {
         float elapsed = 0;
         // The timer pass running when it was made, which it misses; 0 when none was.
         std::uint64_t madeInPass = 0;
+        // A delay made after its run ended (by a step of that run) never acts on the next one.
+        int runId = 0;
         std::function<void()> action;
     };
     void OnClock(Timer& t);

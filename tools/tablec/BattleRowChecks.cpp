@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/battle/BattleEnums.h"
+#include "game/battle/DealRhythm.h"
 #include "tools/tablec/RecordFields.h"
 
 namespace tablec {
@@ -81,6 +82,31 @@ void CheckCardKindTuning(const EntityTable& entities, Diagnostics& diagnostics) 
         }
         if (kind.id == 512)
             range(3, "payout");
+    }
+}
+
+void CheckStageRhythm(const EntityTable& entities, Diagnostics& diagnostics) {
+    constexpr std::size_t kEntries = game::DealRhythm::kFields;
+    for (std::int32_t id = 300; id <= 399; ++id) {
+        const EntityRow* row = entities.Find(id);
+        if (row == nullptr || row->file == nullptr || !entities.Has(id, RowKind::Stage))
+            continue;
+        const std::vector<std::int32_t>& values = row->record.att_value;
+        const Place place{row->file->path, row->source.LineOf("att_value"), RowSubject(id),
+                          "att_value"};
+        if (values.size() != kEntries) {
+            diagnostics.Error(place, "needs the 8 numbers of the dealing rhythm, not " +
+                                         std::to_string(values.size()));
+            continue;
+        }
+        if (values[4] < 0 || values[4] > 100)
+            diagnostics.Error(place, Entry(4) + ": the balancing chance must be 0 to 100, not " +
+                                         std::to_string(values[4]));
+        for (std::size_t every : {std::size_t{0}, std::size_t{6}}) {
+            if (values[every] < 1)
+                diagnostics.Error(place, Entry(every) + ": a card count must be 1 or more, not " +
+                                             std::to_string(values[every]));
+        }
     }
 }
 

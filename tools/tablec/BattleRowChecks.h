@@ -16,4 +16,8 @@ void CheckRowsMadeOnDeath(const EntityTable& entities, Diagnostics& diagnostics)
 // fuse turns, for the gold mine the number of payouts and the lowest and highest payout.
 void CheckCardKindTuning(const EntityTable& entities, Diagnostics& diagnostics);
 
+// Each stage row carries its dealing rhythm in att_value (game/battle/DealRhythm.h): eight
+// whole numbers, the chance 0 to 100 and the card counts 1 or more.
+void CheckStageRhythm(const EntityTable& entities, Diagnostics& diagnostics);
+
 }  // namespace tablec

@@ -80,6 +80,7 @@ CompileResult Compile(const Sources& sources) {
     CheckRowsUsedByNumber(entities, sources.tablesDir, diagnostics);
     CheckRowsMadeOnDeath(entities, diagnostics);
     CheckCardKindTuning(entities, diagnostics);
+    CheckStageRhythm(entities, diagnostics);
 
     SceneTable scenes;
     if (sceneFile == nullptr) {

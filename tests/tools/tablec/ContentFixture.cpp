@@ -21,7 +21,7 @@ std::string Rows(std::initializer_list<int> ids, const std::string& fields = "")
 ContentFixture::ContentFixture() {
     tables["heroes.txt"] = "[1]\natt_value = 10\nlevel_att = 2\nstart_weapon = 400\n";
     tables["skills.txt"] = "[100]\nskill_type = 1\natt_value = 3, 6\nmax_level = 10\n";
-    tables["stages.txt"] = "[301]\n";
+    tables["stages.txt"] = "[301]\natt_value = 41, 3, 6, 5, 59, 10, 60, 15\n";
     tables["weapons.txt"] = Rows({400, 401, 402, 403, 405, 406, 407, 408, 409, 410});
     tables["cards.txt"] =
         Rows({500, 501}, "att_value = 5, 10, 80\n") +

@@ -108,6 +108,9 @@ const std::string kMonsterLists =
     "monster_ids = 600\nmonster_pct = 1\nmonsteratt_min = 2\nmonsteratt_max = 5\n"
     "monster_num_max = 0\n";
 
+// The dealing rhythm every stage row carries.
+const std::string kRhythm = "att_value = 41, 3, 6, 5, 59, 10, 60, 15\n";
+
 std::vector<BrokenCase> BrokenCases() {
     auto prepend = [](const std::string& file, const std::string& text) {
         return [file, text](ContentFixture& f) { f.tables[file].insert(0, text); };
@@ -180,7 +183,8 @@ std::vector<BrokenCase> BrokenCases() {
          prepend("heroes.txt", "[2]\n" + hero + "start_weapon = 500\n"),
          kTables + "heroes.txt:4: row 2: start_weapon: 500 is no weapon row"},
         {"unlock rule naming a missing stage",
-         prepend("stages.txt", "[302]\nlocktype = 1\nlockvalue = 309\nlockvalue1 = 100\n"),
+         prepend("stages.txt",
+                 std::string("[302]\nlocktype = 1\nlockvalue = 309\nlockvalue1 = 100\n") + kRhythm),
          kTables + "stages.txt:3: row 302: lockvalue: unlock rule 1 needs a stage, but 309 is no "
                    "stage row"},
         {"unlock rule naming a hero",
@@ -190,7 +194,7 @@ std::vector<BrokenCase> BrokenCases() {
          kTables + "skills.txt:6: row 150: lockvalue: unlock rule 1 needs a stage, but 1 is no "
                    "stage row"},
         {"unlock rule past the achievements",
-         prepend("stages.txt", "[302]\nlocktype = 2\nlockvalue = 10\n"),
+         prepend("stages.txt", std::string("[302]\nlocktype = 2\nlockvalue = 10\n") + kRhythm),
          kTables +
              "stages.txt:3: row 302: lockvalue: unlock rule 2 counts achievements, 0 to 9, not 10"},
         {"text id that does not exist", prepend("monsters.txt", "[650]\nname_lan_id = 3650\n"),
@@ -302,6 +306,17 @@ std::vector<BrokenCase> BrokenCases() {
              cards.replace(cards.find("5, 10, 3, 5, 10"), 15, "5, 10, 0, 5, 10");
          },
          kTables + "cards.txt:28: row 512: att_value: entry 3: 0 turns; a card needs at least 1"},
+
+        {"stage without its dealing rhythm",
+         [](ContentFixture& f) { f.tables["stages.txt"] = "[301]\n"; },
+         kTables + "stages.txt:1: row 301: att_value: needs the 8 numbers of the dealing rhythm, "
+                   "not 0"},
+        {"dealing rhythm that never deals a card skill",
+         [](ContentFixture& f) {
+             f.tables["stages.txt"] = "[301]\natt_value = 0, 3, 6, 5, 59, 10, 60, 15\n";
+         },
+         kTables + "stages.txt:2: row 301: att_value: entry 1: a card count must be 1 or more, "
+                   "not 0"},
 
         // Texts.
         {"text missing in one language",
