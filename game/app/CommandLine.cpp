@@ -113,7 +113,6 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--runs", o.runs.has_value()},
         {"--stage", o.stage.has_value()},
         {"--hero", o.hero.has_value()},
-        {"--seed", o.seed.has_value()},
         {"--turn-cap", o.turnCap.has_value()},
         {"--report", o.reportFile.has_value()},
         {"--revive", o.takeRevive},
@@ -161,7 +160,9 @@ std::string UsageText() {
            "  --runs N            runs to play (default 1)\n"
            "  --stage ID          play only this stage (default: cycle over every stage)\n"
            "  --hero ID           play only this hero (default: cycle over every hero)\n"
-           "  --seed N            run i seeds the battle with N + i\n"
+           "  --seed N            run i seeds the battle with N + i (without --autoplay: the\n"
+           "                      seed of everything the session draws, so it can be played\n"
+           "                      again)\n"
            "  --turn-cap N        end a run after N turns as \"turn cap\" (default 2000)\n"
            "  --revive            take the revive a run offers (default: decline it)\n"
            "  --report FILE       write every run and the totals as JSON to FILE\n"

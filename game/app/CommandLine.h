@@ -31,7 +31,7 @@ struct LaunchOptions {
     std::optional<long> runs;
     std::optional<long> stage;
     std::optional<long> hero;
-    // Run i seeds the battle with seed + i.
+    // Run i seeds the battle with seed + i; without the bot, the seed of the session.
     std::optional<long> seed;
     std::optional<long> turnCap;
     std::optional<std::string> reportFile;

@@ -9,6 +9,7 @@
 #include "engine/backends/sdl/SdlApp.h"
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/media/Renderer.h"
 #include "engine/resources/ResourceStore.h"
@@ -208,6 +209,9 @@ int RunGame(const LaunchOptions& given, const std::filesystem::path& executableP
         throwaway.emplace();
         options.dataDir = throwaway->Path().string();
     }
+    // A played session draws every seed from the engine's source, the battle's included.
+    if (options.seed && !options.autoplay)
+        eng::Random::InitState(static_cast<std::uint32_t>(*options.seed));
     const auto assets = PrepareRun(options, executablePath);
     if (!assets)
         return 1;
