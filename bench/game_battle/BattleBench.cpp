@@ -53,7 +53,8 @@ struct Run {
     std::unique_ptr<eng::Node> root = std::make_unique<eng::Node>("BattleUI");
 };
 
-// One whole turn: a tap on a reachable card, then frames of 0.05 s until the next choice.
+// One whole turn: a tap on a card the hero can walk to, then frames of 0.05 s until the next
+// choice. Starting a new run after a death is not timed, nor is a tap the battle refuses.
 void BM_OneTurn(benchmark::State& state) {
     eng::LogCapture quiet;
     if (!LoadShippedTables()) {
@@ -63,12 +64,26 @@ void BM_OneTurn(benchmark::State& state) {
     Run run;
     auto& logic = game::BattleLogic::Instance();
     int tap = 0;
+    long refused = 0;
     for (auto _ : state) {
-        if (logic.battleState == game::EBattle_end)
-            run.Start();
-        logic.CardClickAt(logic.heroPos - 1 + (tap++ % 3));
+        int pos = 0;
+        for (int tries = 0; tries < 3 && !pos; ++tries, ++tap) {
+            const int candidate = logic.heroPos - 1 + (tap % 3);
+            if (logic.CanWalkTo(candidate) && logic.GetCardBase(candidate))
+                pos = candidate;
+        }
+        logic.CardClickAt(pos);
+        if (logic.battleState == game::EBattle_choice)
+            ++refused;
         run.Settle();
+        if (logic.battleState == game::EBattle_end) {
+            state.PauseTiming();
+            run.Start();
+            state.ResumeTiming();
+        }
     }
+    if (refused > 0)
+        state.SkipWithError("a tap was refused: the figure would not be whole turns");
 }
 BENCHMARK(BM_OneTurn)->Unit(benchmark::kMicrosecond);
 

@@ -15,9 +15,16 @@ namespace {
 
 // The whole game booted once for every benchmark here; the bot plays on without end, cycling
 // over the stages and heroes of the shipped tables.
+void SetUpOnce() {
+    [[maybe_unused]] static const bool done = [] {
+        game::SetUpGame();
+        return true;
+    }();
+}
+
 struct Game {
     Game() {
-        game::SetUpGame();
+        SetUpOnce();
         game::BotPlan plan;
         plan.runs = 0;
         plan.seed = 99;
@@ -36,6 +43,35 @@ Game& TheGame() {
 bool BattleUp() {
     return game::PanelManager::Instance().FindPanel("BattleUI") != nullptr;
 }
+
+// Whole runs with --fast: the same policy on the battle rules alone, no menus or screens, after
+// the game has booted (booting is not counted). Registered first, so it runs before the game
+// the other benchmarks share is booted.
+void BM_FastBotWholeRuns(benchmark::State& state) {
+    // Runs before the shared game boots: one game at a time.
+    SetUpOnce();
+    eng::LogCapture quiet;
+    constexpr int kRuns = 2000;
+    double seconds = 0;
+    long runs = 0;
+    for (auto _ : state) {
+        game::ThrowawayFolder data;
+        game::BotPlan plan;
+        plan.runs = kRuns;
+        plan.seed = 7;
+        plan.fast = true;
+        game::BotSession fast(TC_BENCH_ASSET_DIR, data.Path(), plan);
+        if (!fast.RunToEnd(100000) || fast.Bot().ExitCode() != 0) {
+            state.SkipWithError("the fast bot stopped on a fault");
+            return;
+        }
+        seconds += fast.Bot().FastSeconds();
+        runs += static_cast<long>(fast.Bot().Runs().size());
+        state.SetIterationTime(fast.Bot().FastSeconds());
+    }
+    state.counters["runs_per_s"] = static_cast<double>(runs) / seconds;
+}
+BENCHMARK(BM_FastBotWholeRuns)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // Whole runs headless, without drawing, at 1/30 s of game time a frame: from the start menu
 // through the stage select, the battle and the end-of-run screen back to the menu.

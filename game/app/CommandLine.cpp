@@ -42,6 +42,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--revive", &o.takeRevive},
         {"--check-layout", &o.checkLayout},
         {"--update-golden", &o.updateGolden},
+        {"--fast", &o.fast},
     };
     const std::map<std::string, std::optional<std::string>*> paths = {
         {"--data-dir", &o.dataDir},
@@ -142,14 +143,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         return result;
     }
     const std::vector<std::pair<const char*, bool>> botOnly = {
-        {"--runs", o.runs.has_value()},
-        {"--stage", o.stage.has_value()},
-        {"--hero", o.hero.has_value()},
-        {"--seed", o.seed.has_value()},
-        {"--turn-cap", o.turnCap.has_value()},
-        {"--report", o.reportFile.has_value()},
-        {"--revive", o.takeRevive},
-        {"--policy", o.policy.has_value()},
+        {"--runs", o.runs.has_value()},         {"--stage", o.stage.has_value()},
+        {"--hero", o.hero.has_value()},         {"--turn-cap", o.turnCap.has_value()},
+        {"--report", o.reportFile.has_value()}, {"--revive", o.takeRevive},
+        {"--policy", o.policy.has_value()},     {"--fast", o.fast},
     };
     for (const auto& [name, given] : botOnly) {
         if (given && !o.autoplay) {
@@ -202,12 +199,16 @@ std::string UsageText() {
            "  --runs N            runs to play (default 1)\n"
            "  --stage ID          play only this stage (default: cycle over every stage)\n"
            "  --hero ID           play only this hero (default: cycle over every hero)\n"
-           "  --seed N            run i seeds the battle with N + i\n"
+           "  --seed N            run i seeds the battle with N + i (without --autoplay: the\n"
+           "                      seed of everything the session draws, so it can be played\n"
+           "                      again)\n"
            "  --turn-cap N        end a run after N turns as \"turn cap\" (default 2000)\n"
            "  --revive            take the revive a run offers (default: decline it)\n"
            "  --report FILE       write every run and the totals as JSON to FILE\n"
            "  --policy NAME       how the bot plays: standard (default) or novice (a careful\n"
-           "                      first-time player: the safest card in reach, no planning)\n";
+           "                      first-time player: the safest card in reach, no planning)\n"
+           "  --fast              play on the battle rules alone, without the menus and\n"
+           "                      screens (the same runs give the same report)\n";
 }
 
 std::string VersionText() {

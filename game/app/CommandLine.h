@@ -41,7 +41,7 @@ struct LaunchOptions {
     std::optional<long> runs;
     std::optional<long> stage;
     std::optional<long> hero;
-    // Run i seeds the battle with seed + i.
+    // Run i seeds the battle with seed + i; without the bot, the seed of the session.
     std::optional<long> seed;
     std::optional<long> turnCap;
     std::optional<std::string> reportFile;
@@ -49,6 +49,8 @@ struct LaunchOptions {
     bool takeRevive = false;
     // How the bot chooses its moves: "standard" or "novice".
     std::optional<std::string> policy;
+    // The bot plays on the battle rules alone, without the menus and screens.
+    bool fast = false;
 };
 
 struct CommandLineResult {

@@ -25,16 +25,15 @@ BattleLogic& Logic() {
 BHero::BHero(eng::Node* obj) : heroobj(obj) {
     GameData& player = GameData::Instance();
     hconfig = DataManager::Instance().GetHeroConfig(player.BattleHeroID);
-    hdata = player.GetHeroData(player.BattleHeroID);
-    if (!hdata) {
-        eng::Log::Warning("BHero: the player does not own hero " +
-                          std::to_string(player.BattleHeroID));
-        unowned_ = std::make_unique<HeroData>(HeroData::Make(player.BattleHeroID, 1, 0));
-        hdata = unowned_.get();
-    }
+    heroID = player.BattleHeroID;
+    const HeroData* owned = player.GetHeroData(heroID);
+    if (!owned)
+        eng::Log::Warning("BHero: the player does not own hero " + std::to_string(heroID));
+    const HeroData record = owned ? *owned : HeroData::Make(heroID, 1, 0);
+    SkillType = record.SkillType;
     if (hconfig)
         card_node::SetLabel(obj, "info/name", hconfig->name);
-    MaxHp = hdata->GetMaxHp() + (Logic().CurrentStage == 307 ? 5 : 0);
+    MaxHp = record.GetMaxHp() + (Logic().CurrentStage == 307 ? 5 : 0);
     HP = MaxHp;
     if (hconfig && hconfig->start_weapon > 0) {
         auto start = std::make_shared<Weapon>(hconfig->start_weapon);
@@ -81,8 +80,8 @@ void BHero::ShowWeapon(std::shared_ptr<Weapon> w) {
     weapon = std::move(w);
     if (weapon) {
         weaponmodel = weapon->modelTexture;
-        const bool doubled = hdata && hdata->SkillType == EHSkill_lieren &&
-                             weapon->WeaponType == EWeaponType_gongjian;
+        const bool doubled =
+            SkillType == EHSkill_lieren && weapon->WeaponType == EWeaponType_gongjian;
         Att = doubled ? 2 * weapon->Att : weapon->Att;
         card_node::SetShown(Node(), "info/weapon", true);
         Logic().Presenter().SetPicture(card_node::Find(Node(), "info/weapon"), weaponmodel);
@@ -156,7 +155,7 @@ bool BHero::RoundEffect() {
             result = true;
         }
     }
-    if (!hdata || hdata->SkillType != EHSkill_jianci)
+    if (SkillType != EHSkill_jianci)
         return result;
     const std::string icon = hconfig ? hconfig->icon : std::string();
     if (HP <= (MaxHp + 1) / 2) {

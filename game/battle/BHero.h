@@ -14,7 +14,6 @@ class Node;
 namespace game {
 
 class HeroConfig;
-struct HeroData;
 class Weapon;
 
 // The hero in battle; one per run.
@@ -36,7 +35,9 @@ class BHero {
     void LangPress(eng::Node* go);
     eng::Node* Node() const { return heroobj.Get(); }
 
-    HeroData* hdata = nullptr;
+    // The hero's id and ability, copied: the player's hero list may grow during a run.
+    int heroID = 0;
+    int SkillType = 0;
     const HeroConfig* hconfig = nullptr;
     bool BBianshen = false;
     EAiState AiState = AState_noraml;
@@ -52,10 +53,6 @@ class BHero {
     std::shared_ptr<Weapon> weapon;
     std::string weaponmodel;
     bool bfirstPoison = false;
-
-  private:
-    // The record used when the player does not own the battle hero.
-    std::unique_ptr<HeroData> unowned_;
 };
 
 }  // namespace game

@@ -35,7 +35,7 @@ void BattleLogic::FightMonster(Monster& m) {
             hero->ChangeZhongdu();
         GameData::Instance().AddKillMonster();
         std::string sound = "h";
-        sound += std::to_string(heroData ? heroData->ID : 0);
+        sound += std::to_string(heroID);
         sound += "_soundpkg";
         presenter_->PlaySound(sound);
     }
@@ -163,16 +163,12 @@ bool BattleLogic::DecHeroHp(int num, bool bpoison) {
     if (hero->HP > 0)
         return false;
     ChangeState(EBattle_end);
-    TimerManager::Instance().Init();
-    TimerManager::Instance().Schedule(1.8f, TimerTickCallback(this, &BattleLogic::OnEndTimer),
-                                      true);
+    CancelDelay(endDelay_);
+    endDelay_ = After(1.8f, [this] {
+        presenter_->RunLost(gold);
+        After(0.3f, [this] { BattleEnd(); });
+    });
     return true;
-}
-
-void BattleLogic::OnEndTimer(Timer& t) {
-    TimerManager::Instance().Dispose(&t);
-    presenter_->RunLost(gold);
-    After(0.3f, [this] { BattleEnd(); });
 }
 
 void BattleLogic::AddHeroHp(int num) {
@@ -238,6 +234,7 @@ void BattleLogic::ResetWeaponList() {
 }
 
 void BattleLogic::ChangeWeapon(std::size_t index) {
+    ++changes_;
     if (index >= weaponitemList.size())
         return;
     WeaponItem item = weaponitemList[index];
@@ -270,6 +267,7 @@ void BattleLogic::CheckSellWeapon() {
 }
 
 void BattleLogic::SellWeaponClick() {
+    ++changes_;
     if (battleState != EBattle_choice || !hero)
         return;
     const int value = hero->Att;

@@ -37,12 +37,13 @@ struct DepthGuard {
 }  // namespace
 
 void BattleLogic::InitNewBattle(eng::Node& root) {
+    ++changes_;
     ++runId_;
+    DisposeRunTimers();
     transform = eng::NodeRef(&root);
     card_node::SetShown(&root, "item", false);
-    cardParent_ = card_node::Find(&root, "cards");
-    if (!cardParent_)
-        cardParent_ = root.CreateChild("cards");
+    eng::Node* cardParent = card_node::Find(&root, "cards");
+    cardParent_ = eng::NodeRef(cardParent ? cardParent : root.CreateChild("cards"));
     // Nodes of an earlier run on this root go; pending delays of that run hold only handles.
     for (const auto& ref : cardObjList)
         if (eng::Node* node = ref.Get())
@@ -54,7 +55,7 @@ void BattleLogic::InitNewBattle(eng::Node& root) {
 
     InitSceneData();
     GameData& player = GameData::Instance();
-    heroData = player.GetHeroData(player.BattleHeroID);
+    heroID = player.BattleHeroID;
 
     for (int pos = 1; pos <= 10; ++pos) {
         CardPtr card = CreateRandomCard(pos);
@@ -69,7 +70,6 @@ void BattleLogic::InitNewBattle(eng::Node& root) {
     if (!heroNode)
         heroNode = root.AddChild(BuildCardNode("hero"));
     hero = std::make_unique<BHero>(heroNode);
-    heroData = hero->hdata;
 
     battleState = EBattle_null;
     if (player.TeachID != 0) {
@@ -139,6 +139,8 @@ void BattleLogic::InitNewBattle(eng::Node& root) {
 
 void BattleLogic::InitSceneData() {
     DataManager& data = DataManager::Instance();
+    const HeroConfig* stage = data.GetHeroConfig(CurrentStage);
+    dealRhythm = DealRhythm::FromRow(stage ? stage->att_value : std::vector<std::int32_t>{});
     sceneConfig = data.GetSceneConfig(CurrentStage);
     if (!sceneConfig)
         sceneConfig = data.GetSceneConfig(1);
@@ -179,15 +181,15 @@ BattleLogic::CardPtr BattleLogic::CreateRandomCard(int pos) {
     ++CreateCardNum;
     if (dealDepth_ > kMaxDealDepth)
         return std::make_shared<Gold>(pos);
-    if (CardSkillIndex >= 41) {
+    if (CardSkillIndex >= dealRhythm.cardSkillEvery) {
         CardSkillIndex = 0;
         return std::make_shared<CardSkill>(Draw(516, 520), pos);
     }
     if (cardList.size() >= 7) {
         const int strong = StrongMonsterNum();
-        if (strong <= 3 && Draw(0, 100) <= 59)
+        if (strong <= dealRhythm.fewStrong && Draw(0, 100) <= dealRhythm.balanceChance)
             return CreateMonster(pos);
-        if (strong >= 6 && Draw(0, 100) <= 59)
+        if (strong >= dealRhythm.manyStrong && Draw(0, 100) <= dealRhythm.balanceChance)
             return CreateOtherCard(pos);
     }
     const int r = Draw(0, 100);
@@ -202,7 +204,7 @@ BattleLogic::CardPtr BattleLogic::CreateMonster(int pos) {
     const auto& ids = sceneConfig->monster_ids;
     const auto& pct = sceneConfig->monster_pct;
     for (int tries = 0; tries < kMaxMonsterTries; ++tries) {
-        if (StrongMonsterNum() >= 5 && Draw(0, 100) <= 59)
+        if (StrongMonsterNum() >= dealRhythm.strongCap && Draw(0, 100) <= dealRhythm.balanceChance)
             return CreateOtherCard(pos);
         int a = Draw(0, MonsterTotleWight);
         std::size_t chosen = 0;
@@ -220,8 +222,8 @@ BattleLogic::CardPtr BattleLogic::CreateMonster(int pos) {
         if (cap >= 1 && GetMonsterNum(id) >= cap)
             continue;
         int hi = At(sceneConfig->monsteratt_max, chosen);
-        if (hi >= 10)
-            hi += CreateCardNum < 960 ? CreateCardNum / 60 : 15;
+        if (hi >= dealRhythm.growFrom)
+            hi += dealRhythm.Growth(CreateCardNum);
         std::shared_ptr<Monster> monster;
         try {
             monster = std::make_shared<Monster>(id, pos);

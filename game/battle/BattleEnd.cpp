@@ -25,8 +25,8 @@ void BattleLogic::BattleEnd() {
     GameData& player = GameData::Instance();
     player.ChengjiuHongbaoshiNum(hongbaoshiNum);
     player.SetStageStore(CurrentStage, score);
-    if (heroData)
-        heroData->SetScore(score);
+    if (HeroData* record = HeroRecord())
+        record->SetScore(score);
     End();
     presenter_->LeaveBattle();
 }
@@ -34,6 +34,7 @@ void BattleLogic::BattleEnd() {
 void BattleLogic::End() {
     // Delays still pending belong to a finished run.
     ++runId_;
+    DisposeRunTimers();
     if (GameEventMgr::HasInstance())
         GameEventMgr::Instance().UnRegisterEvent(BattleConfig::GoldChange_event,
                                                  HandlerEvent(this, &BattleLogic::ChangeGold));
@@ -49,8 +50,8 @@ void BattleLogic::CheckSave() {
         return;
     GameData& player = GameData::Instance();
     player.SetStageStore(CurrentStage, gold);
-    if (heroData)
-        heroData->SetScore(gold);
+    if (HeroData* record = HeroRecord())
+        record->SetScore(gold);
     player.Save();
 }
 

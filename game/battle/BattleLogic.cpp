@@ -29,33 +29,80 @@ BattleLogic::~BattleLogic() {
     if (GameEventMgr::HasInstance())
         GameEventMgr::Instance().UnRegisterEvent(BattleConfig::GoldChange_event,
                                                  HandlerEvent(this, &BattleLogic::ChangeGold));
-    if (TimerManager::HasInstance()) {
-        TimerManager::Instance().Dispose(TimerTickCallback(this, &BattleLogic::OnTipTimer));
-        TimerManager::Instance().Dispose(TimerTickCallback(this, &BattleLogic::OnEndTimer));
-        TimerManager::Instance().Dispose(TimerTickCallback(this, &BattleLogic::OnGoldLabelTimer));
-    }
+    DisposeRunTimers();
 }
 
 void BattleLogic::SetPresenter(BattlePresenter* presenter) {
     presenter_ = presenter ? presenter : &silent_;
 }
 
-void BattleLogic::After(float seconds, std::function<void()> action) {
+std::uint64_t BattleLogic::After(float seconds, std::function<void()> action) {
     TimerManager& timers = TimerManager::Instance();
     timers.Init();
-    timers.Schedule(
-        seconds,
-        TimerTickCallback::Closure([this, run = std::move(action), runId = runId_](Timer& timer) {
-            TimerManager::Instance().Dispose(&timer);
-            // Delays of an earlier run never touch the new board.
-            if (runId == runId_)
-                run();
-        }),
-        true);
+    const TimerTickCallback clock(this, &BattleLogic::OnClock);
+    // One timer of period 0 fires on every frame with time in it and advances the delays.
+    if (!timers.Contains(clock))
+        timers.Schedule(0.0f, clock, true);
+    const std::uint64_t id = nextDelay_++;
+    delays_.push_back(Delay{.id = id,
+                            .seconds = seconds,
+                            .elapsed = 0,
+                            .madeInPass = timers.InPass() ? timers.PassesBegun() : 0,
+                            .runId = runId_,
+                            .action = std::move(action)});
+    return id;
+}
+
+void BattleLogic::CancelDelay(std::uint64_t delay) {
+    std::erase_if(delays_, [delay](const Delay& d) { return d.id == delay; });
+}
+
+void BattleLogic::OnClock(Timer&) {
+    const std::uint64_t pass = TimerManager::Instance().PassesBegun();
+    const float dt = eng::Time::DeltaTime();
+    // Walked by id: a firing delay may cancel others, make new ones or end the run.
+    std::vector<std::uint64_t> due;
+    for (Delay& delay : delays_) {
+        if (delay.madeInPass == pass)
+            continue;
+        delay.elapsed += dt;
+        if (delay.elapsed > delay.seconds)
+            due.push_back(delay.id);
+    }
+    if (!due.empty())
+        ++changes_;
+    for (std::uint64_t id : due) {
+        const auto found = std::find_if(delays_.begin(), delays_.end(),
+                                        [id](const Delay& d) { return d.id == id; });
+        if (found == delays_.end())
+            continue;
+        std::function<void()> action = std::move(found->action);
+        const bool thisRun = found->runId == runId_;
+        delays_.erase(found);
+        if (thisRun)
+            action();
+    }
+    if (delays_.empty())
+        TimerManager::Instance().Dispose(TimerTickCallback(this, &BattleLogic::OnClock));
+}
+
+void BattleLogic::DisposeRunTimers() {
+    delays_.clear();
+    endDelay_ = 0;
+    if (TimerManager::HasInstance()) {
+        TimerManager& timers = TimerManager::Instance();
+        timers.Dispose(TimerTickCallback(this, &BattleLogic::OnClock));
+        timers.Dispose(TimerTickCallback(this, &BattleLogic::OnTipTimer));
+        timers.Dispose(TimerTickCallback(this, &BattleLogic::OnGoldLabelTimer));
+    }
 }
 
 int BattleLogic::HeroSkillType() const {
-    return heroData ? heroData->SkillType : 0;
+    return hero ? hero->SkillType : 0;
+}
+
+HeroData* BattleLogic::HeroRecord() const {
+    return GameData::HasInstance() ? GameData::Instance().GetHeroData(heroID) : nullptr;
 }
 
 CardBase* BattleLogic::GetCardBase(int pos) const {
@@ -73,12 +120,13 @@ eng::Node* BattleLogic::GetCardItem() {
     for (const auto& ref : cardObjList)
         if (eng::Node* node = ref.Get(); node && !node->ActiveSelf())
             return node;
-    if (!cardParent_)
+    eng::Node* cardParent = cardParent_.Get();
+    if (!cardParent)
         return nullptr;
     // The screen's card template gives the look; without one the node is built bare.
     eng::Node* root = transform.Get();
     const eng::Node* look = card_node::Find(root, "item");
-    eng::Node* node = cardParent_->AddChild(look ? look->Clone() : BuildCardNode("item"));
+    eng::Node* node = cardParent->AddChild(look ? look->Clone() : BuildCardNode("item"));
     node->SetActive(true);
     node->SetLocalScale({1, 1, 1});
     cardObjList.emplace_back(node);
@@ -95,6 +143,7 @@ void BattleLogic::RedrawLowHealth() {
 }
 
 void BattleLogic::ChangeState(EBattleState state) {
+    ++changes_;
     if (battleState == EBattle_end)
         return;
     RedrawLowHealth();
@@ -184,6 +233,7 @@ void BattleLogic::CardClick(eng::Node& node) {
 }
 
 void BattleLogic::CardClickAt(int pos) {
+    ++changes_;
     choiceIndex = pos;
     if (lastClickCard) {
         lastClickCard->HideSelect();
@@ -498,6 +548,7 @@ void BattleLogic::ADDGold(int num, bool bgold, CardBase* parent) {
 }
 
 void BattleLogic::ChangeGold(const EventParam& b) {
+    ++changes_;
     const auto* added = std::any_cast<std::int32_t>(&b);
     if (!added)
         return;

@@ -14,6 +14,7 @@
 #include "game/battle/BattlePresenter.h"
 #include "game/battle/BattleSkill.h"
 #include "game/battle/CardBase.h"
+#include "game/battle/DealRhythm.h"
 #include "game/battle/Weapon.h"
 #include "game/core/EventBase.h"
 #include "game/core/Timer.h"
@@ -114,6 +115,11 @@ class BattleLogic : public Singleton<BattleLogic> {
     void BackClick();
     void BattleEnd();
     void End();
+    // Counts the rules acting (a phase change, a delay firing, a tap): a reader of the board
+    // need not read it again while this stays the same.
+    std::uint64_t Changes() const { return changes_; }
+    // The run's score has been booked: the run is over.
+    bool RunBooked() const { return runBooked_; }
     // Books the run's gold so far and saves, for an app losing focus mid-run.
     void CheckSave();
 
@@ -124,16 +130,25 @@ class BattleLogic : public Singleton<BattleLogic> {
     // Nodes the rules make that the screen wires up for taps and presses.
     enum class EMadeNode { Card, HeroSkill, CardSkill, SpareWeapon };
     std::function<void(eng::Node&, EMadeNode)> nodeMade;
-    // Runs `action` once after `seconds` of game time; the timer is disposed before it runs.
-    void After(float seconds, std::function<void()> action);
+    // Runs `action` once after `seconds` of game time, with a timer's timing: on the first pass
+    // of the timer service in which the frames since exceed `seconds`. The run's delays fire in
+    // the order they were made whatever else the service runs, and die with the run. The
+    // result cancels it earlier.
+    std::uint64_t After(float seconds, std::function<void()> action);
+    void CancelDelay(std::uint64_t delay);
 
     eng::NodeRef transform;
-    HeroData* heroData = nullptr;
+    // The run's hero; its record is looked up by id when booked (the hero list may grow).
+    int heroID = 0;
+    // The player's record of the run's hero, or null.
+    HeroData* HeroRecord() const;
     int hongbaoshiNum = 0;
     int heroSkillCDDecNum = 0;
     bool bMovieRevive = false;
     int CardSkillIndex = 0;
     int CreateCardNum = 0;
+    // The stage's dealing rhythm, from its row.
+    DealRhythm dealRhythm;
     std::vector<const HeroConfig*> UnLockList;
     std::vector<WeaponItem> weaponitemList;
     int CurrentStage = 1;
@@ -172,18 +187,36 @@ class BattleLogic : public Singleton<BattleLogic> {
     void BreakShield();
     bool ShieldInHand() const;
     void OnTipTimer(Timer& t);
-    void OnEndTimer(Timer& t);
     void OnGoldLabelTimer(Timer& t);
     void RedrawLowHealth();
     void ResetSkillNodes();
     void PotionBlast(CardBase& potion, BattleSkill& skill);
     void PlayCardSkillEffect(int id);
     void SetEffectPhase(float seconds);
+    // Every delay of the run; disposed when the run ends or a new one starts.
+    void DisposeRunTimers();
     void ReplaceBySkill(const CardPtr& card, const char* effect, ECardType into);
 
     BattlePresenter* presenter_;
     NullBattlePresenter silent_;
-    eng::Node* cardParent_ = nullptr;
+    // A handle: the screen may destroy the node between runs.
+    eng::NodeRef cardParent_;
+    struct Delay {
+        std::uint64_t id = 0;
+        float seconds = 0;
+        float elapsed = 0;
+        // The timer pass running when it was made, which it misses; 0 when none was.
+        std::uint64_t madeInPass = 0;
+        // A delay made after its run ended (by a step of that run) never acts on the next one.
+        int runId = 0;
+        std::function<void()> action;
+    };
+    void OnClock(Timer& t);
+    std::vector<Delay> delays_;
+    std::uint64_t nextDelay_ = 1;
+    std::uint64_t changes_ = 0;
+    // The death's end sequence; further damage starts it again.
+    std::uint64_t endDelay_ = 0;
     int runId_ = 0;
     // The run's score is booked once, whether it ends by death or by giving up.
     bool runBooked_ = false;

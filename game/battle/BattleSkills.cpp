@@ -128,6 +128,7 @@ BattleSkill* BattleLogic::SkillOfIcon(const eng::Node& node) const {
 }
 
 void BattleLogic::SkillClick(eng::Node& node) {
+    ++changes_;
     if (BattleSkill* skill = SkillOfIcon(node))
         skill->SKillCilck(&node);
 }
@@ -204,6 +205,7 @@ void BattleLogic::PotionBlast(CardBase& potion, BattleSkill& skill) {
 }
 
 void BattleLogic::LangPress(eng::Node& node) {
+    ++changes_;
     CardPtr card;
     for (const auto& c : cardList)
         if (c->Node() == &node)
@@ -237,6 +239,7 @@ void BattleLogic::AddCardSkill(int id, CardBase* skillcard) {
 }
 
 void BattleLogic::PlayCardSkill(eng::Node& node) {
+    ++changes_;
     if (battleState != EBattle_choice)
         return;
     int id = 0;

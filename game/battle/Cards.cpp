@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "game/battle/BattleFuncion.h"
 #include "game/battle/BattleLogic.h"
@@ -20,6 +21,27 @@ const HeroConfig* Row(int id) {
     return DataManager::Instance().GetHeroConfig(id);
 }
 
+// A card kind's row gives its tuning in att_value: the value range first, then per kind.
+constexpr std::size_t kValueLow = 0;
+constexpr std::size_t kValueHigh = 1;
+constexpr std::size_t kChestChance = 2;
+constexpr std::size_t kFuseTurns = 2;
+constexpr std::size_t kMinePayouts = 2;
+constexpr std::size_t kMinePayoutLow = 3;
+constexpr std::size_t kMinePayoutHigh = 4;
+
+int Tuned(const HeroConfig* row, std::size_t index) {
+    if (row && index < row->att_value.size())
+        return row->att_value[index];
+    eng::Log::Error("card row " + std::to_string(row ? row->id : 0) + ": att_value has no entry " +
+                    std::to_string(index + 1));
+    return 1;
+}
+
+int DrawValue(const HeroConfig* row) {
+    return Draw(Tuned(row, kValueLow), Tuned(row, kValueHigh));
+}
+
 BattleLogic& Logic() {
     return BattleLogic::Instance();
 }
@@ -31,7 +53,7 @@ std::string Dots(int count) {
 }  // namespace
 
 BoxGood::BoxGood(int pos) : CardBase(ECard_goodBox, pos) {
-    Att = Draw(5, 10);
+    Att = DrawValue(Row(500));
     ApplyRow(Row(500));
     ShowValueLabel(EValueLabel::None);
 }
@@ -41,13 +63,14 @@ void BoxGood::Open() {
     auto self = shared_from_this();
     Logic().After(0.29f, [self] {
         const int r = Draw(0, 100);
-        Logic().ChangeCard(self->Pos, r < 80 ? ECard_gold : ECard_cure_addHP, self.get(), 0);
+        const bool gold = r < Tuned(Row(500), kChestChance);
+        Logic().ChangeCard(self->Pos, gold ? ECard_gold : ECard_cure_addHP, self.get(), 0);
         self->FinishAfter(0.29f);
     });
 }
 
 BoxBad::BoxBad(int pos) : CardBase(ECard_badBox, pos) {
-    Att = Draw(5, 10);
+    Att = DrawValue(Row(501));
     ApplyRow(Row(501));
     ShowValueLabel(EValueLabel::None);
 }
@@ -57,7 +80,7 @@ void BoxBad::Open() {
     auto self = shared_from_this();
     Logic().After(0.29f, [self] {
         const int r = Draw(0, 100);
-        if (r < 80) {
+        if (r < Tuned(Row(501), kChestChance)) {
             static constexpr int kMonsters[] = {600, 601, 602, 603};
             const int id = kMonsters[Draw(0, 3)];
             Logic().ChangeCard(self->Pos, ECard_monster, self.get(), id);
@@ -69,21 +92,21 @@ void BoxBad::Open() {
 }
 
 Cure::Cure(int pos) : CardBase(ECard_cure_addHP, pos) {
-    ReSetAtt(Draw(5, 8));
+    ReSetAtt(DrawValue(Row(502)));
     ApplyRow(Row(502));
     ShowValueLabel(EValueLabel::Att);
     RefreshInfo();
 }
 
 poison::poison(int pos) : CardBase(ECard_poison_decHP, pos) {
-    ReSetAtt(Draw(3, 6));
+    ReSetAtt(DrawValue(Row(503)));
     ApplyRow(Row(503));
     ShowValueLabel(EValueLabel::Att);
     RefreshInfo();
 }
 
 Gold::Gold(int pos) : CardBase(ECard_gold, pos) {
-    Att = Draw(3, 7);
+    Att = DrawValue(Row(505));
     ApplyRow(Row(505));
     ShowValueLabel(EValueLabel::Att);
     RefreshInfo();
@@ -99,7 +122,7 @@ void Gold::ChangHongbaoshi() {
 }
 
 Hongbaoshi::Hongbaoshi(int pos) : CardBase(ECard_hongbaoshi, pos) {
-    Att = Draw(5, 10);
+    Att = DrawValue(Row(514));
     ApplyRow(Row(514));
     ShowValueLabel(EValueLabel::Att);
     RefreshInfo();
@@ -120,7 +143,7 @@ void TurningCard::TurnPicture() {
 }
 
 Jianci::Jianci(int pos) : TurningCard(ECard_jianci, pos) {
-    Att = Draw(5, 10);
+    Att = DrawValue(Row(506));
     outType = static_cast<EOutType>(Draw(1, 3));
     faceType = static_cast<EFaceType>(Draw(0, 3));
     ApplyRow(Row(506));
@@ -144,7 +167,7 @@ bool Jianci::PointsAtHero() const {
 }
 
 Penhuoqi::Penhuoqi(int pos) : TurningCard(ECard_penhuo, pos) {
-    Att = Draw(5, 10);
+    Att = DrawValue(Row(507));
     outType = EOut_2;
     faceType = static_cast<EFaceType>(Draw(0, 3));
     ApplyRow(Row(507));
@@ -156,7 +179,7 @@ Penhuoqi::Penhuoqi(int pos) : TurningCard(ECard_penhuo, pos) {
 }
 
 Xianjin::Xianjin(int pos) : CardBase(ECard_xianjing, pos) {
-    Att = Draw(5, 10);
+    Att = DrawValue(Row(508));
     ApplyRow(Row(508));
     ShowValueLabel(EValueLabel::Hp);
     RefreshInfo();
@@ -178,8 +201,8 @@ bool Xianjin::RoundEffect() {
 }
 
 FuseCard::FuseCard(ECardType type, int pos, int row) : CardBase(type, pos) {
-    Att = Draw(5, 10);
-    CD = 5;
+    Att = DrawValue(Row(row));
+    CD = Tuned(Row(row), kFuseTurns);
     ApplyRow(Row(row));
     ShowValueLabel(EValueLabel::Att);
     RefreshInfo();
@@ -219,13 +242,13 @@ void Zhayao::Explode() {
 }
 
 Xipai::Xipai(int pos) : CardBase(ECard_xipai, pos) {
-    Att = Draw(5, 10);
+    Att = DrawValue(Row(510));
     ApplyRow(Row(510));
     ShowValueLabel(EValueLabel::None);
 }
 
 ChuanSongMen::ChuanSongMen(int pos) : CardBase(ECard_chuansongmen, pos) {
-    Att = Draw(5, 10);
+    Att = DrawValue(Row(511));
     ApplyRow(Row(511));
     modelTexture = "chuansongmen_iconpkg";
     SetTexture();
@@ -236,8 +259,8 @@ ChuanSongMen::ChuanSongMen(int pos) : CardBase(ECard_chuansongmen, pos) {
 }
 
 JinKuang::JinKuang(int pos) : CardBase(ECard_Jinkuang, pos) {
-    Att = Draw(5, 10);
-    CD = 3;
+    Att = DrawValue(Row(512));
+    CD = Tuned(Row(512), kMinePayouts);
     ApplyRow(Row(512));
     ShowValueLabel(EValueLabel::None);
     setCDLabel();
@@ -250,7 +273,8 @@ void JinKuang::setCDLabel() {
 void JinKuang::Kaicai() {
     --CD;
     setCDLabel();
-    Logic().ADDGold(Draw(5, 10), false, this);
+    const HeroConfig* row = Row(512);
+    Logic().ADDGold(Draw(Tuned(row, kMinePayoutLow), Tuned(row, kMinePayoutHigh)), false, this);
     if (CD <= 0)
         Att = 0;
     Logic().Presenter().PlayEffectAt("jinkuang_dianji_effectpkg", GetCardPosition(Pos), 1.0f, 0);

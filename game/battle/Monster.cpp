@@ -55,13 +55,13 @@ Monster::Monster(int id, int pos) : CardBase(ECard_monster, pos) {
             Logic().Presenter().SetPicture(zhizhu, overlay);
         }
         bShowzhizhu = true;
-        // Not yet owned by a shared pointer here: the check finds the card on the board.
-        const int at = Pos;
-        Monster* self = this;
-        Logic().After(0.25f, [self, at] {
+        // Not yet owned by a shared pointer here: the check finds the card on the board by its
+        // serial, which a later card never shares, whatever its address.
+        const std::uint64_t serial = Serial();
+        Logic().After(0.25f, [serial] {
             for (const auto& card : Logic().cardList)
-                if (card.get() == self && card->Pos == at)
-                    self->CheckEquip();
+                if (card->Serial() == serial)
+                    static_cast<Monster&>(*card).CheckEquip();
         });
     }
     RefreshInfo();
@@ -165,7 +165,7 @@ void Monster::ChangeZhongdu() {
 }
 
 void Monster::CheckEquip() {
-    if (Att <= 0 || !Node())
+    if (monsterType != EMType_zhizhu || Att <= 0 || !Node())
         return;
     const bool armed = Logic().hero && Logic().hero->Att > 0;
     if (!armed) {

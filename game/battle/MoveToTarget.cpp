@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Node.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "game/battle/BattleFuncion.h"
 
 namespace game {
 
@@ -50,8 +50,9 @@ void UIShaker::StartShake(float time) {
 }
 
 void UIShaker::Update() {
-    shakex = static_cast<float>(BattleFuncion::GetRandom(-40, 40)) * 0.1f;
-    shakey = static_cast<float>(BattleFuncion::GetRandom(-40, 40)) * 0.1f;
+    // Not the battle's generator: draws made per frame would tie a run's cards to the frame rate.
+    shakex = static_cast<float>(eng::Random::Range(-40, 41)) * 0.1f;
+    shakey = static_cast<float>(eng::Random::Range(-40, 41)) * 0.1f;
     node()->SetLocalPosition(startPos + eng::Vec3{shakex, shakey, 0});
     ShakeTime -= eng::Time::DeltaTime();
     if (ShakeTime <= 0) {

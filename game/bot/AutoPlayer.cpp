@@ -6,12 +6,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Time.h"
 #include "game/battle/BattleEndUI.h"
 #include "game/battle/BattleFuncion.h"
 #include "game/battle/BattleLogic.h"
+#include "game/bot/Autoplay.h"
 #include "game/bot/BoardReader.h"
 #include "game/bot/ChoiceChecks.h"
-#include "game/bot/NovicePolicy.h"
+#include "game/core/TimerManager.h"
 #include "game/player/GameData.h"
 #include "game/tables/DataManager.h"
 #include "game/ui/PanelManager.h"
@@ -264,6 +266,11 @@ void AutoPlayer::OnMenu() {
         Enter(Phase::Done);
         return;
     }
+    if (plan_.fast) {
+        PlayFast();
+        Enter(Phase::Done);
+        return;
+    }
     StartRun();
     if (!Pressed(start)) {
         Fault("the start button could not be pressed");
@@ -309,17 +316,21 @@ void AutoPlayer::OnStages() {
     Enter(Phase::WaitBattle);
 }
 
+bool AutoPlayer::BattleShown() const {
+    return plan_.fast || Panel("BattleUI");
+}
+
 void AutoPlayer::OnBattleReady() {
     BattleLogic& logic = Logic();
-    if (!Panel("BattleUI") || !logic.hero || logic.battleState != EBattle_choice ||
-        Panel("BattleEndUI")) {
+    if (!BattleShown() || !logic.hero || logic.battleState != EBattle_choice ||
+        (!plan_.fast && Panel("BattleEndUI"))) {
         if (phaseSeconds_ > plan_.screenTimeout)
             Stall("the battle screen");
         return;
     }
     lastHp_ = logic.hero->HP;
     lastGold_ = logic.gold;
-    lastBoard_ = ReadBoard(logic);
+    RememberBoard();
     refusedInRow_ = 0;
     refused_.clear();
     Enter(Phase::Battle);
@@ -343,7 +354,7 @@ void AutoPlayer::TrackDamage() {
 
 void AutoPlayer::OnBattle() {
     BattleLogic& logic = Logic();
-    if (!Panel("BattleUI")) {
+    if (!BattleShown()) {
         Fault("the battle screen closed during a run");
         FinishRun();
         Enter(Phase::Leaving);
@@ -364,6 +375,13 @@ void AutoPlayer::OnBattle() {
                 current_->cause = RunCause{.kind = std::string(kStalledCause)};
             }
             current_->score = logic.gold;
+            if (plan_.fast) {
+                // What the confirmed give-up does once the screen has faded.
+                logic.BattleEnd();
+                FinishRun();
+                Enter(Phase::WaitMenu);
+                return;
+            }
             Pressed(ActiveChild(Panel("BattleUI"), kGiveUpButton));
             pressedOk_ = false;
             Enter(Phase::GivingUp);
@@ -375,7 +393,14 @@ void AutoPlayer::OnBattle() {
         Stall("the next choice phase");
         return;
     }
-    lastBoard_ = ReadBoard(logic);
+    // Most frames only wait for a delay: the board is read again once the rules have acted.
+    if (logic.Changes() != lastBoardChanges_)
+        RememberBoard();
+}
+
+void AutoPlayer::RememberBoard() {
+    lastBoard_ = ReadBoard(Logic());
+    lastBoardChanges_ = Logic().Changes();
 }
 
 void AutoPlayer::CheckChoice() {
@@ -390,8 +415,7 @@ void AutoPlayer::Act() {
     const BotBoard board = ReadBoard(logic);
     const std::string where =
         "bot: run " + std::to_string(current_->index) + ": turn " + std::to_string(current_->turns);
-    const BotMove move =
-        plan_.novice ? ChooseNoviceMove(board, refused_) : ChooseMove(board, refused_);
+    const BotMove move = plan_.policy(board, refused_);
     if (move.kind == BotMove::Kind::None) {
         eng::Log::Message(where + ": no move left to make");
         ++refusedInRow_;
@@ -428,6 +452,30 @@ void AutoPlayer::Act() {
 
 bool AutoPlayer::PressMove(const BotMove& move) {
     BattleLogic& logic = Logic();
+    if (plan_.fast) {
+        // The calls the battle screen's taps make.
+        switch (move.kind) {
+            case BotMove::Kind::TapCard:
+                if (!logic.GetCardBase(move.value))
+                    return false;
+                logic.CardClickAt(move.value);
+                return true;
+            case BotMove::Kind::SellWeapon:
+                logic.SellWeaponClick();
+                return true;
+            case BotMove::Kind::PlayCardSkill: {
+                eng::Node* icon =
+                    ActiveChild(logic.transform.Get(),
+                                std::string(kCardSkillGrid) + "/" + std::to_string(move.value));
+                if (icon)
+                    logic.PlayCardSkill(*icon);
+                return icon != nullptr;
+            }
+            case BotMove::Kind::None:
+                return false;
+        }
+        return false;
+    }
     eng::Node* panel = Panel("BattleUI");
     switch (move.kind) {
         case BotMove::Kind::TapCard: {
@@ -484,7 +532,7 @@ void AutoPlayer::OnReviving() {
         logic.battleState == EBattle_choice) {
         current_->revived = true;
         lastHp_ = logic.hero->HP;
-        lastBoard_ = ReadBoard(logic);
+        RememberBoard();
         refusedInRow_ = 0;
         refused_.clear();
         Enter(Phase::Battle);
@@ -531,6 +579,68 @@ void AutoPlayer::FinishRun() {
         current_->cause = RunCause{.kind = "unknown"};
     runs_.push_back(std::move(*current_));
     current_.reset();
+}
+
+void AutoPlayer::PlayFast() {
+    const auto start = std::chrono::steady_clock::now();
+    // A bare root: the rules make the children they need and no screen wires them up.
+    auto root = std::make_unique<eng::Node>("BattleUI");
+    while ((plan_.runs <= 0 || static_cast<int>(runs_.size()) < plan_.runs) &&
+           StopSignals::Caught() == 0) {
+        PlayFastRun(*root);
+        // A stall ends the bot, as it does through the screens.
+        if (phase_ == Phase::Done)
+            break;
+    }
+    Logic().End();
+    fastSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void AutoPlayer::PlayFastRun(eng::Node& root) {
+    BattleLogic& logic = Logic();
+    TimerManager& timers = TimerManager::Instance();
+    StartRun();
+    // What the stage select sets before the battle screen opens.
+    logic.CurrentStage = current_->stage;
+    logic.bMovieRevive = false;
+    BattleFuncion::SetRandomSeed(static_cast<std::int32_t>(current_->seed));
+    logic.InitNewBattle(root);
+    Enter(Phase::WaitBattle);
+    const float dt = plan_.fastFrameSeconds;
+    // Frames of the rules alone: the timers, then the battle, then the bot, as the screens do.
+    while (current_) {
+        eng::Time::BeginFrame(dt);
+        timers.OnUpdate();
+        logic.Tick();
+        phaseSeconds_ += dt;
+        sincePress_ += dt;
+        switch (phase_) {
+            case Phase::WaitBattle:
+                OnBattleReady();
+                break;
+            case Phase::Battle:
+                OnBattle();
+                break;
+            case Phase::RunOver:
+                // The end sequence books the run; then the revive, once, when the plan takes it.
+                if (!logic.RunBooked()) {
+                    if (phaseSeconds_ > plan_.screenTimeout)
+                        Stall("the end of the run");
+                    break;
+                }
+                if (plan_.takeRevive && !current_->revived) {
+                    current_->revived = true;
+                    logic.bMovieRevive = true;
+                    logic.InitNewBattle(root);
+                    Enter(Phase::WaitBattle);
+                    break;
+                }
+                FinishRun();
+                break;
+            default:
+                break;
+        }
+    }
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,9 @@ class Node;
 
 namespace game {
 
+// Chooses the bot's move on a board, never one of `refused`; `ChooseMove` is the default.
+using MovePolicy = std::function<BotMove(const BotBoard&, std::span<const BotMove> refused)>;
+
 // Which runs the bot plays and how.
 struct BotPlan {
     // Whole runs to play; 0 plays on until the bot is dropped.
@@ -31,12 +35,20 @@ struct BotPlan {
     std::uint32_t seed = 1;
     // Take the one revive a run offers instead of declining it.
     bool takeRevive = false;
-    // Play as a careful first-time player (ChooseNoviceMove) instead of ChooseMove.
+    // Play as a careful first-time player: `policy` is then ChooseNoviceMove.
     bool novice = false;
     // A run still going after this many turns is given up and reported as "turn cap".
     int turnCap = 2000;
     // Game seconds a screen may take to come before the bot reports it stalled.
     float screenTimeout = 60.0f;
+    // Play the runs on the battle rules alone, without menus or screens, once the tables and
+    // the save are in; the same runs give the same report as through the screens.
+    bool fast = false;
+    // Game seconds of one frame of the fast runs: the step the screens run at.
+    float fastFrameSeconds = 1.0f / 30.0f;
+    MovePolicy policy = [](const BotBoard& board, std::span<const BotMove> refused) {
+        return ChooseMove(board, refused);
+    };
 };
 
 // What is wrong with a plan against the stage and hero ids of the tables ("no stage 399 in the
@@ -74,6 +86,8 @@ class AutoPlayer {
     bool InChoice() const;
     // Wall-clock seconds since the bot was made.
     double SecondsPlayed() const;
+    // Wall-clock seconds the runs on the rules alone took (the plan's `fast`).
+    double FastSeconds() const { return fastSeconds_; }
 
   private:
     enum class Phase {
@@ -97,6 +111,11 @@ class AutoPlayer {
     void OnRunOver();
     void OnReviving();
     void OnLeaving();
+    // Every planned run on the rules alone, under a bare battle root.
+    void PlayFast();
+    void PlayFastRun(eng::Node& root);
+    // The battle screen is up, or the rules play without it.
+    bool BattleShown() const;
 
     bool PickTables();
     void CheckPlanOnceTablesLoad();
@@ -105,6 +124,7 @@ class AutoPlayer {
     void Act();
     bool PressMove(const BotMove& move);
     void TrackDamage();
+    void RememberBoard();
     void FinishRun();
     void Fault(const std::string& text);
     void Stall(const std::string& waitingFor);
@@ -125,6 +145,8 @@ class AutoPlayer {
     std::vector<RunRecord> runs_;
     std::optional<RunRecord> current_;
     BotBoard lastBoard_;
+    // The battle's change count when lastBoard_ was read.
+    std::uint64_t lastBoardChanges_ = 0;
     int lastHp_ = 0;
     int lastGold_ = 0;
     int refusedInRow_ = 0;
@@ -132,6 +154,7 @@ class AutoPlayer {
     std::vector<BotMove> refused_;
     std::string planError_;
     bool pressedOk_ = false;
+    double fastSeconds_ = 0.0;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 

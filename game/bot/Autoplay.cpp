@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/core/Random.h"
+#include "game/bot/NovicePolicy.h"
 
 namespace game {
 
@@ -29,6 +30,11 @@ BotPlan PlanFromOptions(const LaunchOptions& options) {
             : static_cast<std::uint32_t>(eng::Random::Range(1, static_cast<int>(drawnBelow)));
     plan.takeRevive = options.takeRevive;
     plan.novice = options.policy == "novice";
+    if (plan.novice)
+        plan.policy = ChooseNoviceMove;
+    plan.fast = options.fast;
+    if (options.fixedDeltaTime)
+        plan.fastFrameSeconds = *options.fixedDeltaTime;
     if (options.turnCap)
         plan.turnCap = static_cast<int>(*options.turnCap);
     return plan;

@@ -8,14 +8,19 @@
 namespace game {
 namespace {
 
+// Each kind is made by exactly one class, so the kind names the class: cheaper than a cast,
+// and the board is read on every frame.
 bool HurtsHero(const CardBase& card) {
-    if (const auto* spikes = dynamic_cast<const Jianci*>(&card))
-        return spikes->PointsAtHero();
-    if (const auto* flames = dynamic_cast<const Penhuoqi*>(&card))
-        return flames->PointsAtHero();
-    if (const auto* trap = dynamic_cast<const Xianjin*>(&card))
-        return trap->Bshow;
-    return false;
+    switch (card.cardType) {
+        case ECard_jianci:
+            return static_cast<const Jianci&>(card).PointsAtHero();
+        case ECard_penhuo:
+            return static_cast<const Penhuoqi&>(card).PointsAtHero();
+        case ECard_xianjing:
+            return static_cast<const Xianjin&>(card).Bshow;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -31,10 +36,10 @@ BotBoard ReadBoard(const BattleLogic& logic) {
         seen.id = card->ID;
         seen.att = card->Att;
         seen.cd = card->CD;
-        if (const auto* monster = dynamic_cast<const Monster*>(card.get()))
-            seen.monsterType = monster->monsterType;
-        if (const auto* weapon = dynamic_cast<const Weapon*>(card.get()))
-            seen.weaponType = weapon->WeaponType;
+        if (card->cardType == ECard_monster)
+            seen.monsterType = static_cast<const Monster&>(*card).monsterType;
+        if (card->cardType == ECard_weapon)
+            seen.weaponType = static_cast<const Weapon&>(*card).WeaponType;
         seen.hurtsHero = HurtsHero(*card);
     }
     board.heroPos = logic.heroPos;

@@ -227,6 +227,7 @@ void TimerManager::OnUpdate() {
         explicit PassScope(TimerManager& m) : manager(m) { manager.inPass_ = true; }
         ~PassScope() { manager.inPass_ = false; }
     } scope(*this);
+    ++passesBegun_;
     tempListTimer.clear();
     for (const Registration& registration : registrations_) {
         if (registration.timer)

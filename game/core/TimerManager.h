@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <cstddef>
 #include <string_view>
 #include <unordered_map>
@@ -56,6 +58,9 @@ class TimerManager : public Singleton<TimerManager> {
 
     // The per-frame pass; the driver calls it once per frame.
     void OnUpdate();
+    // A pass is running, and how many passes have begun: what a timer scheduled now would miss.
+    bool InPass() const { return inPass_; }
+    std::uint64_t PassesBegun() const { return passesBegun_; }
 
     const ObjectPool<Timer>& Pool() const { return mEventPool; }
 
@@ -86,6 +91,7 @@ class TimerManager : public Singleton<TimerManager> {
     // Position of the timer being advanced while a pass runs.
     std::ptrdiff_t passCursor_ = 0;
     bool inPass_ = false;
+    std::uint64_t passesBegun_ = 0;
     bool inited = false;
     bool running = true;
 };

@@ -19,6 +19,7 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/DataFolderLock.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/media/ImageCompare.h"
@@ -434,6 +435,9 @@ int RunGame(const LaunchOptions& given, const std::filesystem::path& executableP
     if (!dataFolder)
         return 1;
     SetSessionLanguage(options.language);
+    // A played session draws every seed from the engine's source, the battle's included.
+    if (options.seed && !options.autoplay)
+        eng::Random::InitState(static_cast<std::uint32_t>(*options.seed));
     const auto assets = PrepareRun(options, executablePath);
     if (!assets)
         return 1;

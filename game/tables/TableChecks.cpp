@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <set>
 
+#include "game/tables/BattleRowChecks.h"
 #include "game/tables/LanguageList.h"
 #include "game/tables/TextIds.h"
 
@@ -354,6 +355,9 @@ void CheckEntityTable(const EntityIndex& entities, const std::function<bool(std:
             sink(TableProblem{id, {}, "missing; the game uses this row by its id"});
         }
     }
+    CheckRowsMadeOnDeath(entities, sink);
+    CheckCardKindTuning(entities, sink);
+    CheckStageRhythm(entities, sink);
 }
 
 void CheckSceneId(std::int32_t id, const TableProblemSink& sink) {

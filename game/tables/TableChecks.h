@@ -74,8 +74,8 @@ class EntityIndex {
 void CheckEntityId(std::int32_t id, const RowKindRange& kind, const TableProblemSink& sink);
 // Entity rows: the icon names an icon resource.
 void CheckEntityIcon(const HeroConfig& record, const TableProblemSink& sink);
-// What needs every entity row and the texts: text references, unlock rules, kind rules, and
-// the rows the game asks for by number.
+// What needs every entity row and the texts: text references, unlock rules, kind rules, the
+// rows the game asks for by number and the battle's tuning rows (BattleRowChecks.h).
 void CheckEntityTable(const EntityIndex& entities, const std::function<bool(std::int32_t)>& hasText,
                       const TableProblemSink& sink);
 

@@ -7,43 +7,43 @@
 // localisation uses for them.
 namespace game::TextIds {
 
-inline constexpr std::int32_t youxishezhi = 1000;
-inline constexpr std::int32_t guangbi = 1001;
-inline constexpr std::int32_t kaiqi = 1002;
-inline constexpr std::int32_t yinyue = 1003;
-inline constexpr std::int32_t yinxiao = 1004;
+inline constexpr std::int32_t youxishezhi = 1000;  // youxi shezhi: game settings
+inline constexpr std::int32_t guangbi = 1001;      // guanbi: off
+inline constexpr std::int32_t kaiqi = 1002;        // kaiqi: on
+inline constexpr std::int32_t yinyue = 1003;       // yinyue: music
+inline constexpr std::int32_t yinxiao = 1004;      // yinxiao: sound
 inline constexpr std::int32_t BackTip = 1005;
-inline constexpr std::int32_t xuanze = 1006;
-inline constexpr std::int32_t yixuanze = 1007;
+inline constexpr std::int32_t xuanze = 1006;    // xuanze: choose
+inline constexpr std::int32_t yixuanze = 1007;  // yi xuanze: chosen
 inline constexpr std::int32_t choiceskilltip = 1008;
-inline constexpr std::int32_t shengjichenggong = 1009;
-// Achievement descriptions, by achievement index 0 to 8.
+inline constexpr std::int32_t shengjichenggong = 1009;  // shengji chenggong: level up!
+// Chengjiu: achievement descriptions, by achievement index 0 to 8.
 inline constexpr std::array<std::int32_t, 9> chengjiu{1010, 1011, 1012, 1013, 1014,
                                                       1015, 1016, 1017, 1018};
-inline constexpr std::int32_t liliang = 1019;
-inline constexpr std::int32_t nengliang = 1020;
+inline constexpr std::int32_t liliang = 1019;    // liliang: power
+inline constexpr std::int32_t nengliang = 1020;  // nengliang: energy
 // Tutorial step titles and texts, by step 0 to 6.
 inline constexpr std::array<std::int32_t, 7> teachTitle{1021, 1022, 1023, 1024, 1025, 1026, 1027};
 inline constexpr std::array<std::int32_t, 7> teachinfo{1028, 1029, 1030, 1031, 1032, 1033, 1034};
 inline constexpr std::int32_t EndTip1 = 1035;
-inline constexpr std::int32_t zuigaojilu = 1036;
+inline constexpr std::int32_t zuigaojilu = 1036;  // zuigao jilu: best score
 inline constexpr std::int32_t EndTip3 = 1037;
 inline constexpr std::int32_t EndTip4 = 1038;
 inline constexpr std::int32_t EndTip5 = 1039;
-inline constexpr std::int32_t jinbibuzu = 1040;
-inline constexpr std::int32_t jiesuo = 1041;
+inline constexpr std::int32_t jinbibuzu = 1040;  // jinbi buzu: not enough gold
+inline constexpr std::int32_t jiesuo = 1041;     // jiesuo: unlocked
 inline constexpr std::int32_t skilltip = 1042;
-inline constexpr std::int32_t weijiesuo = 1043;
-inline constexpr std::int32_t zuigaodengji = 1044;
-inline constexpr std::int32_t shengji = 1045;
-inline constexpr std::int32_t zanweijiesuo = 1046;
+inline constexpr std::int32_t weijiesuo = 1043;     // wei jiesuo: locked
+inline constexpr std::int32_t zuigaodengji = 1044;  // zuigao dengji: highest level
+inline constexpr std::int32_t shengji = 1045;       // shengji: level up
+inline constexpr std::int32_t zanweijiesuo = 1046;  // zanwei jiesuo: not unlocked yet
 // Tips of stages 307 to 312, by stage minus 307.
 inline constexpr std::array<std::int32_t, 6> stageTip{1047, 1048, 1049, 1050, 1051, 1052};
-inline constexpr std::int32_t jixutiaozhan = 2025;
-inline constexpr std::int32_t jinbi = 2027;
-inline constexpr std::int32_t fuhuo = 2028;
-inline constexpr std::int32_t jiesuochenggong = 2032;
-inline constexpr std::int32_t guankanyige = 2034;
+inline constexpr std::int32_t jixutiaozhan = 2025;     // jixu tiaozhan: keep going
+inline constexpr std::int32_t jinbi = 2027;            // jinbi: gold
+inline constexpr std::int32_t fuhuo = 2028;            // fuhuo: revived
+inline constexpr std::int32_t jiesuochenggong = 2032;  // jiesuo chenggong: unlocked!
+inline constexpr std::int32_t guankanyige = 2034;      // guankan yige: watch a video
 // Asked for by number: the settings screen's tip line (also tutorial text 5) and the story.
 inline constexpr std::int32_t settingsTip = 1033;
 inline constexpr std::int32_t story = 1999;

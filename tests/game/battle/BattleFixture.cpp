@@ -195,8 +195,17 @@ void BattleFixture::InstallRows(int heroSkill, std::vector<SceneConfig> scenes) 
     rows.push_back(hero);
     for (int type = 0; type <= 10; ++type)
         rows.push_back(Row(400 + type, type));
-    for (int id = 500; id <= 514; ++id)
-        rows.push_back(Row(id, 0));
+    // Card kinds with the shipped tuning: value range, then chest chance, fuse or payouts.
+    const std::map<int, std::vector<int>> tuning{
+        {500, {5, 10, 80}}, {501, {5, 10, 80}}, {502, {5, 8}},     {503, {3, 6}},
+        {504, {3, 6}},      {505, {3, 7}},      {509, {5, 10, 5}}, {512, {5, 10, 3, 5, 10}},
+        {513, {5, 10, 5}}};
+    for (int id = 500; id <= 514; ++id) {
+        HeroConfig kind = Row(id, 0);
+        const auto tuned = tuning.find(id);
+        kind.__set_att_value(tuned != tuning.end() ? tuned->second : std::vector<int>{5, 10});
+        rows.push_back(kind);
+    }
     for (int id = 516; id <= 520; ++id)
         rows.push_back(Row(id, 0));
     rows.push_back(Row(kStage, 0));

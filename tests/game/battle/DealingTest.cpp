@@ -116,6 +116,25 @@ TEST_F(DealingTest, EveryFortyFirstDealIsACardSkill) {
     EXPECT_EQ(Logic().CardSkillIndex, 0);
 }
 
+TEST_F(DealingTest, TheStagesRhythmSetsTheCardSkillCadenceAndTheGrowth) {
+    Install({Scene(1, {600}, {10}, 0, {505}, {10})});
+    // A card skill every 3 cards; monsters of highest strength 4 or more grow 1 every 2 cards.
+    Logic().dealRhythm = DealRhythm::FromRow({3, 0, 99, 99, -1, 4, 2, 3});
+    Logic().CardSkillIndex = 0;
+    std::vector<ECardType> kinds;
+    for (int i = 0; i < 6; ++i)
+        kinds.push_back(Logic().CreateRandomCard(8)->cardType);
+    EXPECT_EQ(kinds, (std::vector<ECardType>{ECard_monster, ECard_monster, ECard_Skill,
+                                             ECard_monster, ECard_monster, ECard_Skill}));
+    // The scene's monsters are 4 at most; after 100 cards they grow by the most, 3.
+    Logic().CreateCardNum = 100;
+    std::set<int> seen;
+    for (int i = 0; i < 40; ++i)
+        seen.insert(Logic().CreateMonster(8)->Att);
+    EXPECT_EQ(*seen.begin(), 4);
+    EXPECT_EQ(*seen.rbegin(), 7);
+}
+
 TEST_F(DealingTest, WeightWalkSkipsUnweightedEntriesAndTopDrawLandsOnTheLast) {
     Install({Scene(1, {600, 0, 601, 602}, {5, 7, 5, 0}, 0, {505}, {10})});
     ClearBoard();

@@ -257,5 +257,20 @@ TEST_F(HazardTest, DestroyedMonsterBecomesWhatItsTypeSays) {
     }
 }
 
+TEST_F(HazardTest, APhoenixRisesOnceThenStaysDead) {
+    Start();
+    SetBoard("3:monster " + std::to_string(kMonsterOfType + EMType_fenghuang) +
+             " att=3; weapon=400/20");
+    Take(3);
+    Step(0.5f);
+    ASSERT_NE(At(3), nullptr);
+    ASSERT_EQ(At(3)->ID, 621);
+    EXPECT_EQ(At(3)->Att, 1);
+    Take(3);
+    Step(0.5f);
+    ASSERT_NE(At(3), nullptr);
+    EXPECT_EQ(At(3)->cardType, ECard_gold) << "the weak phoenix does not rise again";
+}
+
 }  // namespace
 }  // namespace testing_battle

@@ -43,7 +43,7 @@ TEST_F(RunEndTest, DeathShowsTheEndScreenThenBooksTheRun) {
     EXPECT_EQ(StageBest(), 20) << "booked only after the end screen opens";
     Step(0.3f);
     EXPECT_EQ(StageBest(), 35);
-    EXPECT_EQ(Logic().heroData->Score, 35);
+    EXPECT_EQ(Logic().HeroRecord()->Score, 35);
     EXPECT_EQ(GameData::Instance().Chengjiu[2], 4);
     EXPECT_EQ(presenter.Count("leave"), 1);
     EXPECT_TRUE(Logic().cardList.empty());
@@ -66,7 +66,7 @@ TEST_F(RunEndTest, GivingUpBooksLikeADeathWithoutTheEndScreen) {
     EXPECT_TRUE(presenter.Saw("fade"));
     Step(0.35f);
     EXPECT_EQ(StageBest(), 20) << "a lower run keeps the best";
-    EXPECT_EQ(Logic().heroData->Score, 10);
+    EXPECT_EQ(Logic().HeroRecord()->Score, 10);
     EXPECT_TRUE(presenter.Saw("leave"));
     EXPECT_FALSE(presenter.Saw("lost 10"));
 }
@@ -87,9 +87,43 @@ TEST_F(RunEndTest, LosingFocusBooksAndSavesMidRun) {
     Gain(30);
     Logic().CheckSave();
     EXPECT_EQ(StageBest(), 30);
-    EXPECT_EQ(Logic().heroData->Score, 30);
+    EXPECT_EQ(Logic().HeroRecord()->Score, 30);
     EXPECT_TRUE(std::filesystem::exists(GameData::SavePath()));
     EXPECT_EQ(Logic().cardList.size(), 10u) << "the run goes on";
+}
+
+TEST_F(RunEndTest, AHeroAddedDuringTheRunLeavesTheRunsHeroIntact) {
+    Gain(25);
+    // Grows the player's hero list past its storage, as an unlock mid-run does.
+    auto& heroes = GameData::Instance().HeroDataList;
+    const std::size_t owned = heroes.size();
+    const std::size_t grown = 4 * heroes.capacity() + 16;
+    for (int id = 2; heroes.size() < grown; ++id)
+        heroes.push_back(HeroData::Make(id, 1, 0));
+    SetBoard("3:gold 5;hp=20 max=20");
+    Take(3);
+    Die();
+    Step(2.2f);
+    ASSERT_EQ(presenter.Count("leave"), 1);
+    EXPECT_EQ(heroes.front().Score, 30);
+    EXPECT_GT(heroes.size(), owned);
+}
+
+TEST_F(RunEndTest, ADeathsDelaysEndWithTheRun) {
+    Gain(10);
+    Die();
+    // Given up at once, and a new run started before the end screen was due.
+    Logic().BackClick();
+    presenter.confirmAnswer(true);
+    Step(0.35f);
+    ASSERT_EQ(presenter.Count("leave"), 1);
+    StartRun();
+    presenter.events.clear();
+    Step(3.0f);
+    EXPECT_FALSE(presenter.Saw("lost 0")) << "the old run's end screen came to the new run";
+    EXPECT_FALSE(presenter.Saw("leave"));
+    EXPECT_EQ(Logic().battleState, EBattle_choice);
+    EXPECT_EQ(Logic().cardList.size(), 10u);
 }
 
 TEST_F(RunEndTest, GoldDoublingPaysGoldCardsOnly) {

@@ -55,10 +55,19 @@ using namespace game;
 
 using uitest::kUIScene;
 
+// The shipped file's bytes; empty (with a failure naming what is missing) when it cannot be read.
 std::string ShippedFile(const std::string& name) {
     const char* root = std::getenv("TC_TEST_SOURCE_DIR");
-    std::ifstream in(std::string(root ? root : ".") + "/content/ui/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    if (!root) {
+        ADD_FAILURE() << "TC_TEST_SOURCE_DIR is not set; the screen tests read content/ui from it";
+        return {};
+    }
+    const std::string path = std::string(root) + "/content/ui/" + name;
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    if (bytes.empty())
+        ADD_FAILURE() << "cannot read " << path;
+    return bytes;
 }
 
 void ResetScreens() {
@@ -79,7 +88,7 @@ void ResetScreens() {
 // The battle screens in a world with the UI root, on the fixture's tables and player.
 class ScreensTest : public BattleFixture {
   protected:
-    ScreensTest() {
+    void SetUp() override {
         ResetScreens();
         RegisterGameUIComponents();
         RegisterOverlayScreens();
@@ -104,8 +113,11 @@ class ScreensTest : public BattleFixture {
         AppHooks::Current().openStartMenu = [this] { ++startMenuOpened; };
         BattleHooks::showReviveVideo = [this] { ++videosAsked; };
         Logic().CurrentStage = kStage;
+        // Without its templates the screen never opens and every test would meet a null hero.
+        ASSERT_FALSE(HasFailure()) << "the battle screens cannot be set up";
         BattleUI::Open();
         Run(1.5f);
+        ASSERT_TRUE(Logic().hero) << "the battle screen did not start a run";
     }
     ~ScreensTest() override {
         world.reset();

@@ -1,4 +1,5 @@
-# Runs the bot from the command line: twice from one seed (the reports must match), once taking
+# Runs the bot from the command line: twice from one seed (the reports must match), through the
+# screens and with --fast (the reports must match), once taking
 # the revive (the bot's own checks must pass), once under a turn cap, on a stage and a hero the
 # tables lack (a clear error, told once), once stopped by SIGTERM (the runs so far are reported,
 # the throwaway folder goes). Without --data-dir nothing may land in the player's data folder.
@@ -42,6 +43,17 @@ if(differ)
 endif()
 if(NOT last_output MATCHES "stage  hero    runs   median      p90  mean turns")
   message(FATAL_ERROR "no summary table in:\n${last_output}")
+endif()
+
+# The rules alone give the same report as the screens: every stage, then a second hero.
+play(screens 0 --runs 14 --seed 100 --report ${dir}/screens.json)
+play(fast 0 --fast --runs 14 --seed 100 --report ${dir}/fast.json)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${dir}/screens.json ${dir}/fast.json
+                RESULT_VARIABLE differ)
+if(differ)
+  file(READ ${dir}/screens.json screens)
+  file(READ ${dir}/fast.json fast)
+  message(FATAL_ERROR "--fast played other runs than the screens:\n${screens}\n${fast}")
 endif()
 
 play(revive 0 --runs 2 --stage 301 --seed 5 --revive --report ${dir}/revive.json)

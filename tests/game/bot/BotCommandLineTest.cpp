@@ -83,6 +83,13 @@ TEST(BotCommandLine, BadBotOptionsNameWhatIsWrong) {
         EXPECT_EQ(ParseCommandLine(c.args).error, c.error) << c.args.back();
 }
 
+TEST(BotCommandLine, ASeedAloneSeedsAPlayedSession) {
+    auto r = ParseCommandLine({"--seed", "12"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.seed, 12);
+    EXPECT_FALSE(r.options.autoplay);
+}
+
 TEST(BotCommandLine, EveryRunsSeedFitsTheBattlesGenerator) {
     auto fits = ParseCommandLine({"--autoplay", "--runs", "8", "--seed", "2147483640"});
     ASSERT_EQ(fits.error, "");

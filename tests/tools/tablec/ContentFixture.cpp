@@ -21,10 +21,12 @@ std::string Rows(std::initializer_list<int> ids, const std::string& fields = "")
 ContentFixture::ContentFixture() {
     tables["heroes.txt"] = "[1]\natt_value = 10\nlevel_att = 2\nstart_weapon = 400\n";
     tables["skills.txt"] = "[100]\nskill_type = 1\natt_value = 3, 6\nmax_level = 10\n";
-    tables["stages.txt"] = "[301]\n";
+    tables["stages.txt"] = "[301]\natt_value = 41, 3, 6, 5, 59, 10, 60, 15\n";
     tables["weapons.txt"] = Rows({400, 401, 402, 403, 405, 406, 407, 408, 409, 410});
     tables["cards.txt"] =
-        Rows({500, 501, 502, 503, 505, 506, 507, 508, 509, 510, 511, 512, 513, 514});
+        Rows({500, 501}, "att_value = 5, 10, 80\n") +
+        Rows({502, 503, 505, 506, 507, 508, 510, 511, 514}, "att_value = 5, 10\n") +
+        Rows({509, 513}, "att_value = 5, 10, 5\n") + Rows({512}, "att_value = 5, 10, 3, 5, 10\n");
     tables["cardskills.txt"] = Rows({516, 517, 518, 519, 520});
     tables["monsters.txt"] = Rows({600, 601, 602, 603, 615, 617, 621, 623});
     tables["scenes.txt"] =

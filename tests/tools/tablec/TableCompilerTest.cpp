@@ -108,6 +108,9 @@ const std::string kMonsterLists =
     "monster_ids = 600\nmonster_pct = 1\nmonsteratt_min = 2\nmonsteratt_max = 5\n"
     "monster_num_max = 0\n";
 
+// The dealing rhythm every stage row carries.
+const std::string kRhythm = "att_value = 41, 3, 6, 5, 59, 10, 60, 15\n";
+
 std::vector<BrokenCase> BrokenCases() {
     auto prepend = [](const std::string& file, const std::string& text) {
         return [file, text](ContentFixture& f) { f.tables[file].insert(0, text); };
@@ -180,7 +183,8 @@ std::vector<BrokenCase> BrokenCases() {
          prepend("heroes.txt", "[2]\n" + hero + "start_weapon = 500\n"),
          kTables + "heroes.txt:4: row 2: start_weapon: 500 is no weapon row"},
         {"unlock rule naming a missing stage",
-         prepend("stages.txt", "[302]\nlocktype = 1\nlockvalue = 309\nlockvalue1 = 100\n"),
+         prepend("stages.txt",
+                 std::string("[302]\nlocktype = 1\nlockvalue = 309\nlockvalue1 = 100\n") + kRhythm),
          kTables + "stages.txt:3: row 302: lockvalue: unlock rule 1 needs a stage, but 309 is no "
                    "stage row"},
         {"unlock rule naming a hero",
@@ -190,7 +194,7 @@ std::vector<BrokenCase> BrokenCases() {
          kTables + "skills.txt:6: row 150: lockvalue: unlock rule 1 needs a stage, but 1 is no "
                    "stage row"},
         {"unlock rule past the achievements",
-         prepend("stages.txt", "[302]\nlocktype = 2\nlockvalue = 10\n"),
+         prepend("stages.txt", std::string("[302]\nlocktype = 2\nlockvalue = 10\n") + kRhythm),
          kTables +
              "stages.txt:3: row 302: lockvalue: unlock rule 2 counts achievements, 0 to 9, not 10"},
         {"text id that does not exist", prepend("monsters.txt", "[650]\nname_lan_id = 3650\n"),
@@ -257,6 +261,62 @@ std::vector<BrokenCase> BrokenCases() {
                    "caps add up to 4; they must allow at least 5 or dealing can find no monster"},
         {"threshold above every draw", Scene("[1]\n" + kMonsterLists + "monster_totle_pct = 102\n"),
          kTables + "scenes.txt:7: row 1: monster_totle_pct: must be 0 to 101, not 102"},
+
+        {"a phoenix's weak phoenix that rises again",
+         [](ContentFixture& f) {
+             auto& monsters = f.tables["monsters.txt"];
+             monsters.replace(monsters.find("[621]\n"), 6, "[621]\nskill_type = 16\n");
+         },
+         kTables + "monsters.txt:8: row 621: skill_type: monster type 16 comes back whenever it "
+                   "dies; the battle deals this row when a monster of type 6, 16 or 17 dies, so "
+                   "it must be a monster that stays dead"},
+        {"a summoner's skeleton that summons",
+         [](ContentFixture& f) {
+             auto& monsters = f.tables["monsters.txt"];
+             monsters.replace(monsters.find("[615]\n"), 6, "[615]\nskill_type = 6\n");
+         },
+         kTables + "monsters.txt:6: row 615: skill_type: monster type 6 comes back whenever it "
+                   "dies; the battle deals this row when a monster of type 6, 16 or 17 dies, so "
+                   "it must be a monster that stays dead"},
+
+        {"card kind without its value range",
+         [](ContentFixture& f) {
+             auto& cards = f.tables["cards.txt"];
+             cards.replace(cards.find("[502]\natt_value = 5, 10\n"), 24, "[502]\n");
+         },
+         kTables + "cards.txt:5: row 502: att_value: needs 2 entries (the lowest and highest "
+                   "value), not 0"},
+        {"chest chance above every draw",
+         [](ContentFixture& f) {
+             auto& cards = f.tables["cards.txt"];
+             cards.replace(cards.find("5, 10, 80"), 9, "5, 10, 120");
+         },
+         kTables + "cards.txt:2: row 500: att_value: entry 3: a chance in 101 must be 0 to 101, "
+                   "not 120"},
+        {"card value range upside down",
+         [](ContentFixture& f) {
+             auto& cards = f.tables["cards.txt"];
+             cards.replace(cards.find("[502]\natt_value = 5, 10"), 23, "[502]\natt_value = 9, 4");
+         },
+         kTables + "cards.txt:6: row 502: att_value: entry 1: the lowest value 9 is above the "
+                   "highest 4"},
+        {"gold mine without payouts",
+         [](ContentFixture& f) {
+             auto& cards = f.tables["cards.txt"];
+             cards.replace(cards.find("5, 10, 3, 5, 10"), 15, "5, 10, 0, 5, 10");
+         },
+         kTables + "cards.txt:28: row 512: att_value: entry 3: 0 turns; a card needs at least 1"},
+
+        {"stage without its dealing rhythm",
+         [](ContentFixture& f) { f.tables["stages.txt"] = "[301]\n"; },
+         kTables + "stages.txt:1: row 301: att_value: needs the 8 numbers of the dealing rhythm, "
+                   "not 0"},
+        {"dealing rhythm that never deals a card skill",
+         [](ContentFixture& f) {
+             f.tables["stages.txt"] = "[301]\natt_value = 0, 3, 6, 5, 59, 10, 60, 15\n";
+         },
+         kTables + "stages.txt:2: row 301: att_value: entry 1: a card count must be 1 or more, "
+                   "not 0"},
 
         // Texts.
         {"text missing in one language",
