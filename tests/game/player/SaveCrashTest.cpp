@@ -19,8 +19,8 @@ using game::GameData;
 using namespace testing_player;
 
 // Saves in a loop until killed; the saves alternate in size so a half-written or
-// half-cut file would not pass for a whole one.
-[[noreturn]] void SaveForever() {
+// half-cut file would not pass for a whole one. Tells `ready` once the first save is done.
+[[noreturn]] void SaveForever(int ready) {
     // Never outlive a test process that died before it could kill us.
     alarm(20);
     GameData& player = GameData::Instance();
@@ -30,6 +30,10 @@ using namespace testing_player;
                                                   : std::vector<std::int32_t>{101};
         player.GetStageData(301)->Score = round;
         player.Save();
+        if (round == 0) {
+            const char done = 1;
+            (void)!write(ready, &done, 1);
+        }
     }
 }
 
@@ -47,10 +51,18 @@ TEST_F(SaveCrashTest, KillingTheProcessDuringSavesNeverLeavesAnUnreadableSave) {
     int kills = 0;
     int changed = 0;
     for (; kills < 50 && std::chrono::steady_clock::now() < deadline; ++kills) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0)
-            SaveForever();
+            SaveForever(ready[1]);
+        close(ready[1]);
+        // The kill lands at a random moment of the saves that follow the first one, however
+        // slowly the child starts on a busy machine.
+        char done = 0;
+        ASSERT_EQ(read(ready[0], &done, 1), 1) << "the saving process never saved";
+        close(ready[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(micros(delays)));
         ASSERT_EQ(kill(child, SIGKILL), 0);
         int status = 0;
@@ -65,8 +77,8 @@ TEST_F(SaveCrashTest, KillingTheProcessDuringSavesNeverLeavesAnUnreadableSave) {
         EXPECT_EQ(ReadFile(SavePath()), Player().ToBytes()) << "after kill " << kills;
         changed += Player().ToBytes() != before ? 1 : 0;
     }
-    // Most children must have got some saves done, or nothing was interrupted.
-    EXPECT_GT(changed, 25);
+    // Every child saved at least once before it was killed.
+    EXPECT_EQ(changed, kills);
     EXPECT_EQ(kills, 50) << "the time bound cut the run short";
 }
 
