@@ -6,54 +6,19 @@
 
 #include "engine/backends/sdl/Fonts.h"
 #include "engine/backends/sdl/Png.h"
+#include "engine/backends/sdl/SdlRendererMath.h"
 #include "engine/backends/sdl/SoftwareRenderer.h"
 #include "engine/backends/sdl/TextRaster.h"
 #include "engine/core/Log.h"
+#include "engine/media/OrderedMatch.h"
 
 namespace eng {
 namespace {
 
 constexpr std::size_t kMaxTextEntries = 2048;
 constexpr std::size_t kMaxTextBytes = 48u << 20;
-constexpr std::int64_t kSweepEveryFrames = 120;
-
-Uint8 ToByte(float c) {
-    return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
-}
-
-SDL_Color ToSdl(Color c) {
-    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-}
-
-SDL_Rect ToPixels(const ScreenRect& r) {
-    const int x0 = static_cast<int>(std::lround(r.x));
-    const int y0 = static_cast<int>(std::lround(r.y));
-    const int x1 = static_cast<int>(std::lround(r.x + r.width));
-    const int y1 = static_cast<int>(std::lround(r.y + r.height));
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
-SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
-    const int x0 = std::max(a.x, b.x);
-    const int y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.w, b.x + b.w);
-    const int y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
-bool IsOpaque(const Image& picture) {
-    const std::vector<std::uint8_t>& rgba = picture.Bytes();
-    for (std::size_t alpha = 3; alpha < rgba.size(); alpha += 4) {
-        if (rgba[alpha] != 255)
-            return false;
-    }
-    return true;
-}
-
-bool IsAxisAligned(const Quad& q) {
-    return q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x &&
-           q[1].x > q[0].x && q[3].y > q[0].y;
-}
+// Past this share of the frame, one whole redraw costs less than many pieces.
+constexpr double kMostOfTheFrame = 0.6;
 
 std::size_t HashCombine(std::size_t seed, std::size_t value) {
     return seed ^ (value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
@@ -89,6 +54,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, Fonts* f
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(self->renderer_.get(), &info);
     self->backendName_ = info.name ? info.name : "unknown";
+    self->textureFormat_ = NativeTextureFormat(info);
+    // A window's back buffer is not kept between frames: every frame is drawn whole.
+    self->partialRedraw_ = false;
     return self;
 }
 
@@ -104,7 +72,12 @@ std::unique_ptr<Renderer> CreateSoftwareRenderer(Fonts* fonts) {
 
 void SdlRenderer::ClearCaches() {
     texts_.Clear();
+    picturesByAsset_.clear();
     pictures_.clear();
+    lastFrameValid_ = false;
+    lastFrame_.Clear();
+    lastPlan_.clear();
+    plan_.clear();
 }
 
 void SdlRenderer::MakeInMemoryTarget(int width, int height) {
@@ -118,6 +91,7 @@ void SdlRenderer::MakeInMemoryTarget(int width, int height) {
     if (!renderer_)
         throw std::runtime_error(std::string("Cannot create the software renderer: ") +
                                  SDL_GetError());
+    textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
 }
 
 void SdlRenderer::Begin(int width, int height) {
@@ -127,114 +101,246 @@ void SdlRenderer::Begin(int width, int height) {
         if (!target_ || target_->w != width || target_->h != height)
             MakeInMemoryTarget(width, height);
     }
-    clips_.clear();
-    ApplyClip();
-    clearedThisFrame_ = false;
+    frame_.Clear();
+    frame_.clearColor = Color::Black();
+    frameHasList_ = false;
     inFrame_ = true;
 }
 
-void SdlRenderer::ApplyClip() {
-    clipEmpty_ = false;
-    if (clips_.empty()) {
-        SDL_RenderSetClipRect(renderer_.get(), nullptr);
-        return;
-    }
-    const SDL_Rect& top = clips_.back();
-    if (top.w <= 0 || top.h <= 0) {
-        // Nothing is visible; drawing is skipped rather than left to the backend.
-        clipEmpty_ = true;
-        return;
-    }
-    SDL_RenderSetClipRect(renderer_.get(), &top);
-}
-
-void SdlRenderer::PushClip(const ScreenRect& rect) {
-    SDL_Rect r = ToPixels(rect);
-    if (!clips_.empty())
-        r = Intersect(r, clips_.back());
-    clips_.push_back(r);
-    ApplyClip();
-}
-
-void SdlRenderer::PopClip() {
-    if (!clips_.empty())
-        clips_.pop_back();
-    ApplyClip();
-}
-
 void SdlRenderer::Draw(const DrawList& list) {
-    if (!inFrame_) {
+    if (!inFrame_)
         Begin(target_ ? target_->w : 1, target_ ? target_->h : 1);
-    }
-    if (!clearedThisFrame_) {
-        const SDL_Color c = ToSdl(list.clearColor);
-        SDL_RenderSetClipRect(renderer_.get(), nullptr);
-        SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, c.a);
-        SDL_RenderClear(renderer_.get());
-        ApplyClip();
-        clearedThisFrame_ = true;
+    if (!frameHasList_) {
+        frame_.clearColor = list.clearColor;
+        frameHasList_ = true;
     }
     // Pushes this list leaves open, and pops it has too many, stay inside this list.
-    const std::size_t baseDepth = clips_.size();
+    int depth = 0;
     for (const DrawCommand& command : list.commands) {
-        switch (command.type) {
-            case DrawCommand::Type::PushClip:
-                PushClip(command.clip);
+        if (command.type == DrawCommand::Type::PopClip) {
+            if (depth == 0)
                 continue;
-            case DrawCommand::Type::PopClip:
-                if (clips_.size() > baseDepth)
-                    PopClip();
-                continue;
-            default:
-                break;
+            --depth;
+        } else if (command.type == DrawCommand::Type::PushClip) {
+            ++depth;
         }
-        if (clipEmpty_)
-            continue;
-        switch (command.type) {
-            case DrawCommand::Type::Fill:
-                DrawQuad(nullptr, command.quad, command.uv, command.color);
-                break;
-            case DrawCommand::Type::Image:
-                if (const PictureTexture* picture = PictureFor(command.texture))
-                    DrawQuad(picture->texture.get(), command.quad, command.uv, command.color,
-                             picture->opaque);
-                break;
-            case DrawCommand::Type::Text:
-                DrawText(command);
-                break;
-            default:
-                break;
-        }
+        frame_.commands.push_back(command);
     }
-    if (clips_.size() != baseDepth) {
-        clips_.resize(baseDepth);
-        ApplyClip();
-    }
+    DrawCommand pop;
+    pop.type = DrawCommand::Type::PopClip;
+    for (; depth > 0; --depth)
+        frame_.commands.push_back(pop);
 }
 
 void SdlRenderer::End() {
     if (!inFrame_)
         return;
-    if (!clearedThisFrame_) {
-        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-        SDL_RenderClear(renderer_.get());
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    const bool sameSize = w == frameWidth_ && h == frameHeight_;
+    frameWidth_ = w;
+    frameHeight_ = h;
+    clipSet_ = false;
+    PlanFrame();
+    const PixelRect screen{0, 0, w, h};
+    DamageRegion damage(screen);
+    const std::uint64_t fontGeneration = fonts_ ? fonts_->Generation() : 0;
+    const bool partial = partialRedraw_ && !window_ && lastFrameValid_ && sameSize &&
+                         fontGeneration == lastFontGeneration_ &&
+                         frame_.clearColor == lastFrame_.clearColor && FindDamage(damage) &&
+                         damage.Area() < static_cast<std::int64_t>(kMostOfTheFrame * screen.Area());
+    if (partial) {
+        for (const PixelRect& area : damage.Rects())
+            DrawFrameWithin(area, true);
+        ++stats_.partialFrames;
+        stats_.pixelsRedrawn += damage.Area();
+    } else {
+        DrawFrameWithin(screen, false);
+        stats_.pixelsRedrawn += screen.Area();
     }
-    clips_.clear();
-    ApplyClip();
+    SDL_RenderSetClipRect(renderer_.get(), nullptr);
     if (window_ && keepLastFrame_) {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
         Image frame(w, h);
         if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32,
                                  frame.Bytes().data(), w * 4) == 0)
-            lastFrame_ = std::move(frame);
+            keptFrame_ = std::move(frame);
     }
     SDL_RenderPresent(renderer_.get());
+    std::swap(frame_, lastFrame_);
+    std::swap(plan_, lastPlan_);
+    lastFrameValid_ = true;
+    lastFontGeneration_ = fontGeneration;
     inFrame_ = false;
     ++stats_.framesDrawn;
-    if (stats_.framesDrawn % kSweepEveryFrames == 0)
-        SweepPictures();
+    SweepPictures();
+}
+
+void SdlRenderer::PlanFrame() {
+    plan_.assign(frame_.commands.size(), Planned{});
+    const PixelRect screen{0, 0, frameWidth_, frameHeight_};
+    std::vector<PixelRect> clips{screen};
+    for (std::size_t i = 0; i < frame_.commands.size(); ++i) {
+        const DrawCommand& command = frame_.commands[i];
+        Planned& planned = plan_[i];
+        planned.hash = HashDrawCommand(command);
+        planned.clip = clips.back();
+        switch (command.type) {
+            case DrawCommand::Type::PushClip:
+                clips.push_back(IntersectRects(clips.back(), ToPixelRect(command.clip)));
+                continue;
+            case DrawCommand::Type::PopClip:
+                if (clips.size() > 1)
+                    clips.pop_back();
+                continue;
+            case DrawCommand::Type::Fill:
+                planned.bounds = CoveredPixels(command.quad);
+                planned.wholeOnly = !IsAxisAligned(command.quad);
+                break;
+            case DrawCommand::Type::Image:
+                planned.picture = PictureFor(command.texture);
+                if (!planned.picture)
+                    continue;
+                planned.bounds = CoveredPixels(command.quad);
+                planned.wholeOnly =
+                    !IsAxisAligned(command.quad) ||
+                    (!planned.picture->uniform &&
+                     !IsUnscaledCopy(command.quad, command.uv, planned.picture->width,
+                                     planned.picture->height));
+                break;
+            case DrawCommand::Type::Text:
+                PlanText(command, planned);
+                break;
+        }
+        planned.bounds = IntersectRects(planned.bounds, planned.clip);
+        planned.drawn = !planned.bounds.Empty() && ToSdl(command.color).a != 0;
+        if (command.type == DrawCommand::Type::Text)
+            planned.drawn = !planned.bounds.Empty();
+    }
+}
+
+void SdlRenderer::PlanText(const DrawCommand& command, Planned& planned) {
+    if (!fonts_) {
+        if (!warnedNoFonts_ && !command.runs.empty())
+            Log::Warning("Renderer has no fonts; text is not drawn");
+        warnedNoFonts_ = warnedNoFonts_ || !command.runs.empty();
+        return;
+    }
+    TextPlacement place(command);
+    if (!place.Valid())
+        return;
+    const bool upright =
+        command.b == 0.0f && command.c == 0.0f && command.a > 0.0f && command.d > 0.0f;
+    for (const TextRun& run : command.runs) {
+        if (run.utf8.empty())
+            continue;
+        TextTexture* text = TextFor(run, command.style, place.pixels, place.outline, true);
+        if (!text->fill)
+            continue;
+        const Quad quad = place.QuadFor(run, text->left, text->lineTop, text->width, text->height);
+        planned.bounds = UniteRects(planned.bounds, CoveredPixels(quad));
+        if (!upright || !IsUnscaledCopy(quad, UvRect{}, text->width, text->height))
+            planned.wholeOnly = true;
+    }
+}
+
+bool SdlRenderer::FindDamage(DamageRegion& damage) {
+    struct Item {
+        const DrawCommand* command;
+        const Planned* planned;
+    };
+    const auto drawnItems = [](const DrawList& list, const std::vector<Planned>& plan) {
+        std::vector<Item> items;
+        items.reserve(plan.size());
+        for (std::size_t i = 0; i < plan.size(); ++i) {
+            if (plan[i].drawn)
+                items.push_back({&list.commands[i], &plan[i]});
+        }
+        return items;
+    };
+    const std::vector<Item> before = drawnItems(lastFrame_, lastPlan_);
+    const std::vector<Item> after = drawnItems(frame_, plan_);
+    const auto pairs = MatchInOrder(
+        before, after, [](const Item& item) { return item.planned->hash; },
+        [](const Item& a, const Item& b) {
+            return a.planned->hash == b.planned->hash && a.planned->clip == b.planned->clip &&
+                   a.planned->bounds == b.planned->bounds &&
+                   SameDrawCommand(*a.command, *b.command);
+        });
+    std::vector<bool> keptBefore(before.size(), false), keptAfter(after.size(), false);
+    for (const auto& [i, j] : pairs) {
+        keptBefore[i] = true;
+        keptAfter[j] = true;
+    }
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (!keptBefore[i])
+            damage.Add(before[i].planned->bounds);
+    }
+    for (std::size_t j = 0; j < after.size(); ++j) {
+        if (!keptAfter[j])
+            damage.Add(after[j].planned->bounds);
+    }
+    // A command that cannot be drawn in part and meets the damage is drawn again whole; that
+    // can make the damage meet further such commands.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const Planned& planned : plan_) {
+            if (planned.drawn && planned.wholeOnly && damage.Swallow(planned.bounds))
+                grew = true;
+        }
+    }
+    return true;
+}
+
+void SdlRenderer::SetClip(const PixelRect& clip) {
+    if (clipSet_ && clip == currentClip_)
+        return;
+    const SDL_Rect rect{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
+    SDL_RenderSetClipRect(renderer_.get(), &rect);
+    currentClip_ = clip;
+    clipSet_ = true;
+}
+
+void SdlRenderer::DrawFrameWithin(const PixelRect& area, bool clearWithFill) {
+    const SDL_Color clear = ToSdl(frame_.clearColor);
+    SDL_Renderer* r = renderer_.get();
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, clear.a);
+    if (clearWithFill) {
+        SetClip(area);
+        const SDL_Rect rect{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
+        SDL_RenderFillRect(r, &rect);
+    } else {
+        SDL_RenderSetClipRect(r, nullptr);
+        clipSet_ = false;
+        SDL_RenderClear(r);
+    }
+    for (std::size_t i = 0; i < frame_.commands.size(); ++i) {
+        const Planned& planned = plan_[i];
+        if (!planned.drawn || !planned.bounds.Overlaps(area))
+            continue;
+        SetClip(IntersectRects(planned.clip, area));
+        DrawPlanned(frame_.commands[i], planned);
+    }
+}
+
+void SdlRenderer::DrawPlanned(const DrawCommand& command, const Planned& planned) {
+    switch (command.type) {
+        case DrawCommand::Type::Fill:
+            DrawQuad(nullptr, command.quad, command.uv, command.color);
+            break;
+        case DrawCommand::Type::Image:
+            if (planned.picture->uniform && IsAxisAligned(command.quad))
+                DrawUniform(*planned.picture, command.quad, command.color);
+            else
+                DrawQuad(planned.picture->texture.get(), command.quad, command.uv, command.color,
+                         planned.picture->opaque);
+            break;
+        case DrawCommand::Type::Text:
+            DrawText(command);
+            break;
+        default:
+            break;
+    }
 }
 
 void SdlRenderer::OutputSize(int& width, int& height) const {
@@ -245,7 +351,7 @@ void SdlRenderer::OutputSize(int& width, int& height) const {
 
 Image SdlRenderer::ReadPixels() const {
     if (window_)
-        return lastFrame_;
+        return keptFrame_;
     if (!target_)
         return {};
     Image frame(target_->w, target_->h);
@@ -271,61 +377,13 @@ RendererStats SdlRenderer::Stats() const {
     return s;
 }
 
-void SdlRenderer::SweepPictures() {
-    for (auto it = pictures_.begin(); it != pictures_.end();) {
-        if (it->second.asset.expired())
-            it = pictures_.erase(it);
-        else
-            ++it;
-    }
-}
-
-const SdlRenderer::PictureTexture* SdlRenderer::PictureFor(
-    const std::shared_ptr<const TextureAsset>& asset) {
-    if (!asset)
-        return nullptr;
-    auto it = pictures_.find(asset.get());
-    if (it != pictures_.end()) {
-        if (it->second.asset.lock() == asset)
-            return it->second.failed ? nullptr : &it->second;
-        // A freed asset's address was reused by a new one.
-        pictures_.erase(it);
-    }
-    PictureTexture entry;
-    entry.asset = asset;
-    try {
-        std::shared_ptr<const Image> picture = DecodedPicture(*asset);
-        entry.texture.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32,
-                                              SDL_TEXTUREACCESS_STATIC, picture->Width(),
-                                              picture->Height()));
-        if (!entry.texture ||
-            SDL_UpdateTexture(entry.texture.get(), nullptr, picture->Bytes().data(),
-                              picture->Width() * 4) != 0) {
-            Log::Error("Cannot draw picture " + asset->SourcePath() + ": " + SDL_GetError());
-            entry.texture.reset();
-            entry.failed = true;
-        } else {
-            SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
-            entry.opaque = IsOpaque(*picture);
-            ++stats_.texturesCreated;
-        }
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Cannot draw picture ") + e.what());
-        entry.failed = true;
-    }
-    const auto placed = pictures_.emplace(asset.get(), std::move(entry)).first;
-    return placed->second.failed ? nullptr : &placed->second;
-}
-
 void SdlRenderer::DrawQuad(SDL_Texture* texture, const Quad& quad, const UvRect& uv, Color color,
                            bool opaque) {
     const SDL_Color c = ToSdl(color);
     if (c.a == 0)
         return;
     SDL_Renderer* r = renderer_.get();
-    const bool aligned = IsAxisAligned(quad);
-    if (aligned) {
+    if (IsAxisAligned(quad)) {
         const SDL_FRect dst{quad[0].x, quad[0].y, quad[1].x - quad[0].x, quad[3].y - quad[0].y};
         if (!texture) {
             // Opaque fills (backdrops) need no blending, which is the costly part in software.
@@ -337,10 +395,7 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Quad& quad, const UvRect&
         if (uv.u0 < uv.u1 && uv.v0 < uv.v1) {
             int w = 0, h = 0;
             SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-            const SDL_Rect src{static_cast<int>(std::lround(uv.u0 * w)),
-                               static_cast<int>(std::lround(uv.v0 * h)),
-                               static_cast<int>(std::lround((uv.u1 - uv.u0) * w)),
-                               static_cast<int>(std::lround((uv.v1 - uv.v0) * h))};
+            const SDL_Rect src = SourcePixels(uv, w, h);
             SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(texture, c.a);
             if (opaque)
@@ -367,11 +422,29 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Quad& quad, const UvRect&
     SDL_RenderGeometry(r, texture, vertices, 4, kIndices, 6);
 }
 
+void SdlRenderer::DrawUniform(const PictureTexture& picture, const Quad& quad, Color color) {
+    const SDL_FRect dst{quad[0].x, quad[0].y, quad[1].x - quad[0].x, quad[3].y - quad[0].y};
+    // A copy of fewer than one whole pixel draws nothing; a fill would draw one.
+    if (static_cast<int>(dst.w) <= 0 || static_cast<int>(dst.h) <= 0)
+        return;
+    // The colour a tinted copy of the picture would have: the same arithmetic as SDL's blitter.
+    const SDL_Color tint = ToSdl(color);
+    const SDL_Color c = ModulateColor(picture.uniformColor, tint);
+    if (c.a == 0)
+        return;
+    SDL_Renderer* r = renderer_.get();
+    SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(r, &dst);
+}
+
 SdlRenderer::TextTexture* SdlRenderer::TextFor(const TextRun& run, const TextStyle& style,
-                                               int pixels, int outline) {
+                                               int pixels, int outline, bool planning) {
     TextKey key{run.utf8, pixels, style.bold, run.underline, outline, fonts_->Generation()};
     if (TextTexture* kept = texts_.Find(key)) {
-        ++stats_.textCacheHits;
+        // Each label counts once a frame, when the frame is planned.
+        if (planning)
+            ++stats_.textCacheHits;
         return kept;
     }
     ++stats_.textCacheMisses;
@@ -400,40 +473,18 @@ SdlRenderer::TextTexture* SdlRenderer::TextFor(const TextRun& run, const TextSty
 }
 
 void SdlRenderer::DrawText(const DrawCommand& command) {
-    if (!fonts_) {
-        if (!warnedNoFonts_)
-            Log::Warning("Renderer has no fonts; text is not drawn");
-        warnedNoFonts_ = true;
+    TextPlacement place(command);
+    if (!fonts_ || !place.Valid())
         return;
-    }
-    const TextStyle& style = command.style;
-    const float det = command.a * command.d - command.b * command.c;
-    const float scale = std::sqrt(std::fabs(det));
-    if (style.size <= 0.0f || scale <= 0.0f)
-        return;
-    // Rasterise at the size the text has on screen, so scaled labels stay crisp.
-    const int pixels = std::clamp(static_cast<int>(std::lround(style.size * scale)), 1, 1024);
-    const float toLabel = style.size / static_cast<float>(pixels);
-    const int outline =
-        style.outline ? std::max(1, static_cast<int>(std::lround(style.outlineDistance / toLabel)))
-                      : 0;
-    auto toScreen = [&command](float x, float y) {
-        return ScreenPoint{command.a * x + command.c * y + command.tx,
-                           command.b * x + command.d * y + command.ty};
-    };
     for (const TextRun& run : command.runs) {
         if (run.utf8.empty())
             continue;
-        TextTexture* text = TextFor(run, style, pixels, outline);
+        TextTexture* text = TextFor(run, command.style, place.pixels, place.outline, false);
         if (!text->fill)
             continue;
-        const float x0 = run.origin.x - text->left * toLabel;
-        const float y0 = run.origin.y - text->lineTop * toLabel;
-        const float x1 = x0 + text->width * toLabel;
-        const float y1 = y0 + text->height * toLabel;
-        const Quad quad{toScreen(x0, y0), toScreen(x1, y0), toScreen(x1, y1), toScreen(x0, y1)};
+        const Quad quad = place.QuadFor(run, text->left, text->lineTop, text->width, text->height);
         if (text->outline) {
-            Color edge = style.outlineColor;
+            Color edge = command.style.outlineColor;
             edge.a *= run.color.a;
             DrawQuad(text->outline.get(), quad, UvRect{}, edge);
         }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/backends/sdl/SdlHandles.h"
+#include "engine/media/DamageRegion.h"
 #include "engine/media/LruCache.h"
 #include "engine/media/Renderer.h"
 
@@ -14,8 +15,10 @@ namespace eng {
 class Fonts;
 
 // A Renderer on an SDL_Renderer: a window's (accelerated, else software) or SDL's software
-// renderer on a picture in memory. Pictures become textures once per asset; text lines are
-// rasterised once per text, size and face choice and kept in a bounded cache.
+// renderer on a picture in memory. Pictures become textures in the renderer's own pixel format
+// once per picture; text lines are rasterised once per text, size and face choice and kept in a
+// bounded cache. In memory, a frame draws again only the rectangles where it differs from the
+// last one (SetPartialRedraw).
 class SdlRenderer final : public Renderer {
   public:
     // Throws std::runtime_error when no renderer can be made for the window.
@@ -32,6 +35,7 @@ class SdlRenderer final : public Renderer {
     Image ReadPixels() const override;
     bool SavePng(const std::filesystem::path& path) const override;
     RendererStats Stats() const override;
+    void SetPartialRedraw(bool on) override { partialRedraw_ = on; }
 
     void SetKeepLastFrame(bool keep) { keepLastFrame_ = keep; }
     // Drops every cached texture (e.g. after the language changed the faces).
@@ -43,11 +47,20 @@ class SdlRenderer final : public Renderer {
   private:
     struct PictureTexture {
         std::weak_ptr<const TextureAsset> asset;
+        std::string path;
+        std::size_t contentHash = 0;
         sdl::TexturePtr texture;
+        int width = 0;
+        int height = 0;
+        std::int64_t lastUsedFrame = 0;
+        std::size_t bytes = 0;
         bool failed = false;
         // No transparent pixel: drawn unfaded it needs no blending, which is most of a software
         // frame's cost for full-screen backdrops.
         bool opaque = false;
+        // Every pixel alike (shades, flat panels): drawn as a fill of that colour.
+        bool uniform = false;
+        SDL_Color uniformColor{};
     };
     struct TextKey {
         std::string utf8;
@@ -69,17 +82,35 @@ class SdlRenderer final : public Renderer {
         int left = 0;
         int lineTop = 0;
     };
+    // What one command of the frame covers, found before anything is drawn.
+    struct Planned {
+        bool drawn = false;
+        // Scaled or turned: SDL's result inside a clip depends on where the clip cuts, so such
+        // a command is only ever drawn again whole.
+        bool wholeOnly = false;
+        PixelRect clip;
+        PixelRect bounds;
+        PictureTexture* picture = nullptr;
+        std::size_t hash = 0;
+    };
 
     SdlRenderer(SDL_Window* window, Fonts* fonts);
     void MakeInMemoryTarget(int width, int height);
-    void ApplyClip();
-    void PushClip(const ScreenRect& rect);
-    void PopClip();
+    void PlanFrame();
+    void PlanText(const DrawCommand& command, Planned& planned);
+    // The rectangles that differ from the last frame; false when the whole frame is to be drawn.
+    bool FindDamage(DamageRegion& damage);
+    void DrawFrameWithin(const PixelRect& area, bool clearWithFill);
+    void DrawPlanned(const DrawCommand& command, const Planned& planned);
+    void SetClip(const PixelRect& clip);
     // The uploaded picture, or null when it cannot be drawn.
-    const PictureTexture* PictureFor(const std::shared_ptr<const TextureAsset>& asset);
-    TextTexture* TextFor(const TextRun& run, const TextStyle& style, int pixels, int outline);
+    PictureTexture* PictureFor(const std::shared_ptr<const TextureAsset>& asset);
+    void Upload(PictureTexture& entry, const TextureAsset& asset);
+    TextTexture* TextFor(const TextRun& run, const TextStyle& style, int pixels, int outline,
+                         bool planning);
     void DrawQuad(SDL_Texture* texture, const Quad& quad, const UvRect& uv, Color color,
                   bool opaque = false);
+    void DrawUniform(const PictureTexture& picture, const Quad& quad, Color color);
     void DrawText(const DrawCommand& command);
     void SweepPictures();
 
@@ -88,17 +119,32 @@ class SdlRenderer final : public Renderer {
     sdl::SurfacePtr target_;
     sdl::RendererPtr renderer_;
     std::string backendName_;
+    Uint32 textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
 
-    std::unordered_map<const TextureAsset*, PictureTexture> pictures_;
+    // Pictures by file and content, kept a while after their asset goes so that a picture
+    // loaded again finds its texture; and the live assets seen, for the lookup each frame.
+    std::unordered_map<std::string, std::unique_ptr<PictureTexture>> pictures_;
+    std::unordered_map<const TextureAsset*, PictureTexture*> picturesByAsset_;
     LruCache<TextKey, TextTexture, TextKeyHash> texts_;
 
-    std::vector<SDL_Rect> clips_;
-    bool clipEmpty_ = false;
-    bool clearedThisFrame_ = false;
+    // This frame's commands (every Draw of the frame, clips balanced) and the last frame's.
+    DrawList frame_;
+    std::vector<Planned> plan_;
+    DrawList lastFrame_;
+    std::vector<Planned> lastPlan_;
+    bool frameHasList_ = false;
+    bool lastFrameValid_ = false;
+    std::uint64_t lastFontGeneration_ = 0;
+    int frameWidth_ = 0;
+    int frameHeight_ = 0;
+
+    PixelRect currentClip_;
+    bool clipSet_ = false;
+    bool partialRedraw_ = true;
     bool inFrame_ = false;
     bool keepLastFrame_ = false;
     bool warnedNoFonts_ = false;
-    Image lastFrame_;
+    Image keptFrame_;
     RendererStats stats_;
 };
 

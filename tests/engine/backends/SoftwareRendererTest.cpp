@@ -263,7 +263,8 @@ TEST_F(SoftwareRendererTest, APictureBecomesATextureOnce) {
     list.commands.push_back(Picture(second, RectQuad(20, 0, 10, 10)));
     Render(list);
     EXPECT_EQ(renderer->Stats().texturesCreated, 2);
-    EXPECT_TRUE(first->IsDecoded());
+    // The texture holds the only decoded copy of the pixels.
+    EXPECT_FALSE(first->IsDecoded());
 }
 
 TEST_F(SoftwareRendererTest, ABrokenPictureIsReportedOnceAndTheRestIsDrawn) {
