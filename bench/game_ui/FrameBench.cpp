@@ -56,7 +56,8 @@ class EmptyFrame {
     std::vector<double> micros_;
 };
 
-void Report(benchmark::State& state, const std::vector<double>& frames, EmptyFrame& empty) {
+void Report(benchmark::State& state, const std::vector<double>& frames, EmptyFrame& empty,
+            const std::vector<double>& draws = {}) {
     if (frames.empty()) {
         state.SkipWithError("no frame of this screen was seen");
         return;
@@ -68,6 +69,10 @@ void Report(benchmark::State& state, const std::vector<double>& frames, EmptyFra
     state.counters["empty_us"] = empty.Median();
     state.counters["x_empty"] = median / std::max(empty.Median(), 1e-3);
     state.counters["frames"] = static_cast<double>(frames.size());
+    if (!draws.empty()) {
+        state.counters["draw_median_us"] = Percentile(draws, 50);
+        state.counters["draw_p99_us"] = Percentile(draws, 99);
+    }
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
@@ -98,9 +103,13 @@ struct Game {
     double Frame() {
         const auto start = Clock::now();
         session->Step();
+        const auto stepped = Clock::now();
         session->Draw();
+        lastDraw = MicrosSince(stepped);
         return MicrosSince(start);
     }
+    // The drawing part of the last frame.
+    double lastDraw = 0.0;
     eng::LogCapture quiet;
     game::ThrowawayFolder data;
     std::unique_ptr<game::BotSession> session;
@@ -120,6 +129,7 @@ void BattleFrames(benchmark::State& state, bool tutorial) {
     Game game(EndlessRuns());
     EmptyFrame empty;
     std::vector<double> frames;
+    std::vector<double> draws;
     long seen = 0;
     for (auto _ : state) {
         for (;;) {
@@ -135,6 +145,7 @@ void BattleFrames(benchmark::State& state, bool tutorial) {
             if (PanelUp("BattleUI") && !PanelUp("ChangeDayEffectUI") &&
                 PanelUp("TeachUI") == tutorial) {
                 frames.push_back(micros);
+                draws.push_back(game.lastDraw);
                 break;
             }
         }
@@ -142,7 +153,7 @@ void BattleFrames(benchmark::State& state, bool tutorial) {
             empty.TimeOne();
     }
     empty.TimeOne();
-    Report(state, frames, empty);
+    Report(state, frames, empty, draws);
 }
 
 void BM_BattleScreenFrame(benchmark::State& state, bool tutorial) {
@@ -158,6 +169,7 @@ void BM_ScreenChangeFrame(benchmark::State& state) {
     Game game(EndlessRuns());
     EmptyFrame empty;
     std::vector<double> frames;
+    std::vector<double> draws;
     long seen = 0;
     for (auto _ : state) {
         for (;;) {
@@ -168,6 +180,7 @@ void BM_ScreenChangeFrame(benchmark::State& state) {
             }
             if (PanelUp("ChangeDayEffectUI")) {
                 frames.push_back(micros);
+                draws.push_back(game.lastDraw);
                 break;
             }
         }
@@ -175,7 +188,7 @@ void BM_ScreenChangeFrame(benchmark::State& state) {
             empty.TimeOne();
     }
     empty.TimeOne();
-    Report(state, frames, empty);
+    Report(state, frames, empty, draws);
 }
 BENCHMARK(BM_ScreenChangeFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
@@ -190,6 +203,7 @@ void BM_MenuFrame(benchmark::State& state, const char* screen) {
         game.Frame();
     EmptyFrame empty;
     std::vector<double> frames;
+    std::vector<double> draws;
     const bool startMenu = std::string(screen) == "LoginUI";
     constexpr int kShownFrames = 45;
     int shown = 0;
@@ -198,6 +212,7 @@ void BM_MenuFrame(benchmark::State& state, const char* screen) {
         if (!startMenu && !closing && shown == 0 && !PanelUp(screen))
             game::PanelManager::Instance().CreatePanel(screen);
         frames.push_back(game.Frame());
+        draws.push_back(game.lastDraw);
         if (startMenu)
             continue;
         if (!closing && ++shown >= kShownFrames) {
@@ -210,7 +225,7 @@ void BM_MenuFrame(benchmark::State& state, const char* screen) {
         }
     }
     empty.TimeOne();
-    Report(state, frames, empty);
+    Report(state, frames, empty, draws);
 }
 BENCHMARK_CAPTURE(BM_MenuFrame, LoginUI, "LoginUI")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_MenuFrame, StageUI, "StageUI")->Unit(benchmark::kMicrosecond);

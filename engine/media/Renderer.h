@@ -22,6 +22,8 @@ struct RendererStats {
     // Frames drawn only where they changed, and the pixels those frames drew.
     std::int64_t partialFrames = 0;
     std::int64_t pixelsRedrawn = 0;
+    // Whole frames that started from the kept picture of the commands below what changed.
+    std::int64_t layerFrames = 0;
 };
 
 // Draws one frame from draw lists: Begin, one or more Draw, End. The first Draw of a frame

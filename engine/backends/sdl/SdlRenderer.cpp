@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/backends/sdl/Fonts.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr std::size_t kMaxTextEntries = 2048;
 constexpr std::size_t kMaxTextBytes = 48u << 20;
+constexpr std::size_t kMaxScaledEntries = 1024;
+constexpr std::size_t kMaxScaledBytes = 32u << 20;
 // Past this share of the frame, one whole redraw costs less than many pieces.
 constexpr double kMostOfTheFrame = 0.6;
 
@@ -34,8 +37,18 @@ std::size_t SdlRenderer::TextKeyHash::operator()(const TextKey& k) const {
     return HashCombine(h, std::hash<std::uint64_t>()(k.generation));
 }
 
+std::size_t SdlRenderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
+    std::size_t h = std::hash<std::uint64_t>()(k.serial);
+    for (int v : {k.x, k.y, k.w, k.h, k.width, k.height})
+        h = HashCombine(h, std::hash<int>()(v));
+    return h;
+}
+
 SdlRenderer::SdlRenderer(SDL_Window* window, Fonts* fonts)
-    : window_(window), fonts_(fonts), texts_(kMaxTextEntries, kMaxTextBytes) {}
+    : window_(window),
+      fonts_(fonts),
+      texts_(kMaxTextEntries, kMaxTextBytes),
+      scaled_(kMaxScaledEntries, kMaxScaledBytes) {}
 
 SdlRenderer::~SdlRenderer() {
     ClearCaches();
@@ -55,6 +68,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, Fonts* f
     SDL_GetRendererInfo(self->renderer_.get(), &info);
     self->backendName_ = info.name ? info.name : "unknown";
     self->textureFormat_ = NativeTextureFormat(info);
+    self->blendedFormat_ = self->textureFormat_;
     // A window's back buffer is not kept between frames: every frame is drawn whole.
     self->partialRedraw_ = false;
     return self;
@@ -72,6 +86,7 @@ std::unique_ptr<Renderer> CreateSoftwareRenderer(Fonts* fonts) {
 
 void SdlRenderer::ClearCaches() {
     texts_.Clear();
+    scaled_.Clear();
     picturesByAsset_.clear();
     pictures_.clear();
     lastFrameValid_ = false;
@@ -92,6 +107,9 @@ void SdlRenderer::MakeInMemoryTarget(int width, int height) {
         throw std::runtime_error(std::string("Cannot create the software renderer: ") +
                                  SDL_GetError());
     textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
+    // SDL blends ARGB pictures onto an ARGB frame with a faster, approximate formula; RGBA
+    // pictures keep the exact one, so frames stay the same pixels.
+    blendedFormat_ = SDL_PIXELFORMAT_RGBA32;
 }
 
 void SdlRenderer::Begin(int width, int height) {
@@ -145,17 +163,22 @@ void SdlRenderer::End() {
     const PixelRect screen{0, 0, w, h};
     DamageRegion damage(screen);
     const std::uint64_t fontGeneration = fonts_ ? fonts_->Generation() : 0;
+    const std::size_t prefix = UnchangedPrefix();
+    if (prefix < layerLength_)
+        layerLength_ = 0;
     const bool partial = partialRedraw_ && !window_ && lastFrameValid_ && sameSize &&
                          fontGeneration == lastFontGeneration_ &&
                          frame_.clearColor == lastFrame_.clearColor && FindDamage(damage) &&
                          damage.Area() < static_cast<std::int64_t>(kMostOfTheFrame * screen.Area());
     if (partial) {
         for (const PixelRect& area : damage.Rects())
-            DrawFrameWithin(area, true);
+            DrawFrameWithin(area);
         ++stats_.partialFrames;
         stats_.pixelsRedrawn += damage.Area();
     } else {
-        DrawFrameWithin(screen, false);
+        DrawWholeFrame(partialRedraw_ && !window_ && lastFrameValid_ && sameSize &&
+                       fontGeneration == lastFontGeneration_ &&
+                       frame_.clearColor == lastFrame_.clearColor);
         stats_.pixelsRedrawn += screen.Area();
     }
     SDL_RenderSetClipRect(renderer_.get(), nullptr);
@@ -201,11 +224,10 @@ void SdlRenderer::PlanFrame() {
                 if (!planned.picture)
                     continue;
                 planned.bounds = CoveredPixels(command.quad);
-                planned.wholeOnly =
-                    !IsAxisAligned(command.quad) ||
-                    (!planned.picture->uniform &&
-                     !IsUnscaledCopy(command.quad, command.uv, planned.picture->width,
-                                     planned.picture->height));
+                planned.wholeOnly = !IsAxisAligned(command.quad);
+                planned.scaled = !planned.wholeOnly && !planned.picture->uniform &&
+                                 !IsUnscaledCopy(command.quad, command.uv, planned.picture->width,
+                                                 planned.picture->height);
                 break;
             case DrawCommand::Type::Text:
                 PlanText(command, planned);
@@ -300,7 +322,55 @@ void SdlRenderer::SetClip(const PixelRect& clip) {
     clipSet_ = true;
 }
 
-void SdlRenderer::DrawFrameWithin(const PixelRect& area, bool clearWithFill) {
+std::size_t SdlRenderer::UnchangedPrefix() const {
+    if (!lastFrameValid_)
+        return 0;
+    const std::size_t n = std::min(plan_.size(), lastPlan_.size());
+    std::size_t i = 0;
+    for (; i < n; ++i) {
+        const Planned& a = lastPlan_[i];
+        const Planned& b = plan_[i];
+        if (a.hash != b.hash || a.drawn != b.drawn || !(a.clip == b.clip) ||
+            !(a.bounds == b.bounds) || !SameDrawCommand(lastFrame_.commands[i], frame_.commands[i]))
+            break;
+    }
+    return i;
+}
+
+void SdlRenderer::DrawWholeFrame(bool layerUsable) {
+    const PixelRect screen{0, 0, frameWidth_, frameHeight_};
+    const std::size_t count = frame_.commands.size();
+    const std::size_t prefix = layerUsable ? UnchangedPrefix() : 0;
+    const std::size_t frameBytes =
+        target_ ? static_cast<std::size_t>(target_->pitch) * target_->h : 0;
+    std::size_t drawn = 0;
+    if (layerUsable && layer_ && layerLength_ > 0 && prefix >= layerLength_) {
+        SDL_RenderFlush(renderer_.get());
+        std::memcpy(target_->pixels, layer_->pixels, frameBytes);
+        drawn = layerLength_;
+        ++stats_.layerFrames;
+    } else {
+        ClearWithin(screen, false);
+        layerLength_ = 0;
+    }
+    // What stayed the same is kept as a layer, for frames where only what is above it changes
+    // (a cover fading over a still screen).
+    if (layerUsable && prefix > drawn) {
+        DrawCommandsWithin(screen, drawn, prefix);
+        drawn = prefix;
+        SDL_RenderFlush(renderer_.get());
+        if (!layer_ || layer_->w != target_->w || layer_->h != target_->h)
+            layer_.reset(SDL_CreateRGBSurfaceWithFormat(0, target_->w, target_->h, 32,
+                                                        target_->format->format));
+        if (layer_ && layer_->pitch == target_->pitch) {
+            std::memcpy(layer_->pixels, target_->pixels, frameBytes);
+            layerLength_ = prefix;
+        }
+    }
+    DrawCommandsWithin(screen, drawn, count);
+}
+
+void SdlRenderer::ClearWithin(const PixelRect& area, bool clearWithFill) {
     const SDL_Color clear = ToSdl(frame_.clearColor);
     SDL_Renderer* r = renderer_.get();
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
@@ -314,7 +384,15 @@ void SdlRenderer::DrawFrameWithin(const PixelRect& area, bool clearWithFill) {
         clipSet_ = false;
         SDL_RenderClear(r);
     }
-    for (std::size_t i = 0; i < frame_.commands.size(); ++i) {
+}
+
+void SdlRenderer::DrawFrameWithin(const PixelRect& area) {
+    ClearWithin(area, true);
+    DrawCommandsWithin(area, 0, frame_.commands.size());
+}
+
+void SdlRenderer::DrawCommandsWithin(const PixelRect& area, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
         const Planned& planned = plan_[i];
         if (!planned.drawn || !planned.bounds.Overlaps(area))
             continue;
@@ -331,6 +409,8 @@ void SdlRenderer::DrawPlanned(const DrawCommand& command, const Planned& planned
         case DrawCommand::Type::Image:
             if (planned.picture->uniform && IsAxisAligned(command.quad))
                 DrawUniform(*planned.picture, command.quad, command.color);
+            else if (planned.scaled)
+                DrawScaled(*planned.picture, command);
             else
                 DrawQuad(planned.picture->texture.get(), command.quad, command.uv, command.color,
                          planned.picture->opaque);
@@ -420,6 +500,66 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Quad& quad, const UvRect&
         vertices[i] = {{quad[i].x, quad[i].y}, c, uvs[i]};
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(r, texture, vertices, 4, kIndices, 6);
+}
+
+void SdlRenderer::DrawScaled(PictureTexture& picture, const DrawCommand& command) {
+    const SDL_Color c = ToSdl(command.color);
+    const UvRect& uv = command.uv;
+    if (c.a == 0 || !(uv.u0 < uv.u1 && uv.v0 < uv.v1))
+        return;
+    const Quad& q = command.quad;
+    // Whole pixels as SDL places a copy: each of position and size cut to an integer.
+    const SDL_Rect dst{static_cast<int>(q[0].x), static_cast<int>(q[0].y),
+                       static_cast<int>(q[1].x - q[0].x), static_cast<int>(q[3].y - q[0].y)};
+    SDL_Rect part = SourcePixels(uv, picture.width, picture.height);
+    const SDL_Rect whole{0, 0, picture.width, picture.height};
+    if (dst.w <= 0 || dst.h <= 0 || !SDL_IntersectRect(&part, &whole, &part))
+        return;
+    SDL_Texture* texture = ScaledPicture(picture, *command.texture, part, dst.w, dst.h);
+    if (!texture)
+        return;
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_SetTextureBlendMode(
+        texture, picture.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer_.get(), texture, nullptr, &dst);
+}
+
+SDL_Texture* SdlRenderer::ScaledPicture(PictureTexture& picture, const TextureAsset& asset,
+                                        const SDL_Rect& part, int width, int height) {
+    const ScaledKey key{picture.serial, part.x, part.y, part.w, part.h, width, height};
+    if (sdl::TexturePtr* kept = scaled_.Find(key))
+        return kept->get();
+    // Stretched in the picture's own texture format, as SDL stretches before it blends.
+    const Uint32 format = picture.opaque ? textureFormat_ : blendedFormat_;
+    if (!picture.source) {
+        try {
+            Image pixels = DecodeImage(asset.EncodedBytes(), asset.SourcePath());
+            picture.source.reset(
+                SDL_CreateRGBSurfaceWithFormat(0, pixels.Width(), pixels.Height(), 32, format));
+            if (picture.source)
+                SDL_ConvertPixels(pixels.Width(), pixels.Height(), SDL_PIXELFORMAT_RGBA32,
+                                  pixels.Bytes().data(), pixels.Width() * 4, format,
+                                  picture.source->pixels, picture.source->pitch);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Cannot draw picture ") + e.what());
+        }
+        if (!picture.source) {
+            picture.failed = true;
+            return nullptr;
+        }
+    }
+    sdl::SurfacePtr stretched(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format));
+    SDL_Rect from = part;
+    if (!stretched || SDL_SoftStretchLinear(picture.source.get(), &from, stretched.get(), nullptr))
+        return nullptr;
+    sdl::TexturePtr texture(
+        SDL_CreateTexture(renderer_.get(), format, SDL_TEXTUREACCESS_STATIC, width, height));
+    if (!texture ||
+        SDL_UpdateTexture(texture.get(), nullptr, stretched->pixels, stretched->pitch) != 0)
+        return nullptr;
+    const std::size_t bytes = static_cast<std::size_t>(width) * height * 4 + 64;
+    return scaled_.Insert(key, std::move(texture), bytes).get();
 }
 
 void SdlRenderer::DrawUniform(const PictureTexture& picture, const Quad& quad, Color color) {

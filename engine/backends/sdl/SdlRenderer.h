@@ -61,6 +61,20 @@ class SdlRenderer final : public Renderer {
         // Every pixel alike (shades, flat panels): drawn as a fill of that colour.
         bool uniform = false;
         SDL_Color uniformColor{};
+        // Told apart from a picture that later takes the same address.
+        std::uint64_t serial = 0;
+        // The pixels again, for scaled copies; made when the picture is first drawn scaled.
+        sdl::SurfacePtr source;
+    };
+    // A picture's part stretched to the size it is drawn at.
+    struct ScaledKey {
+        std::uint64_t serial;
+        int x, y, w, h;
+        int width, height;
+        friend bool operator==(const ScaledKey&, const ScaledKey&) = default;
+    };
+    struct ScaledKeyHash {
+        std::size_t operator()(const ScaledKey& k) const;
     };
     struct TextKey {
         std::string utf8;
@@ -85,9 +99,11 @@ class SdlRenderer final : public Renderer {
     // What one command of the frame covers, found before anything is drawn.
     struct Planned {
         bool drawn = false;
-        // Scaled or turned: SDL's result inside a clip depends on where the clip cuts, so such
-        // a command is only ever drawn again whole.
+        // Turned, or scaled text: SDL's result inside a clip depends on where the clip cuts, so
+        // such a command is only ever drawn again whole.
         bool wholeOnly = false;
+        // An upright picture drawn at another size than its own.
+        bool scaled = false;
         PixelRect clip;
         PixelRect bounds;
         PictureTexture* picture = nullptr;
@@ -100,7 +116,12 @@ class SdlRenderer final : public Renderer {
     void PlanText(const DrawCommand& command, Planned& planned);
     // The rectangles that differ from the last frame; false when the whole frame is to be drawn.
     bool FindDamage(DamageRegion& damage);
-    void DrawFrameWithin(const PixelRect& area, bool clearWithFill);
+    // How many of this frame's first commands are the last frame's, unchanged.
+    std::size_t UnchangedPrefix() const;
+    void DrawWholeFrame(bool layerUsable);
+    void DrawFrameWithin(const PixelRect& area);
+    void ClearWithin(const PixelRect& area, bool clearWithFill);
+    void DrawCommandsWithin(const PixelRect& area, std::size_t from, std::size_t to);
     void DrawPlanned(const DrawCommand& command, const Planned& planned);
     void SetClip(const PixelRect& clip);
     // The uploaded picture, or null when it cannot be drawn.
@@ -110,6 +131,11 @@ class SdlRenderer final : public Renderer {
                          bool planning);
     void DrawQuad(SDL_Texture* texture, const Quad& quad, const UvRect& uv, Color color,
                   bool opaque = false);
+    // Stretches the part once per size, then copies it pixel for pixel, so that a copy cut by a
+    // clip gives the same pixels as the whole copy. Null when it cannot be made.
+    SDL_Texture* ScaledPicture(PictureTexture& picture, const TextureAsset& asset,
+                               const SDL_Rect& part, int width, int height);
+    void DrawScaled(PictureTexture& picture, const DrawCommand& command);
     void DrawUniform(const PictureTexture& picture, const Quad& quad, Color color);
     void DrawText(const DrawCommand& command);
     void SweepPictures();
@@ -119,13 +145,18 @@ class SdlRenderer final : public Renderer {
     sdl::SurfacePtr target_;
     sdl::RendererPtr renderer_;
     std::string backendName_;
+    // Opaque pictures are uploaded in the target's format, so copying them converts nothing;
+    // pictures with transparent pixels in blendedFormat_.
     Uint32 textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
+    Uint32 blendedFormat_ = SDL_PIXELFORMAT_ARGB8888;
 
     // Pictures by file and content, kept a while after their asset goes so that a picture
     // loaded again finds its texture; and the live assets seen, for the lookup each frame.
     std::unordered_map<std::string, std::unique_ptr<PictureTexture>> pictures_;
     std::unordered_map<const TextureAsset*, PictureTexture*> picturesByAsset_;
     LruCache<TextKey, TextTexture, TextKeyHash> texts_;
+    LruCache<ScaledKey, sdl::TexturePtr, ScaledKeyHash> scaled_;
+    std::uint64_t nextSerial_ = 1;
 
     // This frame's commands (every Draw of the frame, clips balanced) and the last frame's.
     DrawList frame_;
@@ -137,6 +168,10 @@ class SdlRenderer final : public Renderer {
     std::uint64_t lastFontGeneration_ = 0;
     int frameWidth_ = 0;
     int frameHeight_ = 0;
+
+    // The frame as drawn up to layerLength_ commands that stayed the same, to start from.
+    sdl::SurfacePtr layer_;
+    std::size_t layerLength_ = 0;
 
     PixelRect currentClip_;
     bool clipSet_ = false;

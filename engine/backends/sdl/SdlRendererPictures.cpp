@@ -73,6 +73,7 @@ SdlRenderer::PictureTexture* SdlRenderer::PictureFor(
             kept = std::make_unique<PictureTexture>();
             kept->path = asset->SourcePath();
             kept->contentHash = hash;
+            kept->serial = nextSerial_++;
             Upload(*kept, *asset);
         }
         entry = kept.get();
@@ -95,17 +96,18 @@ void SdlRenderer::Upload(PictureTexture& entry, const TextureAsset& asset) {
             const Rgba8 p = picture.At(0, 0);
             entry.uniformColor = {p.r, p.g, p.b, p.a};
         }
+        const Uint32 format = entry.opaque ? textureFormat_ : blendedFormat_;
         std::vector<std::uint8_t>& pixels = picture.Bytes();
         std::vector<std::uint8_t> converted;
         const void* upload = pixels.data();
-        if (!ToFormatInPlace(pixels, textureFormat_)) {
+        if (!ToFormatInPlace(pixels, format)) {
             converted.resize(pixels.size());
             SDL_ConvertPixels(entry.width, entry.height, SDL_PIXELFORMAT_RGBA32, pixels.data(),
-                              entry.width * 4, textureFormat_, converted.data(), entry.width * 4);
+                              entry.width * 4, format, converted.data(), entry.width * 4);
             upload = converted.data();
         }
-        entry.texture.reset(SDL_CreateTexture(renderer_.get(), textureFormat_,
-                                              SDL_TEXTUREACCESS_STATIC, entry.width, entry.height));
+        entry.texture.reset(SDL_CreateTexture(renderer_.get(), format, SDL_TEXTUREACCESS_STATIC,
+                                              entry.width, entry.height));
         if (!entry.texture ||
             SDL_UpdateTexture(entry.texture.get(), nullptr, upload, entry.width * 4) != 0) {
             Log::Error("Cannot draw picture " + asset.SourcePath() + ": " + SDL_GetError());

@@ -61,6 +61,8 @@ struct SceneCase {
     Scene scene;
     // Whether some frames of the scene are expected to be drawn only in part.
     bool expectPartial;
+    // Whether some whole frames are expected to start from the still part below the change.
+    bool expectLayer = false;
 };
 
 DrawList WithBackdrop(const Pictures& p) {
@@ -135,12 +137,12 @@ const SceneCase kScenes[] = {
     {"a cover fades in over the whole screen",
      [](const Pictures& p, int f) {
          DrawList list = WithBackdrop(p);
-         list.commands.push_back(Picture(p.card, RectQuad(30.0f + f, 30, 24, 32)));
+         list.commands.push_back(Picture(p.card, RectQuad(30.0f + std::min(f, 4), 30, 24, 32)));
          list.commands.push_back(Picture(p.white, RectQuad(0, 0, kWidth, kHeight),
                                          Color{0, 0, 0, std::min(1.0f, 0.1f * f)}));
          return list;
      },
-     false},
+     false, true},
     {"things come and go and the clear colour changes",
      [](const Pictures& p, int f) {
          DrawList list;
@@ -180,6 +182,10 @@ TEST(PartialRedrawTest, EveryFrameMatchesAWholeRedraw) {
             EXPECT_GT(stats.partialFrames, 0);
             EXPECT_LT(stats.pixelsRedrawn, whole->Stats().pixelsRedrawn);
         }
+        if (scene.expectLayer) {
+            EXPECT_GT(stats.layerFrames, 0);
+        }
+        EXPECT_EQ(whole->Stats().layerFrames, 0);
     }
 }
 
