@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/media/Renderer.h"
+#include "engine/ui/UITraversal.h"
 #include "game/battle/BattleLogic.h"
 #include "game/bot/Autoplay.h"
 #include "game/bot/BotSession.h"
@@ -75,20 +76,6 @@ void Report(benchmark::State& state, const std::vector<double>& frames, EmptyFra
     }
 }
 
-void BM_EmptyFrame(benchmark::State& state) {
-    EmptyFrame empty;
-    EmptyFrame timed;
-    std::vector<double> frames;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        timed.TimeOne();
-        frames.push_back(MicrosSince(start));
-        empty.TimeOne();
-    }
-    Report(state, frames, empty);
-}
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
-
 bool PanelUp(const char* name) {
     return game::PanelManager::Instance().FindPanel(name) != nullptr;
 }
@@ -121,6 +108,69 @@ game::BotPlan EndlessRuns() {
     plan.seed = 99;
     return plan;
 }
+
+// Whether the start menu is up and a tap on its start button would reach it: the loading screen
+// and the screen-change cover gone, the menu faded in fully, nothing over the button.
+bool StartButtonTakesTaps(const eng::World& world) {
+    if (PanelUp("LoadingUI") || PanelUp("ChangeDayEffectUI"))
+        return false;
+    eng::Node* menu = game::PanelManager::Instance().FindPanel("LoginUI");
+    eng::Node* start = menu ? menu->Find("Grid/new") : nullptr;
+    if (!start || !start->ActiveInHierarchy())
+        return false;
+    const std::vector<eng::UIEntry> entries = eng::CollectUI(world);
+    for (const eng::UIEntry& entry : entries) {
+        if (entry.node != start || !entry.hittable || entry.hitAlpha < 0.999f)
+            continue;
+        eng::ScreenPoint centre{0.0f, 0.0f};
+        for (const eng::ScreenPoint& p : entry.hitQuad)
+            centre = {centre.x + p.x / 4.0f, centre.y + p.y / 4.0f};
+        eng::Node* hit = eng::HitTest(entries, centre);
+        return hit && (hit == start || hit->IsDescendantOf(start));
+    }
+    return false;
+}
+
+// From nothing to a start menu that takes a tap: booting the game (tables, assets, fonts, the
+// first scene) in wall time, then the frames until the start button is live, each counted as
+// the longer of its wall time and its 1/30 s of game time, as a paced window would play them.
+void BM_StartupToUsableMenu(benchmark::State& state) {
+    std::vector<double> usable;
+    std::vector<double> boots;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        game::BotPlan idle;
+        idle.stage = -1;
+        Game game(idle);
+        double seconds = MicrosSince(start) / 1e6;
+        boots.push_back(seconds * 1e3);
+        constexpr double kFrameSeconds = 1.0 / 30.0;
+        for (int frame = 0; frame < 600 && !StartButtonTakesTaps(game.session->World()); ++frame)
+            seconds += std::max(game.Frame() / 1e6, kFrameSeconds);
+        usable.push_back(seconds);
+    }
+    // The first boot is the one a player waits for: nothing of it is cached in the process yet.
+    state.counters["first_usable_s"] = usable.front();
+    state.counters["first_boot_ms"] = boots.front();
+    state.counters["usable_s"] = Percentile(usable, 50);
+    state.counters["boot_ms"] = Percentile(boots, 50);
+}
+// Registered first so that its first boot is the process's first.
+BENCHMARK(BM_StartupToUsableMenu)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_EmptyFrame(benchmark::State& state) {
+    EmptyFrame empty;
+    EmptyFrame timed;
+    std::vector<double> frames;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        timed.TimeOne();
+        frames.push_back(MicrosSince(start));
+        empty.TimeOne();
+    }
+    Report(state, frames, empty);
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
 // Battle frames while the bot plays, without the screen-change cover. Plain: the tutorial is
 // closed as soon as it shows, as a player reading it would. Tutorial: every battle starts with

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/backends/sdl/FontCatalog.h"
 #include "engine/media/Utf8.h"
 #include "tests/engine/backends/SharedFonts.h"
@@ -130,6 +132,18 @@ TEST_F(FontsTest, OtherScriptsFallBackToAnyInstalledFaceThatHasThem) {
     ASSERT_EQ(missing.size(), 2u) << Families(missing);
     EXPECT_FALSE(missing[1].covered);
     EXPECT_GT(fonts.Measure(privateUse, TextStyle{}).x, fonts.Measure("a", TextStyle{}).x);
+}
+
+// Start-up opens only the first face; the others open with the first text that needs them.
+TEST(FontsOpening, FacesOpenWhenTheirFirstTextIsMeasured) {
+    Fonts fonts;
+    fonts.SetLanguage(3);
+    EXPECT_EQ(fonts.OpenFamilies(), std::vector<std::string>{"Noto Sans"});
+    fonts.Measure("Gold 100", TextStyle{});
+    EXPECT_EQ(fonts.OpenFamilies(), std::vector<std::string>{"Noto Sans"});
+    const Vec2 size = fonts.Measure("金币", TextStyle{});
+    EXPECT_GT(size.x, 0.0f);
+    EXPECT_EQ(fonts.OpenFamilies(), (std::vector<std::string>{"Noto Sans", "Noto Sans CJK SC"}));
 }
 
 TEST(FontCatalog, FindsExactFamiliesOnlyAndFacesInsideCollections) {
