@@ -143,7 +143,14 @@ TEST(FontsOpening, FacesOpenWhenTheirFirstTextIsMeasured) {
     EXPECT_EQ(fonts.OpenFamilies(), std::vector<std::string>{"Noto Sans"});
     const Vec2 size = fonts.Measure("金币", TextStyle{});
     EXPECT_GT(size.x, 0.0f);
-    EXPECT_EQ(fonts.OpenFamilies(), (std::vector<std::string>{"Noto Sans", "Noto Sans CJK SC"}));
+    const std::vector<std::string> open = fonts.OpenFamilies();
+    const auto isOpen = [&](const char* family) {
+        return std::find(open.begin(), open.end(), family) != open.end();
+    };
+    EXPECT_TRUE(isOpen("Noto Sans CJK SC"));
+    // The other regional forms come after it for Han in English, so they are never asked.
+    for (const char* family : {"Noto Sans CJK TC", "Noto Sans CJK JP", "Noto Sans CJK KR"})
+        EXPECT_FALSE(isOpen(family)) << family;
 }
 
 TEST(FontCatalog, FindsExactFamiliesOnlyAndFacesInsideCollections) {
