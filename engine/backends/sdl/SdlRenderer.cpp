@@ -9,6 +9,7 @@
 #include "engine/backends/sdl/Png.h"
 #include "engine/backends/sdl/SdlRendererMath.h"
 #include "engine/backends/sdl/SoftwareRenderer.h"
+#include "engine/backends/sdl/SoftwareRendererBlend.h"
 #include "engine/backends/sdl/TextRaster.h"
 #include "engine/core/Log.h"
 #include "engine/media/OrderedMatch.h"
@@ -256,7 +257,7 @@ void SdlRenderer::PlanText(const DrawCommand& command, Planned& planned) {
         if (run.utf8.empty())
             continue;
         TextTexture* text = TextFor(run, command.style, place.pixels, place.outline, true);
-        if (!text->fill)
+        if (!text->fill && !text->fillPixels)
             continue;
         const Quad quad = place.QuadFor(run, text->left, text->lineTop, text->width, text->height);
         planned.bounds = UniteRects(planned.bounds, CoveredPixels(quad));
@@ -384,6 +385,7 @@ void SdlRenderer::ClearWithin(const PixelRect& area, bool clearWithFill) {
         clipSet_ = false;
         SDL_RenderClear(r);
     }
+    queued_ = true;
 }
 
 void SdlRenderer::DrawFrameWithin(const PixelRect& area) {
@@ -411,8 +413,10 @@ void SdlRenderer::DrawPlanned(const DrawCommand& command, const Planned& planned
                 DrawUniform(*planned.picture, command.quad, command.color);
             else if (planned.scaled)
                 DrawScaled(*planned.picture, command);
+            else if (target_ && IsAxisAligned(command.quad))
+                DrawUnscaled(*planned.picture, command);
             else
-                DrawQuad(planned.picture->texture.get(), command.quad, command.uv, command.color,
+                DrawQuad(TextureOf(*planned.picture), command.quad, command.uv, command.color,
                          planned.picture->opaque);
             break;
         case DrawCommand::Type::Text:
@@ -470,6 +474,7 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Quad& quad, const UvRect&
             SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
             SDL_RenderFillRectF(r, &dst);
+            queued_ = true;
             return;
         }
         if (uv.u0 < uv.u1 && uv.v0 < uv.v1) {
@@ -482,6 +487,7 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Quad& quad, const UvRect&
                 SDL_SetTextureBlendMode(texture,
                                         c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_RenderCopyF(r, texture, &src, &dst);
+            queued_ = true;
             return;
         }
     }
@@ -500,6 +506,7 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Quad& quad, const UvRect&
         vertices[i] = {{quad[i].x, quad[i].y}, c, uvs[i]};
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(r, texture, vertices, 4, kIndices, 6);
+    queued_ = true;
 }
 
 void SdlRenderer::DrawScaled(PictureTexture& picture, const DrawCommand& command) {
@@ -515,21 +522,93 @@ void SdlRenderer::DrawScaled(PictureTexture& picture, const DrawCommand& command
     const SDL_Rect whole{0, 0, picture.width, picture.height};
     if (dst.w <= 0 || dst.h <= 0 || !SDL_IntersectRect(&part, &whole, &part))
         return;
-    SDL_Texture* texture = ScaledPicture(picture, *command.texture, part, dst.w, dst.h);
-    if (!texture)
+    ScaledPixels* scaled = ScaledPicture(picture, *command.texture, part, dst.w, dst.h);
+    if (!scaled)
         return;
+    if (scaled->surface) {
+        CopyPixels(scaled->surface.get(), SDL_Rect{0, 0, dst.w, dst.h}, SDL_Point{dst.x, dst.y}, c,
+                   picture.opaque);
+        return;
+    }
+    SDL_Texture* texture = scaled->texture.get();
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
     SDL_SetTextureBlendMode(
         texture, picture.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopy(renderer_.get(), texture, nullptr, &dst);
+    queued_ = true;
 }
 
-SDL_Texture* SdlRenderer::ScaledPicture(PictureTexture& picture, const TextureAsset& asset,
-                                        const SDL_Rect& part, int width, int height) {
+void SdlRenderer::DrawUnscaled(PictureTexture& picture, const DrawCommand& command) {
+    const SDL_Color c = ToSdl(command.color);
+    const UvRect& uv = command.uv;
+    if (c.a == 0 || !(uv.u0 < uv.u1 && uv.v0 < uv.v1) || !picture.source)
+        return;
+    SDL_Rect part = SourcePixels(uv, picture.width, picture.height);
+    const SDL_Rect whole{0, 0, picture.width, picture.height};
+    if (!SDL_IntersectRect(&part, &whole, &part))
+        return;
+    const Quad& q = command.quad;
+    CopyPixels(picture.source.get(), part,
+               SDL_Point{static_cast<int>(q[0].x), static_cast<int>(q[0].y)}, c, picture.opaque);
+}
+
+void SdlRenderer::FlushQueued() {
+    if (queued_)
+        SDL_RenderFlush(renderer_.get());
+    queued_ = false;
+}
+
+void SdlRenderer::CopyPixels(SDL_Surface* pixels, SDL_Rect part, SDL_Point at, SDL_Color tint,
+                             bool opaque) {
+    if (tint.a == 0)
+        return;
+    FlushQueued();
+    const SDL_Rect clip{currentClip_.x0, currentClip_.y0, currentClip_.x1 - currentClip_.x0,
+                        currentClip_.y1 - currentClip_.y0};
+    // Opaque and unfaded needs no blending, which is most of a frame's cost for backdrops.
+    const bool blend = !(opaque && tint.a == 255);
+    if (blend && BlendTinted(*pixels, part, *target_, at.x, at.y, clip, tint))
+        return;
+    SDL_SetSurfaceColorMod(pixels, tint.r, tint.g, tint.b);
+    SDL_SetSurfaceAlphaMod(pixels, tint.a);
+    SDL_SetSurfaceBlendMode(pixels, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetClipRect(target_.get(), &clip);
+    SDL_Rect to{at.x, at.y, part.w, part.h};
+    SDL_BlitSurface(pixels, &part, target_.get(), &to);
+    SDL_SetClipRect(target_.get(), nullptr);
+}
+
+SDL_Texture* SdlRenderer::TextureOf(PictureTexture& picture) {
+    if (!picture.texture && picture.source) {
+        picture.texture.reset(SDL_CreateTexture(renderer_.get(), picture.source->format->format,
+                                                SDL_TEXTUREACCESS_STATIC, picture.width,
+                                                picture.height));
+        if (picture.texture) {
+            SDL_UpdateTexture(picture.texture.get(), nullptr, picture.source->pixels,
+                              picture.source->pitch);
+            SDL_SetTextureBlendMode(picture.texture.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(picture.texture.get(), SDL_ScaleModeLinear);
+        }
+    }
+    return picture.texture.get();
+}
+
+SDL_Texture* SdlRenderer::TextureOf(sdl::TexturePtr& texture, SDL_Surface* pixels) {
+    if (!texture && pixels) {
+        texture.reset(SDL_CreateTextureFromSurface(renderer_.get(), pixels));
+        if (texture)
+            SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    }
+    return texture.get();
+}
+
+SdlRenderer::ScaledPixels* SdlRenderer::ScaledPicture(PictureTexture& picture,
+                                                      const TextureAsset& asset,
+                                                      const SDL_Rect& part, int width, int height) {
     const ScaledKey key{picture.serial, part.x, part.y, part.w, part.h, width, height};
-    if (sdl::TexturePtr* kept = scaled_.Find(key))
-        return kept->get();
+    if (ScaledPixels* kept = scaled_.Find(key))
+        return kept;
     // Stretched in the picture's own texture format, as SDL stretches before it blends.
     const Uint32 format = picture.opaque ? textureFormat_ : blendedFormat_;
     if (!picture.source) {
@@ -553,13 +632,18 @@ SDL_Texture* SdlRenderer::ScaledPicture(PictureTexture& picture, const TextureAs
     SDL_Rect from = part;
     if (!stretched || SDL_SoftStretchLinear(picture.source.get(), &from, stretched.get(), nullptr))
         return nullptr;
-    sdl::TexturePtr texture(
-        SDL_CreateTexture(renderer_.get(), format, SDL_TEXTUREACCESS_STATIC, width, height));
-    if (!texture ||
-        SDL_UpdateTexture(texture.get(), nullptr, stretched->pixels, stretched->pitch) != 0)
-        return nullptr;
+    ScaledPixels pixels;
+    if (target_) {
+        pixels.surface = std::move(stretched);
+    } else {
+        pixels.texture.reset(
+            SDL_CreateTexture(renderer_.get(), format, SDL_TEXTUREACCESS_STATIC, width, height));
+        if (!pixels.texture || SDL_UpdateTexture(pixels.texture.get(), nullptr, stretched->pixels,
+                                                 stretched->pitch) != 0)
+            return nullptr;
+    }
     const std::size_t bytes = static_cast<std::size_t>(width) * height * 4 + 64;
-    return scaled_.Insert(key, std::move(texture), bytes).get();
+    return &scaled_.Insert(key, std::move(pixels), bytes);
 }
 
 void SdlRenderer::DrawUniform(const PictureTexture& picture, const Quad& quad, Color color) {
@@ -576,6 +660,7 @@ void SdlRenderer::DrawUniform(const PictureTexture& picture, const Quad& quad, C
     SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(r, &dst);
+    queued_ = true;
 }
 
 SdlRenderer::TextTexture* SdlRenderer::TextFor(const TextRun& run, const TextStyle& style,
@@ -597,19 +682,35 @@ SdlRenderer::TextTexture* SdlRenderer::TextFor(const TextRun& run, const TextSty
         text.height = raster.fill->h;
         text.left = raster.left;
         text.lineTop = raster.lineTop;
-        text.fill.reset(SDL_CreateTextureFromSurface(renderer_.get(), raster.fill.get()));
-        if (text.fill)
-            SDL_SetTextureBlendMode(text.fill.get(), SDL_BLENDMODE_BLEND);
         bytes += static_cast<std::size_t>(text.width) * text.height * 4;
-        if (raster.outline) {
-            text.outline.reset(SDL_CreateTextureFromSurface(renderer_.get(), raster.outline.get()));
-            if (text.outline)
-                SDL_SetTextureBlendMode(text.outline.get(), SDL_BLENDMODE_BLEND);
+        if (raster.outline)
             bytes += static_cast<std::size_t>(text.width) * text.height * 4;
+        if (target_) {
+            text.fillPixels = InTextFormat(std::move(raster.fill));
+            text.outlinePixels = InTextFormat(std::move(raster.outline));
+        } else {
+            TextureOf(text.fill, raster.fill.get());
+            TextureOf(text.outline, raster.outline.get());
         }
     }
     // Empty texts are cached too, so a blank label costs nothing either.
     return &texts_.Insert(key, std::move(text), bytes);
+}
+
+sdl::SurfacePtr SdlRenderer::InTextFormat(sdl::SurfacePtr line) {
+    if (!line)
+        return line;
+    if (textFormat_ == SDL_PIXELFORMAT_UNKNOWN) {
+        sdl::TexturePtr probe(SDL_CreateTextureFromSurface(renderer_.get(), line.get()));
+        Uint32 format = line->format->format;
+        if (probe)
+            SDL_QueryTexture(probe.get(), &format, nullptr, nullptr, nullptr);
+        textFormat_ = format;
+    }
+    if (line->format->format == textFormat_)
+        return line;
+    sdl::SurfacePtr converted(SDL_ConvertSurfaceFormat(line.get(), textFormat_, 0));
+    return converted ? std::move(converted) : std::move(line);
 }
 
 void SdlRenderer::DrawText(const DrawCommand& command) {
@@ -620,15 +721,23 @@ void SdlRenderer::DrawText(const DrawCommand& command) {
         if (run.utf8.empty())
             continue;
         TextTexture* text = TextFor(run, command.style, place.pixels, place.outline, false);
-        if (!text->fill)
+        if (!text->fill && !text->fillPixels)
             continue;
         const Quad quad = place.QuadFor(run, text->left, text->lineTop, text->width, text->height);
-        if (text->outline) {
-            Color edge = command.style.outlineColor;
-            edge.a *= run.color.a;
-            DrawQuad(text->outline.get(), quad, UvRect{}, edge);
+        Color edge = command.style.outlineColor;
+        edge.a *= run.color.a;
+        const bool copy = target_ && IsUnscaledCopy(quad, UvRect{}, text->width, text->height);
+        if (copy) {
+            const SDL_Rect part{0, 0, text->width, text->height};
+            const SDL_Point at{static_cast<int>(quad[0].x), static_cast<int>(quad[0].y)};
+            if (text->outlinePixels)
+                CopyPixels(text->outlinePixels.get(), part, at, ToSdl(edge), false);
+            CopyPixels(text->fillPixels.get(), part, at, ToSdl(run.color), false);
+            continue;
         }
-        DrawQuad(text->fill.get(), quad, UvRect{}, run.color);
+        if (text->outline || text->outlinePixels)
+            DrawQuad(TextureOf(text->outline, text->outlinePixels.get()), quad, UvRect{}, edge);
+        DrawQuad(TextureOf(text->fill, text->fillPixels.get()), quad, UvRect{}, run.color);
     }
 }
 

@@ -63,7 +63,8 @@ class SdlRenderer final : public Renderer {
         SDL_Color uniformColor{};
         // Told apart from a picture that later takes the same address.
         std::uint64_t serial = 0;
-        // The pixels again, for scaled copies; made when the picture is first drawn scaled.
+        // The pixels in the texture's format: in memory, what copies are made from (the
+        // texture is then made only for a turned quad); on a window, made for scaled copies.
         sdl::SurfacePtr source;
     };
     // A picture's part stretched to the size it is drawn at.
@@ -75,6 +76,11 @@ class SdlRenderer final : public Renderer {
     };
     struct ScaledKeyHash {
         std::size_t operator()(const ScaledKey& k) const;
+    };
+    // In memory a surface, on a window a texture.
+    struct ScaledPixels {
+        sdl::SurfacePtr surface;
+        sdl::TexturePtr texture;
     };
     struct TextKey {
         std::string utf8;
@@ -89,6 +95,10 @@ class SdlRenderer final : public Renderer {
         std::size_t operator()(const TextKey& k) const;
     };
     struct TextTexture {
+        // In memory the surfaces are drawn from, the textures made only for a scaled or
+        // turned line; on a window only the textures.
+        sdl::SurfacePtr fillPixels;
+        sdl::SurfacePtr outlinePixels;
         sdl::TexturePtr fill;
         sdl::TexturePtr outline;
         int width = 0;
@@ -133,9 +143,20 @@ class SdlRenderer final : public Renderer {
                   bool opaque = false);
     // Stretches the part once per size, then copies it pixel for pixel, so that a copy cut by a
     // clip gives the same pixels as the whole copy. Null when it cannot be made.
-    SDL_Texture* ScaledPicture(PictureTexture& picture, const TextureAsset& asset,
-                               const SDL_Rect& part, int width, int height);
+    ScaledPixels* ScaledPicture(PictureTexture& picture, const TextureAsset& asset,
+                                const SDL_Rect& part, int width, int height);
+    // The picture's texture, made from its pixels on first need (in memory, a turned quad).
+    SDL_Texture* TextureOf(PictureTexture& picture);
+    SDL_Texture* TextureOf(sdl::TexturePtr& texture, SDL_Surface* pixels);
+    // In memory: copies `part` of `pixels` with its top-left at `at`, tinted, straight into the
+    // frame (SDL's blitter, or the same arithmetic faster for a tinted blend).
+    void CopyPixels(SDL_Surface* pixels, SDL_Rect part, SDL_Point at, SDL_Color tint, bool opaque);
+    // Runs what the SDL renderer has queued, before the frame is written directly.
+    void FlushQueued();
     void DrawScaled(PictureTexture& picture, const DrawCommand& command);
+    void DrawUnscaled(PictureTexture& picture, const DrawCommand& command);
+    // A text line's surface in the format a texture made from it would have.
+    sdl::SurfacePtr InTextFormat(sdl::SurfacePtr line);
     void DrawUniform(const PictureTexture& picture, const Quad& quad, Color color);
     void DrawText(const DrawCommand& command);
     void SweepPictures();
@@ -155,7 +176,10 @@ class SdlRenderer final : public Renderer {
     std::unordered_map<std::string, std::unique_ptr<PictureTexture>> pictures_;
     std::unordered_map<const TextureAsset*, PictureTexture*> picturesByAsset_;
     LruCache<TextKey, TextTexture, TextKeyHash> texts_;
-    LruCache<ScaledKey, sdl::TexturePtr, ScaledKeyHash> scaled_;
+    LruCache<ScaledKey, ScaledPixels, ScaledKeyHash> scaled_;
+    // The format the renderer gives textures made from text lines (in memory).
+    Uint32 textFormat_ = SDL_PIXELFORMAT_UNKNOWN;
+    bool queued_ = false;
     std::uint64_t nextSerial_ = 1;
 
     // This frame's commands (every Draw of the frame, clips balanced) and the last frame's.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -106,6 +107,25 @@ void SdlRenderer::Upload(PictureTexture& entry, const TextureAsset& asset) {
                               entry.width * 4, format, converted.data(), entry.width * 4);
             upload = converted.data();
         }
+        entry.bytes = pixels.size();
+        if (target_) {
+            // In memory copies are made from the pixels themselves; no texture holds them too.
+            entry.source.reset(
+                SDL_CreateRGBSurfaceWithFormat(0, entry.width, entry.height, 32, format));
+            if (!entry.source) {
+                Log::Error("Cannot draw picture " + asset.SourcePath() + ": " + SDL_GetError());
+                entry.failed = true;
+                return;
+            }
+            const auto* from = static_cast<const std::uint8_t*>(upload);
+            for (int row = 0; row < entry.height; ++row)
+                std::memcpy(static_cast<std::uint8_t*>(entry.source->pixels) +
+                                static_cast<std::size_t>(row) * entry.source->pitch,
+                            from + static_cast<std::size_t>(row) * entry.width * 4,
+                            static_cast<std::size_t>(entry.width) * 4);
+            ++stats_.texturesCreated;
+            return;
+        }
         entry.texture.reset(SDL_CreateTexture(renderer_.get(), format, SDL_TEXTUREACCESS_STATIC,
                                               entry.width, entry.height));
         if (!entry.texture ||
@@ -117,7 +137,6 @@ void SdlRenderer::Upload(PictureTexture& entry, const TextureAsset& asset) {
         }
         SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
-        entry.bytes = pixels.size();
         ++stats_.texturesCreated;
     } catch (const std::exception& e) {
         Log::Error(std::string("Cannot draw picture ") + e.what());

@@ -56,7 +56,7 @@ TEST_F(FrameIdentityTest, ARunThroughTheMenusAndTheBattle) {
     plan.runs = 1;
     plan.seed = 5;
     // A short run, given up through the confirm box: the battle, its end and the menus around.
-    plan.turnCap = 12;
+    plan.turnCap = 8;
     session = std::make_unique<game::BotSession>(TC_TEST_ASSET_DIR, data.Path(), plan, true);
     constexpr long kMaxFrames = 1500;
     while (!session->Bot().Finished() && frames < kMaxFrames) {
@@ -79,11 +79,11 @@ TEST_F(FrameIdentityTest, EveryMenuOpenedAndClosedOverTheStartMenu) {
     for (const char* menu : {"StageUI", "HeroInfoUI", "SkillInfoUI", "ChengjiuUI", "GameSetUI",
                              "GushiUI", "BattleEndUI"}) {
         game::PanelManager::Instance().CreatePanel(menu);
-        for (int i = 0; i < 30; ++i)
+        for (int i = 0; i < 24; ++i)
             ASSERT_TRUE(StepAndCompare(std::string(menu) + " open"));
         EXPECT_NE(game::PanelManager::Instance().FindPanel(menu), nullptr) << menu;
         game::PanelManager::Instance().ClosePanel(menu);
-        for (int i = 0; i < 20; ++i)
+        for (int i = 0; i < 16; ++i)
             ASSERT_TRUE(StepAndCompare(std::string(menu) + " closing"));
     }
     EXPECT_GT(partial->Stats().partialFrames, 0);

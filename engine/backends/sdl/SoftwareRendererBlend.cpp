@@ -1,0 +1,118 @@
+#include "engine/backends/sdl/SoftwareRendererBlend.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace eng {
+namespace {
+
+// x / 255 rounded down, exact for every product of two bytes.
+inline unsigned Div255(unsigned x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+// One pixel; `RedAt` is the byte of the source's red (0 for RGBA32, 2 for ARGB8888).
+template <int RedAt>
+inline void BlendPixel(const std::uint8_t* s, std::uint8_t* d, const unsigned tint[4]) {
+    const unsigned alpha = Div255(s[3] * tint[3]);
+    const unsigned red = Div255(Div255(s[RedAt] * tint[2]) * alpha);
+    const unsigned green = Div255(Div255(s[1] * tint[1]) * alpha);
+    const unsigned blue = Div255(Div255(s[2 - RedAt] * tint[0]) * alpha);
+    const unsigned keep = 255 - alpha;
+    d[0] = static_cast<std::uint8_t>(blue + Div255(keep * d[0]));
+    d[1] = static_cast<std::uint8_t>(green + Div255(keep * d[1]));
+    d[2] = static_cast<std::uint8_t>(red + Div255(keep * d[2]));
+    d[3] = static_cast<std::uint8_t>(alpha + Div255(keep * d[3]));
+}
+
+#if defined(__SSE2__)
+inline __m128i Div255(__m128i x) {
+    const __m128i one = _mm_set1_epi16(1);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+}
+
+// Two pixels in 16-bit lanes, in the frame's byte order (blue, green, red, alpha).
+template <int RedAt>
+inline __m128i BlendTwo(__m128i src, __m128i dst, __m128i tint) {
+    if (RedAt == 0)
+        src = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, _MM_SHUFFLE(3, 0, 1, 2)),
+                                  _MM_SHUFFLE(3, 0, 1, 2));
+    const __m128i tinted = Div255(_mm_mullo_epi16(src, tint));
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(tinted, _MM_SHUFFLE(3, 3, 3, 3)),
+                                              _MM_SHUFFLE(3, 3, 3, 3));
+    // The alpha lane is not multiplied by itself.
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i by = _mm_or_si128(_mm_andnot_si128(alphaLanes, alpha),
+                                    _mm_and_si128(alphaLanes, _mm_set1_epi16(255)));
+    const __m128i premultiplied = Div255(_mm_mullo_epi16(tinted, by));
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+    return _mm_add_epi16(premultiplied, Div255(_mm_mullo_epi16(keep, dst)));
+}
+
+template <int RedAt>
+void BlendRow(const std::uint8_t* s, std::uint8_t* d, int count, const unsigned tint[4]) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i t = _mm_set_epi16(static_cast<short>(tint[3]), static_cast<short>(tint[2]),
+                                    static_cast<short>(tint[1]), static_cast<short>(tint[0]),
+                                    static_cast<short>(tint[3]), static_cast<short>(tint[2]),
+                                    static_cast<short>(tint[1]), static_cast<short>(tint[0]));
+    // The tint is in the frame's order; a source in RGBA order is turned before it is used.
+    int i = 0;
+    for (; i + 4 <= count; i += 4, s += 16, d += 16) {
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        const __m128i low =
+            BlendTwo<RedAt>(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero), t);
+        const __m128i high =
+            BlendTwo<RedAt>(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero), t);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(low, high));
+    }
+    for (; i < count; ++i, s += 4, d += 4)
+        BlendPixel<RedAt>(s, d, tint);
+}
+#else
+template <int RedAt>
+void BlendRow(const std::uint8_t* s, std::uint8_t* d, int count, const unsigned tint[4]) {
+    for (int i = 0; i < count; ++i, s += 4, d += 4)
+        BlendPixel<RedAt>(s, d, tint);
+}
+#endif
+
+}  // namespace
+
+bool BlendTinted(const SDL_Surface& src, const SDL_Rect& part, SDL_Surface& dst, int x, int y,
+                 const SDL_Rect& clip, SDL_Color tint) {
+    const Uint32 from = src.format->format;
+    if ((from != SDL_PIXELFORMAT_RGBA32 && from != SDL_PIXELFORMAT_ARGB8888) ||
+        dst.format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_BYTEORDER != SDL_LIL_ENDIAN)
+        return false;
+    if (tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255)
+        return false;
+    // What of the part lands inside the clip and the frame.
+    const int x0 = std::max({x, clip.x, 0});
+    const int y0 = std::max({y, clip.y, 0});
+    const int x1 = std::min({x + part.w, clip.x + clip.w, dst.w});
+    const int y1 = std::min({y + part.h, clip.y + clip.h, dst.h});
+    if (x1 <= x0 || y1 <= y0)
+        return true;
+    const unsigned t[4] = {tint.b, tint.g, tint.r, tint.a};
+    const int count = x1 - x0;
+    for (int row = y0; row < y1; ++row) {
+        const auto* s = static_cast<const std::uint8_t*>(src.pixels) +
+                        static_cast<std::size_t>(part.y + row - y) * src.pitch +
+                        static_cast<std::size_t>(part.x + x0 - x) * 4;
+        auto* d = static_cast<std::uint8_t*>(dst.pixels) +
+                  static_cast<std::size_t>(row) * dst.pitch + static_cast<std::size_t>(x0) * 4;
+        if (from == SDL_PIXELFORMAT_RGBA32)
+            BlendRow<0>(s, d, count, t);
+        else
+            BlendRow<2>(s, d, count, t);
+    }
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <SDL.h>
+
+namespace eng {
+
+// Blends the `part` of `src` onto `dst` with its top-left at (x, y), inside `clip`, tinted by
+// `tint`, with the arithmetic SDL's software blitter uses for a tinted, blended copy: each
+// channel times the tint over 255, colour times alpha over 255, then
+// out = src + (255 - alpha) * dst / 255, every division rounded down. Only for a `src` in
+// RGBA32 or ARGB8888 onto an ARGB8888 `dst`, and a tint other than opaque white (SDL blends an
+// untinted copy another way); false, having drawn nothing, otherwise.
+bool BlendTinted(const SDL_Surface& src, const SDL_Rect& part, SDL_Surface& dst, int x, int y,
+                 const SDL_Rect& clip, SDL_Color tint);
+
+}  // namespace eng

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "engine/backends/sdl/SdlHandles.h"
+#include "engine/backends/sdl/SoftwareRendererBlend.h"
+
+namespace eng {
+namespace {
+
+sdl::SurfacePtr Noise(int w, int h, Uint32 format, std::uint32_t seed) {
+    sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                     y * surface->pitch);
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            row[x] = seed;
+        }
+    }
+    return surface;
+}
+
+// The fast tinted blend against SDL's own blitter on the same pixels: every byte the same,
+// over many source, frame and tint values, inside a clip and off the frame's edges.
+TEST(SoftwareBlend, TintedBlendMatchesSdlsBlitter) {
+    struct Case {
+        const char* name;
+        Uint32 format;
+        SDL_Color tint;
+        SDL_Rect part;
+        SDL_Point at;
+        SDL_Rect clip;
+    };
+    const Case cases[] = {
+        {"faded picture",
+         SDL_PIXELFORMAT_RGBA32,
+         {255, 255, 255, 128},
+         {0, 0, 67, 41},
+         {5, 3},
+         {0, 0, 80, 60}},
+        {"tinted text",
+         SDL_PIXELFORMAT_ARGB8888,
+         {255, 210, 0, 255},
+         {3, 2, 50, 30},
+         {-7, 40},
+         {2, 1, 70, 50}},
+        {"tinted and faded",
+         SDL_PIXELFORMAT_RGBA32,
+         {10, 200, 90, 31},
+         {0, 0, 64, 64},
+         {30, 20},
+         {0, 0, 80, 60}},
+        {"opaque backdrop fading",
+         SDL_PIXELFORMAT_ARGB8888,
+         {255, 255, 255, 1},
+         {0, 0, 80, 60},
+         {0, 0},
+         {13, 17, 9, 33}},
+        {"odd widths",
+         SDL_PIXELFORMAT_RGBA32,
+         {77, 255, 255, 254},
+         {1, 1, 7, 5},
+         {71, 55},
+         {0, 0, 80, 60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const sdl::SurfacePtr src = Noise(80, 64, c.format, 7);
+        const sdl::SurfacePtr fast = Noise(80, 60, SDL_PIXELFORMAT_ARGB8888, 11);
+        const sdl::SurfacePtr sdl = Noise(80, 60, SDL_PIXELFORMAT_ARGB8888, 11);
+        ASSERT_TRUE(BlendTinted(*src, c.part, *fast, c.at.x, c.at.y, c.clip, c.tint));
+        SDL_SetSurfaceBlendMode(src.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceColorMod(src.get(), c.tint.r, c.tint.g, c.tint.b);
+        SDL_SetSurfaceAlphaMod(src.get(), c.tint.a);
+        SDL_SetClipRect(sdl.get(), &c.clip);
+        SDL_Rect to{c.at.x, c.at.y, c.part.w, c.part.h};
+        SDL_Rect part = c.part;
+        ASSERT_EQ(SDL_BlitSurface(src.get(), &part, sdl.get(), &to), 0);
+        EXPECT_EQ(std::memcmp(fast->pixels, sdl->pixels, 60 * fast->pitch), 0);
+    }
+}
+
+TEST(SoftwareBlend, LeavesWhatItCannotMatchToSdl) {
+    const sdl::SurfacePtr src = Noise(8, 8, SDL_PIXELFORMAT_RGBA32, 1);
+    const sdl::SurfacePtr other = Noise(8, 8, SDL_PIXELFORMAT_BGR888, 1);
+    const sdl::SurfacePtr frame = Noise(8, 8, SDL_PIXELFORMAT_ARGB8888, 2);
+    const std::vector<std::uint8_t> before(static_cast<std::uint8_t*>(frame->pixels),
+                                           static_cast<std::uint8_t*>(frame->pixels) + 8 * 32);
+    const SDL_Rect all{0, 0, 8, 8};
+    // Untinted, SDL blends with another rounding; other formats are SDL's too.
+    EXPECT_FALSE(BlendTinted(*src, all, *frame, 0, 0, all, SDL_Color{255, 255, 255, 255}));
+    EXPECT_FALSE(BlendTinted(*other, all, *frame, 0, 0, all, SDL_Color{255, 0, 255, 100}));
+    EXPECT_EQ(std::memcmp(frame->pixels, before.data(), before.size()), 0);
+}
+
+}  // namespace
+}  // namespace eng
