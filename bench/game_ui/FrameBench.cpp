@@ -109,6 +109,21 @@ game::BotPlan EndlessRuns() {
     return plan;
 }
 
+// Why the bot stopped, for the benchmark's error.
+std::string BotFault(game::BotSession& session) {
+    std::string why = "the bot stopped on a fault";
+    const game::ReportContext context = session.Bot().Context();
+    for (const std::string& fault : context.faults)
+        why += ": " + fault;
+    for (const std::string& line : context.logErrors)
+        why += "; log: " + line;
+    for (const auto& run : session.Bot().Runs()) {
+        for (const std::string& fault : run.faults)
+            why += ": " + fault;
+    }
+    return why;
+}
+
 // Whether the start menu is up and a tap on its start button would reach it: the loading screen
 // and the screen-change cover gone, the menu faded in fully, nothing over the button.
 bool StartButtonTakesTaps(const eng::World& world) {
@@ -181,15 +196,18 @@ void BattleFrames(benchmark::State& state, bool tutorial) {
     std::vector<double> frames;
     std::vector<double> draws;
     long seen = 0;
+    int teachFrames = 0;
     for (auto _ : state) {
         for (;;) {
             if (tutorial && !PanelUp("BattleUI"))
                 game::GameData::Instance().TeachID = 0;
-            if (!tutorial && PanelUp("TeachUI"))
+            // Read a second of each page, then on, as the page's own button does.
+            teachFrames = PanelUp("TeachUI") && PanelUp("BattleUI") ? teachFrames + 1 : 0;
+            if (!tutorial && teachFrames >= 30 && teachFrames % 15 == 0)
                 game::TeachUI::Instance().Next(nullptr);
             const double micros = game.Frame();
             if (game.session->Bot().Finished()) {
-                state.SkipWithError("the bot stopped on a fault");
+                state.SkipWithError(BotFault(*game.session).c_str());
                 return;
             }
             if (PanelUp("BattleUI") && !PanelUp("ChangeDayEffectUI") &&
@@ -225,7 +243,7 @@ void BM_ScreenChangeFrame(benchmark::State& state) {
         for (;;) {
             const double micros = game.Frame();
             if (game.session->Bot().Finished()) {
-                state.SkipWithError("the bot stopped on a fault");
+                state.SkipWithError(BotFault(*game.session).c_str());
                 return;
             }
             if (PanelUp("ChangeDayEffectUI")) {

@@ -470,11 +470,7 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Quad& quad, const UvRect&
     if (IsAxisAligned(quad)) {
         const SDL_FRect dst{quad[0].x, quad[0].y, quad[1].x - quad[0].x, quad[3].y - quad[0].y};
         if (!texture) {
-            // Opaque fills (backdrops) need no blending, which is the costly part in software.
-            SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRectF(r, &dst);
-            queued_ = true;
+            FillRect(dst, c);
             return;
         }
         if (uv.u0 < uv.u1 && uv.v0 < uv.v1) {
@@ -656,7 +652,23 @@ void SdlRenderer::DrawUniform(const PictureTexture& picture, const Quad& quad, C
     const SDL_Color c = ModulateColor(picture.uniformColor, tint);
     if (c.a == 0)
         return;
+    FillRect(dst, c);
+}
+
+void SdlRenderer::FillRect(const SDL_FRect& dst, SDL_Color c) {
+    if (target_ && c.a != 255) {
+        FlushQueued();
+        // Whole pixels as SDL places a fill: position and size cut, at least one pixel.
+        const SDL_Rect rect{static_cast<int>(dst.x), static_cast<int>(dst.y),
+                            std::max(static_cast<int>(dst.w), 1),
+                            std::max(static_cast<int>(dst.h), 1)};
+        const SDL_Rect clip{currentClip_.x0, currentClip_.y0, currentClip_.x1 - currentClip_.x0,
+                            currentClip_.y1 - currentClip_.y0};
+        if (BlendFill(*target_, rect, clip, c))
+            return;
+    }
     SDL_Renderer* r = renderer_.get();
+    // Opaque fills (backdrops) need no blending, which is the costly part in software.
     SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(r, &dst);

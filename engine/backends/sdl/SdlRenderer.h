@@ -157,6 +157,8 @@ class SdlRenderer final : public Renderer {
     void DrawUnscaled(PictureTexture& picture, const DrawCommand& command);
     // A text line's surface in the format a texture made from it would have.
     sdl::SurfacePtr InTextFormat(sdl::SurfacePtr line);
+    // An upright fill, blended unless opaque.
+    void FillRect(const SDL_FRect& rect, SDL_Color color);
     void DrawUniform(const PictureTexture& picture, const Quad& quad, Color color);
     void DrawText(const DrawCommand& command);
     void SweepPictures();

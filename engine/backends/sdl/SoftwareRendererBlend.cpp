@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -111,6 +112,26 @@ bool BlendTinted(const SDL_Surface& src, const SDL_Rect& part, SDL_Surface& dst,
             BlendRow<0>(s, d, count, t);
         else
             BlendRow<2>(s, d, count, t);
+    }
+    return true;
+}
+
+bool BlendFill(SDL_Surface& dst, const SDL_Rect& rect, const SDL_Rect& clip, SDL_Color color) {
+    if (dst.format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_BYTEORDER != SDL_LIL_ENDIAN)
+        return false;
+    const int x0 = std::max({rect.x, clip.x, 0});
+    const int y0 = std::max({rect.y, clip.y, 0});
+    const int x1 = std::min({rect.x + rect.w, clip.x + clip.w, dst.w});
+    const int y1 = std::min({rect.y + rect.h, clip.y + clip.h, dst.h});
+    if (x1 <= x0 || y1 <= y0)
+        return true;
+    // A white opaque source tinted by the colour is the colour itself.
+    const std::vector<std::uint32_t> white(static_cast<std::size_t>(x1 - x0), 0xffffffffu);
+    const unsigned t[4] = {color.b, color.g, color.r, color.a};
+    for (int row = y0; row < y1; ++row) {
+        auto* d = static_cast<std::uint8_t*>(dst.pixels) +
+                  static_cast<std::size_t>(row) * dst.pitch + static_cast<std::size_t>(x0) * 4;
+        BlendRow<2>(reinterpret_cast<const std::uint8_t*>(white.data()), d, x1 - x0, t);
     }
     return true;
 }

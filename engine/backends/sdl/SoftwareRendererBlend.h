@@ -13,4 +13,9 @@ namespace eng {
 bool BlendTinted(const SDL_Surface& src, const SDL_Rect& part, SDL_Surface& dst, int x, int y,
                  const SDL_Rect& clip, SDL_Color tint);
 
+// Blends `color` over `rect` of an ARGB8888 `dst` inside `clip`, as SDL's blended fill does:
+// the colour times its alpha over 255, then out = colour + (255 - alpha) * dst / 255. False,
+// having drawn nothing, for another frame format.
+bool BlendFill(SDL_Surface& dst, const SDL_Rect& rect, const SDL_Rect& clip, SDL_Color color);
+
 }  // namespace eng

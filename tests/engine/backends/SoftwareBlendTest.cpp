@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -80,6 +81,39 @@ TEST(SoftwareBlend, TintedBlendMatchesSdlsBlitter) {
         SDL_Rect part = c.part;
         ASSERT_EQ(SDL_BlitSurface(src.get(), &part, sdl.get(), &to), 0);
         EXPECT_EQ(std::memcmp(fast->pixels, sdl->pixels, 60 * fast->pitch), 0);
+    }
+}
+
+// The fast blended fill against SDL's software renderer filling the same rectangles.
+TEST(SoftwareBlend, BlendedFillMatchesSdlsRenderer) {
+    struct Case {
+        SDL_FRect rect;
+        SDL_Color color;
+    };
+    const Case cases[] = {
+        {{0, 0, 80, 60}, {0, 0, 0, 140}},
+        {{10.7f, 3.2f, 33.9f, 20.5f}, {255, 200, 10, 1}},
+        {{-5, 50, 200, 30}, {12, 34, 56, 254}},
+        {{40.5f, 40.5f, 0.4f, 0.6f}, {255, 255, 255, 128}},
+    };
+    const SDL_Rect clip{3, 4, 70, 50};
+    for (const Case& c : cases) {
+        const sdl::SurfacePtr fast = Noise(80, 60, SDL_PIXELFORMAT_ARGB8888, 5);
+        const sdl::SurfacePtr sdl = Noise(80, 60, SDL_PIXELFORMAT_ARGB8888, 5);
+        const SDL_Rect whole{static_cast<int>(c.rect.x), static_cast<int>(c.rect.y),
+                             std::max(static_cast<int>(c.rect.w), 1),
+                             std::max(static_cast<int>(c.rect.h), 1)};
+        ASSERT_TRUE(BlendFill(*fast, whole, clip, c.color));
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdl.get());
+        ASSERT_NE(renderer, nullptr);
+        SDL_RenderSetClipRect(renderer, &clip);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_RenderFillRectF(renderer, &c.rect);
+        SDL_RenderPresent(renderer);
+        SDL_DestroyRenderer(renderer);
+        EXPECT_EQ(std::memcmp(fast->pixels, sdl->pixels, 60 * fast->pitch), 0)
+            << c.rect.x << "," << c.rect.y << " " << c.rect.w << "x" << c.rect.h;
     }
 }
 
