@@ -564,7 +564,9 @@ void SdlRenderer::CopyPixels(SDL_Surface* pixels, SDL_Rect part, SDL_Point at, S
                         currentClip_.y1 - currentClip_.y0};
     // Opaque and unfaded needs no blending, which is most of a frame's cost for backdrops.
     const bool blend = !(opaque && tint.a == 255);
-    if (blend && BlendTinted(*pixels, part, *target_, at.x, at.y, clip, tint))
+    if (blend && (BlendTinted(*pixels, part, *target_, at.x, at.y, clip, tint) ||
+                  (tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255 &&
+                   BlendUntinted(*pixels, part, *target_, at.x, at.y, clip))))
         return;
     SDL_SetSurfaceColorMod(pixels, tint.r, tint.g, tint.b);
     SDL_SetSurfaceAlphaMod(pixels, tint.a);

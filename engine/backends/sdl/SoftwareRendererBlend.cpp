@@ -30,6 +30,24 @@ inline void BlendPixel(const std::uint8_t* s, std::uint8_t* d, const unsigned ti
     d[3] = static_cast<std::uint8_t>(alpha + Div255(keep * d[3]));
 }
 
+inline void BlendPlainPixel(const std::uint8_t* s, std::uint8_t* d) {
+    const unsigned alpha = s[3];
+    if (alpha == 0)
+        return;
+    if (alpha == 255) {
+        d[0] = s[2];
+        d[1] = s[1];
+        d[2] = s[0];
+        d[3] = 255;
+        return;
+    }
+    const unsigned rest = 256 - alpha;
+    d[0] = static_cast<std::uint8_t>((s[2] * alpha + d[0] * rest) >> 8);
+    d[1] = static_cast<std::uint8_t>((s[1] * alpha + d[1] * rest) >> 8);
+    d[2] = static_cast<std::uint8_t>((s[0] * alpha + d[2] * rest) >> 8);
+    d[3] = static_cast<std::uint8_t>(alpha + ((d[3] * (255 - alpha)) >> 8));
+}
+
 #if defined(__SSE2__)
 inline __m128i Div255(__m128i x) {
     const __m128i one = _mm_set1_epi16(1);
@@ -52,6 +70,44 @@ inline __m128i BlendTwo(__m128i src, __m128i dst, __m128i tint) {
     const __m128i premultiplied = Div255(_mm_mullo_epi16(tinted, by));
     const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
     return _mm_add_epi16(premultiplied, Div255(_mm_mullo_epi16(keep, dst)));
+}
+
+// Two RGBA pixels over two frame pixels, untinted, in 16-bit lanes.
+inline __m128i BlendPlainTwo(__m128i src, __m128i dst) {
+    src = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, _MM_SHUFFLE(3, 0, 1, 2)),
+                              _MM_SHUFFLE(3, 0, 1, 2));
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)),
+                                              _MM_SHUFFLE(3, 3, 3, 3));
+    // Below 65536 for every alpha but 255, which is taken from the source below.
+    const __m128i colour = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(src, alpha),
+                      _mm_mullo_epi16(dst, _mm_sub_epi16(_mm_set1_epi16(256), alpha))),
+        8);
+    const __m128i kept = _mm_add_epi16(
+        alpha, _mm_srli_epi16(_mm_mullo_epi16(dst, _mm_sub_epi16(_mm_set1_epi16(255), alpha)), 8));
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    __m128i out =
+        _mm_or_si128(_mm_andnot_si128(alphaLanes, colour), _mm_and_si128(alphaLanes, kept));
+    const __m128i opaque = _mm_cmpeq_epi16(alpha, _mm_set1_epi16(255));
+    out = _mm_or_si128(_mm_and_si128(opaque, src), _mm_andnot_si128(opaque, out));
+    const __m128i clear = _mm_cmpeq_epi16(alpha, _mm_setzero_si128());
+    return _mm_or_si128(_mm_and_si128(clear, dst), _mm_andnot_si128(clear, out));
+}
+
+void BlendPlainRow(const std::uint8_t* s, std::uint8_t* d, int count) {
+    const __m128i zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 4 <= count; i += 4, s += 16, d += 16) {
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        const __m128i low =
+            BlendPlainTwo(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
+        const __m128i high =
+            BlendPlainTwo(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(low, high));
+    }
+    for (; i < count; ++i, s += 4, d += 4)
+        BlendPlainPixel(s, d);
 }
 
 template <int RedAt>
@@ -81,7 +137,23 @@ void BlendRow(const std::uint8_t* s, std::uint8_t* d, int count, const unsigned 
     for (int i = 0; i < count; ++i, s += 4, d += 4)
         BlendPixel<RedAt>(s, d, tint);
 }
+void BlendPlainRow(const std::uint8_t* s, std::uint8_t* d, int count) {
+    for (int i = 0; i < count; ++i, s += 4, d += 4)
+        BlendPlainPixel(s, d);
+}
 #endif
+
+// Where `part` of a source placed at (x, y) lands in `dst` inside `clip`.
+struct Span {
+    int x0, y0, x1, y1;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+Span Landing(const SDL_Rect& part, const SDL_Surface& dst, int x, int y, const SDL_Rect& clip) {
+    return {std::max({x, clip.x, 0}), std::max({y, clip.y, 0}),
+            std::min({x + part.w, clip.x + clip.w, dst.w}),
+            std::min({y + part.h, clip.y + clip.h, dst.h})};
+}
 
 }  // namespace
 
@@ -112,6 +184,23 @@ bool BlendTinted(const SDL_Surface& src, const SDL_Rect& part, SDL_Surface& dst,
             BlendRow<0>(s, d, count, t);
         else
             BlendRow<2>(s, d, count, t);
+    }
+    return true;
+}
+
+bool BlendUntinted(const SDL_Surface& src, const SDL_Rect& part, SDL_Surface& dst, int x, int y,
+                   const SDL_Rect& clip) {
+    if (src.format->format != SDL_PIXELFORMAT_RGBA32 ||
+        dst.format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_BYTEORDER != SDL_LIL_ENDIAN)
+        return false;
+    const Span span = Landing(part, dst, x, y, clip);
+    for (int row = span.y0; row < span.y1; ++row) {
+        const auto* s = static_cast<const std::uint8_t*>(src.pixels) +
+                        static_cast<std::size_t>(part.y + row - y) * src.pitch +
+                        static_cast<std::size_t>(part.x + span.x0 - x) * 4;
+        auto* d = static_cast<std::uint8_t*>(dst.pixels) +
+                  static_cast<std::size_t>(row) * dst.pitch + static_cast<std::size_t>(span.x0) * 4;
+        BlendPlainRow(s, d, span.x1 - span.x0);
     }
     return true;
 }

@@ -13,6 +13,13 @@ namespace eng {
 bool BlendTinted(const SDL_Surface& src, const SDL_Rect& part, SDL_Surface& dst, int x, int y,
                  const SDL_Rect& clip, SDL_Color tint);
 
+// The same for an untinted RGBA32 `src`, with the arithmetic SDL uses there: a pixel of alpha
+// 0 leaves the frame as it is, one of alpha 255 replaces it, any other gives
+// colour = (src * alpha + dst * (256 - alpha)) / 256 and alpha + dst alpha * (255 - alpha) / 256,
+// rounded down. False, having drawn nothing, for another source format.
+bool BlendUntinted(const SDL_Surface& src, const SDL_Rect& part, SDL_Surface& dst, int x, int y,
+                   const SDL_Rect& clip);
+
 // Blends `color` over `rect` of an ARGB8888 `dst` inside `clip`, as SDL's blended fill does:
 // the colour times its alpha over 255, then out = colour + (255 - alpha) * dst / 255. False,
 // having drawn nothing, for another frame format.

@@ -84,6 +84,46 @@ TEST(SoftwareBlend, TintedBlendMatchesSdlsBlitter) {
     }
 }
 
+// Untinted RGBA pictures: every source value and alpha over many frame values, then noise in a
+// clip, against SDL's blitter.
+TEST(SoftwareBlend, UntintedBlendMatchesSdlsBlitter) {
+    const sdl::SurfacePtr grid(
+        SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_RGBA32));
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            reinterpret_cast<Uint32*>(grid->pixels)[y * 256 + x] =
+                SDL_MapRGBA(grid->format, x, 255 - x, (x * 7) & 255, y);
+        }
+    }
+    const SDL_Rect all{0, 0, 256, 256};
+    for (int value = 0; value < 256; value += 15) {
+        const sdl::SurfacePtr fast(
+            SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888));
+        SDL_FillRect(fast.get(), nullptr,
+                     SDL_MapRGBA(fast->format, value, 255 - value, value, value));
+        const sdl::SurfacePtr sdl(
+            SDL_ConvertSurfaceFormat(fast.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        ASSERT_TRUE(BlendUntinted(*grid, all, *fast, 0, 0, all));
+        SDL_SetSurfaceBlendMode(grid.get(), SDL_BLENDMODE_BLEND);
+        SDL_Rect part = all;
+        SDL_Rect to = all;
+        SDL_BlitSurface(grid.get(), &part, sdl.get(), &to);
+        ASSERT_EQ(std::memcmp(fast->pixels, sdl->pixels, 256 * fast->pitch), 0) << value;
+    }
+    const sdl::SurfacePtr src = Noise(80, 64, SDL_PIXELFORMAT_RGBA32, 3);
+    const sdl::SurfacePtr fast = Noise(80, 60, SDL_PIXELFORMAT_ARGB8888, 4);
+    const sdl::SurfacePtr sdl = Noise(80, 60, SDL_PIXELFORMAT_ARGB8888, 4);
+    const SDL_Rect part{2, 3, 61, 45};
+    const SDL_Rect clip{5, 2, 60, 50};
+    ASSERT_TRUE(BlendUntinted(*src, part, *fast, -3, 9, clip));
+    SDL_SetSurfaceBlendMode(src.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetClipRect(sdl.get(), &clip);
+    SDL_Rect from = part;
+    SDL_Rect to{-3, 9, part.w, part.h};
+    SDL_BlitSurface(src.get(), &from, sdl.get(), &to);
+    EXPECT_EQ(std::memcmp(fast->pixels, sdl->pixels, 60 * fast->pitch), 0);
+}
+
 // The fast blended fill against SDL's software renderer filling the same rectangles.
 TEST(SoftwareBlend, BlendedFillMatchesSdlsRenderer) {
     struct Case {
