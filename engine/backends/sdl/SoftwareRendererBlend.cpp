@@ -96,9 +96,25 @@ inline __m128i BlendPlainTwo(__m128i src, __m128i dst) {
 
 void BlendPlainRow(const std::uint8_t* s, std::uint8_t* d, int count) {
     const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i greenAlpha = _mm_set1_epi32(static_cast<int>(0xff00ff00u));
+    const __m128i low8 = _mm_set1_epi32(0xff);
     int i = 0;
     for (; i + 4 <= count; i += 4, s += 16, d += 16) {
         const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        // Most of a sprite is wholly clear or wholly opaque: four such pixels need no arithmetic.
+        const __m128i alpha = _mm_and_si128(src, alphaBytes);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xffff)
+            continue;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBytes)) == 0xffff) {
+            // RGBA to the frame's BGRA: red and blue change places.
+            const __m128i swapped =
+                _mm_or_si128(_mm_and_si128(src, greenAlpha),
+                             _mm_or_si128(_mm_slli_epi32(_mm_and_si128(src, low8), 16),
+                                          _mm_and_si128(_mm_srli_epi32(src, 16), low8)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), swapped);
+            continue;
+        }
         const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
         const __m128i low =
             BlendPlainTwo(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
@@ -118,9 +134,13 @@ void BlendRow(const std::uint8_t* s, std::uint8_t* d, int count, const unsigned 
                                     static_cast<short>(tint[3]), static_cast<short>(tint[2]),
                                     static_cast<short>(tint[1]), static_cast<short>(tint[0]));
     // The tint is in the frame's order; a source in RGBA order is turned before it is used.
+    const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xff000000u));
     int i = 0;
     for (; i + 4 <= count; i += 4, s += 16, d += 16) {
         const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        // Four clear pixels leave the frame as it is.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(src, alphaBytes), zero)) == 0xffff)
+            continue;
         const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
         const __m128i low =
             BlendTwo<RedAt>(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero), t);

@@ -157,6 +157,32 @@ TEST(SoftwareBlend, BlendedFillMatchesSdlsRenderer) {
     }
 }
 
+// A tinted source with wholly clear and wholly opaque stretches, as text lines have.
+TEST(SoftwareBlend, TintedBlendOfClearAndOpaqueStretches) {
+    for (const Uint32 format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888}) {
+        const sdl::SurfacePtr src(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, format));
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                const Uint8 alpha = (x / 8 + y / 8) % 3 == 0 ? 0 : ((x / 8) % 2 ? 255 : x * 4);
+                reinterpret_cast<Uint32*>(src->pixels)[y * 64 + x] =
+                    SDL_MapRGBA(src->format, x * 4, y * 4, 255 - x, alpha);
+            }
+        }
+        const sdl::SurfacePtr fast = Noise(64, 64, SDL_PIXELFORMAT_ARGB8888, 9);
+        const sdl::SurfacePtr sdl = Noise(64, 64, SDL_PIXELFORMAT_ARGB8888, 9);
+        const SDL_Rect all{0, 0, 64, 64};
+        const SDL_Color tint{255, 200, 0, 230};
+        ASSERT_TRUE(BlendTinted(*src, all, *fast, 0, 0, all, tint));
+        SDL_SetSurfaceBlendMode(src.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceColorMod(src.get(), tint.r, tint.g, tint.b);
+        SDL_SetSurfaceAlphaMod(src.get(), tint.a);
+        SDL_Rect from = all;
+        SDL_Rect to = all;
+        SDL_BlitSurface(src.get(), &from, sdl.get(), &to);
+        EXPECT_EQ(std::memcmp(fast->pixels, sdl->pixels, 64 * fast->pitch), 0);
+    }
+}
+
 TEST(SoftwareBlend, LeavesWhatItCannotMatchToSdl) {
     const sdl::SurfacePtr src = Noise(8, 8, SDL_PIXELFORMAT_RGBA32, 1);
     const sdl::SurfacePtr other = Noise(8, 8, SDL_PIXELFORMAT_BGR888, 1);
