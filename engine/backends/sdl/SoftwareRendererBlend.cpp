@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 namespace eng {
 namespace {
@@ -151,6 +154,120 @@ void BlendRow(const std::uint8_t* s, std::uint8_t* d, int count, const unsigned 
     for (; i < count; ++i, s += 4, d += 4)
         BlendPixel<RedAt>(s, d, tint);
 }
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TC_BLEND_WIDE 1
+// The same rows eight pixels at a time where the processor has AVX2.
+
+__attribute__((target("avx2"))) inline __m256i Div255Wide(__m256i x) {
+    const __m256i one = _mm256_set1_epi16(1);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)),
+                             8);
+}
+
+// Two pixels in 16-bit lanes, in the frame's byte order (blue, green, red, alpha).
+template <int RedAt>
+__attribute__((target("avx2"))) inline __m256i BlendEight(__m256i src, __m256i dst, __m256i tint) {
+    if (RedAt == 0)
+        src = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, _MM_SHUFFLE(3, 0, 1, 2)),
+                                     _MM_SHUFFLE(3, 0, 1, 2));
+    const __m256i tinted = Div255Wide(_mm256_mullo_epi16(src, tint));
+    const __m256i alpha = _mm256_shufflehi_epi16(
+        _mm256_shufflelo_epi16(tinted, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    // The alpha lane is not multiplied by itself.
+    const __m256i alphaLanes = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    const __m256i by = _mm256_or_si256(_mm256_andnot_si256(alphaLanes, alpha),
+                                       _mm256_and_si256(alphaLanes, _mm256_set1_epi16(255)));
+    const __m256i premultiplied = Div255Wide(_mm256_mullo_epi16(tinted, by));
+    const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(255), alpha);
+    return _mm256_add_epi16(premultiplied, Div255Wide(_mm256_mullo_epi16(keep, dst)));
+}
+
+// Two RGBA pixels over two frame pixels, untinted, in 16-bit lanes.
+__attribute__((target("avx2"))) inline __m256i BlendPlainEight(__m256i src, __m256i dst) {
+    src = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, _MM_SHUFFLE(3, 0, 1, 2)),
+                                 _MM_SHUFFLE(3, 0, 1, 2));
+    const __m256i alpha = _mm256_shufflehi_epi16(
+        _mm256_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    // Below 65536 for every alpha but 255, which is taken from the source below.
+    const __m256i colour = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(src, alpha),
+                         _mm256_mullo_epi16(dst, _mm256_sub_epi16(_mm256_set1_epi16(256), alpha))),
+        8);
+    const __m256i kept = _mm256_add_epi16(
+        alpha, _mm256_srli_epi16(
+                   _mm256_mullo_epi16(dst, _mm256_sub_epi16(_mm256_set1_epi16(255), alpha)), 8));
+    const __m256i alphaLanes = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    __m256i out = _mm256_or_si256(_mm256_andnot_si256(alphaLanes, colour),
+                                  _mm256_and_si256(alphaLanes, kept));
+    const __m256i opaque = _mm256_cmpeq_epi16(alpha, _mm256_set1_epi16(255));
+    out = _mm256_or_si256(_mm256_and_si256(opaque, src), _mm256_andnot_si256(opaque, out));
+    const __m256i clear = _mm256_cmpeq_epi16(alpha, _mm256_setzero_si256());
+    return _mm256_or_si256(_mm256_and_si256(clear, dst), _mm256_andnot_si256(clear, out));
+}
+
+__attribute__((target("avx2"))) void BlendPlainRowWide(const std::uint8_t* s, std::uint8_t* d,
+                                                       int count) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    const __m256i greenAlpha = _mm256_set1_epi32(static_cast<int>(0xff00ff00u));
+    const __m256i low8 = _mm256_set1_epi32(0xff);
+    int i = 0;
+    for (; i + 8 <= count; i += 8, s += 32, d += 32) {
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+        // Most of a sprite is wholly clear or wholly opaque: four such pixels need no arithmetic.
+        const __m256i alpha = _mm256_and_si256(src, alphaBytes);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_setzero_si256())) == -1)
+            continue;
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaBytes)) == -1) {
+            // RGBA to the frame's BGRA: red and blue change places.
+            const __m256i swapped = _mm256_or_si256(
+                _mm256_and_si256(src, greenAlpha),
+                _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(src, low8), 16),
+                                _mm256_and_si256(_mm256_srli_epi32(src, 16), low8)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), swapped);
+            continue;
+        }
+        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+        const __m256i low =
+            BlendPlainEight(_mm256_unpacklo_epi8(src, zero), _mm256_unpacklo_epi8(dst, zero));
+        const __m256i high =
+            BlendPlainEight(_mm256_unpackhi_epi8(src, zero), _mm256_unpackhi_epi8(dst, zero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(low, high));
+    }
+    for (; i < count; ++i, s += 4, d += 4)
+        BlendPlainPixel(s, d);
+}
+
+template <int RedAt>
+__attribute__((target("avx2"))) void BlendRowWide(const std::uint8_t* s, std::uint8_t* d, int count,
+                                                  const unsigned tint[4]) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i t = _mm256_set_epi16(
+        static_cast<short>(tint[3]), static_cast<short>(tint[2]), static_cast<short>(tint[1]),
+        static_cast<short>(tint[0]), static_cast<short>(tint[3]), static_cast<short>(tint[2]),
+        static_cast<short>(tint[1]), static_cast<short>(tint[0]), static_cast<short>(tint[3]),
+        static_cast<short>(tint[2]), static_cast<short>(tint[1]), static_cast<short>(tint[0]),
+        static_cast<short>(tint[3]), static_cast<short>(tint[2]), static_cast<short>(tint[1]),
+        static_cast<short>(tint[0]));
+    // The tint is in the frame's order; a source in RGBA order is turned before it is used.
+    const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    int i = 0;
+    for (; i + 8 <= count; i += 8, s += 32, d += 32) {
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+        // Four clear pixels leave the frame as it is.
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(src, alphaBytes), zero)) == -1)
+            continue;
+        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+        const __m256i low =
+            BlendEight<RedAt>(_mm256_unpacklo_epi8(src, zero), _mm256_unpacklo_epi8(dst, zero), t);
+        const __m256i high =
+            BlendEight<RedAt>(_mm256_unpackhi_epi8(src, zero), _mm256_unpackhi_epi8(dst, zero), t);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(low, high));
+    }
+    for (; i < count; ++i, s += 4, d += 4)
+        BlendPixel<RedAt>(s, d, tint);
+}
+#endif
 #else
 template <int RedAt>
 void BlendRow(const std::uint8_t* s, std::uint8_t* d, int count, const unsigned tint[4]) {
@@ -162,6 +279,34 @@ void BlendPlainRow(const std::uint8_t* s, std::uint8_t* d, int count) {
         BlendPlainPixel(s, d);
 }
 #endif
+
+bool narrowRows = false;
+
+bool HasWideRows() {
+#if defined(TC_BLEND_WIDE)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide && !narrowRows;
+#else
+    return false;
+#endif
+}
+
+template <int RedAt>
+void TintedRow(const std::uint8_t* s, std::uint8_t* d, int count, const unsigned tint[4]) {
+#if defined(TC_BLEND_WIDE)
+    if (HasWideRows())
+        return BlendRowWide<RedAt>(s, d, count, tint);
+#endif
+    BlendRow<RedAt>(s, d, count, tint);
+}
+
+void PlainRow(const std::uint8_t* s, std::uint8_t* d, int count) {
+#if defined(TC_BLEND_WIDE)
+    if (HasWideRows())
+        return BlendPlainRowWide(s, d, count);
+#endif
+    BlendPlainRow(s, d, count);
+}
 
 // Where `part` of a source placed at (x, y) lands in `dst` inside `clip`.
 struct Span {
@@ -176,6 +321,10 @@ Span Landing(const SDL_Rect& part, const SDL_Surface& dst, int x, int y, const S
 }
 
 }  // namespace
+
+void UseNarrowBlendRows(bool narrow) {
+    narrowRows = narrow;
+}
 
 bool BlendTinted(const SDL_Surface& src, const SDL_Rect& part, SDL_Surface& dst, int x, int y,
                  const SDL_Rect& clip, SDL_Color tint) {
@@ -201,9 +350,9 @@ bool BlendTinted(const SDL_Surface& src, const SDL_Rect& part, SDL_Surface& dst,
         auto* d = static_cast<std::uint8_t*>(dst.pixels) +
                   static_cast<std::size_t>(row) * dst.pitch + static_cast<std::size_t>(x0) * 4;
         if (from == SDL_PIXELFORMAT_RGBA32)
-            BlendRow<0>(s, d, count, t);
+            TintedRow<0>(s, d, count, t);
         else
-            BlendRow<2>(s, d, count, t);
+            TintedRow<2>(s, d, count, t);
     }
     return true;
 }
@@ -220,7 +369,7 @@ bool BlendUntinted(const SDL_Surface& src, const SDL_Rect& part, SDL_Surface& ds
                         static_cast<std::size_t>(part.x + span.x0 - x) * 4;
         auto* d = static_cast<std::uint8_t*>(dst.pixels) +
                   static_cast<std::size_t>(row) * dst.pitch + static_cast<std::size_t>(span.x0) * 4;
-        BlendPlainRow(s, d, span.x1 - span.x0);
+        PlainRow(s, d, span.x1 - span.x0);
     }
     return true;
 }
@@ -240,7 +389,7 @@ bool BlendFill(SDL_Surface& dst, const SDL_Rect& rect, const SDL_Rect& clip, SDL
     for (int row = y0; row < y1; ++row) {
         auto* d = static_cast<std::uint8_t*>(dst.pixels) +
                   static_cast<std::size_t>(row) * dst.pitch + static_cast<std::size_t>(x0) * 4;
-        BlendRow<2>(reinterpret_cast<const std::uint8_t*>(white.data()), d, x1 - x0, t);
+        TintedRow<2>(reinterpret_cast<const std::uint8_t*>(white.data()), d, x1 - x0, t);
     }
     return true;
 }

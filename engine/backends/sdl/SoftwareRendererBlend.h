@@ -25,4 +25,8 @@ bool BlendUntinted(const SDL_Surface& src, const SDL_Rect& part, SDL_Surface& ds
 // having drawn nothing, for another frame format.
 bool BlendFill(SDL_Surface& dst, const SDL_Rect& rect, const SDL_Rect& clip, SDL_Color color);
 
+// Where the processor has AVX2 the blends run eight pixels at a time; true makes them run four
+// at a time anyway (so tests check both ways).
+void UseNarrowBlendRows(bool narrow);
+
 }  // namespace eng

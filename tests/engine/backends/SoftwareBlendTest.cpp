@@ -11,6 +11,16 @@
 namespace eng {
 namespace {
 
+// Each test runs with the widest rows the processor has, then with four-pixel rows.
+class SoftwareBlend : public ::testing::TestWithParam<bool> {
+  protected:
+    SoftwareBlend() { UseNarrowBlendRows(GetParam()); }
+    ~SoftwareBlend() override { UseNarrowBlendRows(false); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, SoftwareBlend, ::testing::Values(false, true),
+                         [](const auto& row) { return row.param ? "Narrow" : "Widest"; });
+
 sdl::SurfacePtr Noise(int w, int h, Uint32 format, std::uint32_t seed) {
     sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
     for (int y = 0; y < h; ++y) {
@@ -26,7 +36,7 @@ sdl::SurfacePtr Noise(int w, int h, Uint32 format, std::uint32_t seed) {
 
 // The fast tinted blend against SDL's own blitter on the same pixels: every byte the same,
 // over many source, frame and tint values, inside a clip and off the frame's edges.
-TEST(SoftwareBlend, TintedBlendMatchesSdlsBlitter) {
+TEST_P(SoftwareBlend, TintedBlendMatchesSdlsBlitter) {
     struct Case {
         const char* name;
         Uint32 format;
@@ -86,7 +96,7 @@ TEST(SoftwareBlend, TintedBlendMatchesSdlsBlitter) {
 
 // Untinted RGBA pictures: every source value and alpha over many frame values, then noise in a
 // clip, against SDL's blitter.
-TEST(SoftwareBlend, UntintedBlendMatchesSdlsBlitter) {
+TEST_P(SoftwareBlend, UntintedBlendMatchesSdlsBlitter) {
     const sdl::SurfacePtr grid(
         SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_RGBA32));
     for (int y = 0; y < 256; ++y) {
@@ -125,7 +135,7 @@ TEST(SoftwareBlend, UntintedBlendMatchesSdlsBlitter) {
 }
 
 // The fast blended fill against SDL's software renderer filling the same rectangles.
-TEST(SoftwareBlend, BlendedFillMatchesSdlsRenderer) {
+TEST_P(SoftwareBlend, BlendedFillMatchesSdlsRenderer) {
     struct Case {
         SDL_FRect rect;
         SDL_Color color;
@@ -158,7 +168,7 @@ TEST(SoftwareBlend, BlendedFillMatchesSdlsRenderer) {
 }
 
 // A tinted source with wholly clear and wholly opaque stretches, as text lines have.
-TEST(SoftwareBlend, TintedBlendOfClearAndOpaqueStretches) {
+TEST_P(SoftwareBlend, TintedBlendOfClearAndOpaqueStretches) {
     for (const Uint32 format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888}) {
         const sdl::SurfacePtr src(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, format));
         for (int y = 0; y < 64; ++y) {
@@ -183,7 +193,7 @@ TEST(SoftwareBlend, TintedBlendOfClearAndOpaqueStretches) {
     }
 }
 
-TEST(SoftwareBlend, LeavesWhatItCannotMatchToSdl) {
+TEST_P(SoftwareBlend, LeavesWhatItCannotMatchToSdl) {
     const sdl::SurfacePtr src = Noise(8, 8, SDL_PIXELFORMAT_RGBA32, 1);
     const sdl::SurfacePtr other = Noise(8, 8, SDL_PIXELFORMAT_BGR888, 1);
     const sdl::SurfacePtr frame = Noise(8, 8, SDL_PIXELFORMAT_ARGB8888, 2);
