@@ -47,8 +47,6 @@ class SdlRenderer final : public Renderer {
   private:
     struct PictureTexture {
         std::weak_ptr<const TextureAsset> asset;
-        std::string path;
-        std::size_t contentHash = 0;
         sdl::TexturePtr texture;
         int width = 0;
         int height = 0;

@@ -72,8 +72,6 @@ SdlRenderer::PictureTexture* SdlRenderer::PictureFor(
         std::unique_ptr<PictureTexture>& kept = pictures_[key];
         if (!kept) {
             kept = std::make_unique<PictureTexture>();
-            kept->path = asset->SourcePath();
-            kept->contentHash = hash;
             kept->serial = nextSerial_++;
             Upload(*kept, *asset);
         }
