@@ -174,7 +174,11 @@ class SdlRenderer final : public Renderer {
     // Pictures by file and content, kept a while after their asset goes so that a picture
     // loaded again finds its texture; and the live assets seen, for the lookup each frame.
     std::unordered_map<std::string, std::unique_ptr<PictureTexture>> pictures_;
-    std::unordered_map<const TextureAsset*, PictureTexture*> picturesByAsset_;
+    struct SeenAsset {
+        std::weak_ptr<const TextureAsset> asset;
+        PictureTexture* picture;
+    };
+    std::unordered_map<const TextureAsset*, SeenAsset> picturesByAsset_;
     LruCache<TextKey, TextTexture, TextKeyHash> texts_;
     LruCache<ScaledKey, ScaledPixels, ScaledKeyHash> scaled_;
     // The format the renderer gives textures made from text lines (in memory).

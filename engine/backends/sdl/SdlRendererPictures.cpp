@@ -59,8 +59,9 @@ SdlRenderer::PictureTexture* SdlRenderer::PictureFor(
         return nullptr;
     PictureTexture* entry = nullptr;
     if (auto seen = picturesByAsset_.find(asset.get()); seen != picturesByAsset_.end()) {
-        if (seen->second->asset.lock() == asset)
-            entry = seen->second;
+        // Two live assets may hold the same picture; each has its own entry here.
+        if (seen->second.asset.lock() == asset)
+            entry = seen->second.picture;
         else
             picturesByAsset_.erase(seen);
     }
@@ -77,7 +78,7 @@ SdlRenderer::PictureTexture* SdlRenderer::PictureFor(
         }
         entry = kept.get();
         entry->asset = asset;
-        picturesByAsset_[asset.get()] = entry;
+        picturesByAsset_[asset.get()] = SeenAsset{asset, entry};
     }
     entry->lastUsedFrame = stats_.framesDrawn;
     return entry->failed ? nullptr : entry;
@@ -165,11 +166,11 @@ void SdlRenderer::SweepPictures() {
     }
     for (const std::string& key : dropped) {
         const PictureTexture* entry = pictures_.at(key).get();
-        std::erase_if(picturesByAsset_, [&](const auto& seen) { return seen.second == entry; });
+        std::erase_if(picturesByAsset_,
+                      [&](const auto& seen) { return seen.second.picture == entry; });
         pictures_.erase(key);
     }
-    std::erase_if(picturesByAsset_,
-                  [](const auto& seen) { return seen.second->asset.lock().get() != seen.first; });
+    std::erase_if(picturesByAsset_, [](const auto& seen) { return seen.second.asset.expired(); });
 }
 
 }  // namespace eng
