@@ -1,15 +1,11 @@
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <memory>
-#include <vector>
 
 #include "engine/core/Log.h"
 #include "game/bot/Autoplay.h"
 #include "game/bot/BotSession.h"
 #include "game/setup/GameSetup.h"
-#include "game/ui/PanelManager.h"
 
 namespace {
 
@@ -38,10 +34,6 @@ struct Game {
 Game& TheGame() {
     static Game* game = new Game();
     return *game;
-}
-
-bool BattleUp() {
-    return game::PanelManager::Instance().FindPanel("BattleUI") != nullptr;
 }
 
 // Whole runs with --fast: the same policy on the battle rules alone, no menus or screens, after
@@ -95,41 +87,5 @@ void BM_BotWholeRuns(benchmark::State& state) {
         static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BotWholeRuns)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-
-// One frame of the battle screen while the bot plays (a full board, hits, coins and skill
-// effects running), drawn with the software renderer at 720 x 1280: the step and the drawing.
-// Frames outside the battle (menus between runs) are played but not counted.
-void BM_BattleScreenFrame(benchmark::State& state) {
-    game::BotSession& session = *TheGame().session;
-    std::vector<double> frames;
-    std::vector<double> draws;
-    using Clock = std::chrono::steady_clock;
-    const auto micros = [](Clock::time_point from, Clock::time_point to) {
-        return std::chrono::duration<double, std::micro>(to - from).count();
-    };
-    for (auto _ : state) {
-        while (!BattleUp())
-            session.Step();
-        const auto start = Clock::now();
-        session.Step();
-        const auto stepped = Clock::now();
-        session.Draw();
-        const auto end = Clock::now();
-        if (BattleUp()) {
-            frames.push_back(micros(start, end));
-            draws.push_back(micros(stepped, end));
-        }
-    }
-    if (frames.empty())
-        return;
-    const auto percentile = [](std::vector<double>& values, std::size_t percent) {
-        std::sort(values.begin(), values.end());
-        return values[std::min(values.size() - 1, values.size() * percent / 100)];
-    };
-    state.counters["median_us"] = percentile(frames, 50);
-    state.counters["p99_us"] = percentile(frames, 99);
-    state.counters["draw_median_us"] = percentile(draws, 50);
-}
-BENCHMARK(BM_BattleScreenFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 }  // namespace

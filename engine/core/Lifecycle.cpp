@@ -31,6 +31,7 @@ void Lifecycle::Refresh(Component& c) {
 }
 
 void Lifecycle::SetCaches(Node& node, World* world, bool parentActive) {
+    TreeChanged();
     node.world_ = node.destroyed_ ? nullptr : world;
     node.activeInHierarchy_ = parentActive && node.activeSelf_;
     for (auto& child : node.children_)
@@ -129,6 +130,8 @@ void Lifecycle::DestroyComponent(Component* c) {
         std::find_if(list.begin(), list.end(), [c](const auto& owned) { return owned.get() == c; });
     std::unique_ptr<Component> owned = std::move(*it);
     list.erase(it);
+    node->lookups_.clear();
+    TreeChanged();
     std::vector<Component*> enabled;
     MarkDestroyed(*c, enabled);
 

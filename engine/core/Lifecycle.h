@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,12 @@ namespace eng {
 
 struct Lifecycle {
     using Hook = void (Component::*)();
+
+    // Counts changes to which components are live and in what order (nodes added, moved,
+    // (de)activated or destroyed; components added or destroyed), so that the world's list of
+    // them is made again only after one.
+    static std::uint64_t TreeChanges() { return treeChanges_; }
+    static void TreeChanged() { ++treeChanges_; }
 
     // Calls `hook`, logging an escaping exception instead of letting it through.
     static void Call(Component& component, Hook hook);
@@ -34,6 +41,9 @@ struct Lifecycle {
     // Runs OnDestroy for every awoken component in the subtree that has not had it.
     static void NotifyDestroyed(Node& node);
     static void NotifyDestroyed(Component& component);
+
+  private:
+    static inline std::uint64_t treeChanges_ = 0;
 };
 
 template <typename F>

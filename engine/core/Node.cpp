@@ -90,6 +90,7 @@ void Node::SetSiblingIndex(int index) {
     auto self = TakeChild(*list, this);
     index = std::clamp(index, 0, static_cast<int>(list->size()));
     Insert(*list, std::move(self), index);
+    Lifecycle::TreeChanged();
 }
 
 Node* Node::Find(std::string_view path) const {
@@ -241,6 +242,8 @@ Component* Node::AddComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->node_ = this;
     components_.push_back(std::move(component));
+    lookups_.clear();
+    Lifecycle::TreeChanged();
     Lifecycle::Refresh(*raw);
     return raw;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -98,13 +99,22 @@ class Node : public Object {
     }
     Component* AddComponent(std::unique_ptr<Component> component);
 
+    // The first component that is a T. Each type's answer is kept until the components change,
+    // so a lookup made every frame costs no cast.
     template <typename T>
     T* GetComponent() const {
-        for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()))
-                return t;
+        const std::type_info* type = &typeid(T);
+        for (const auto& [kept, found] : lookups_) {
+            if (kept == type)
+                return static_cast<T*>(const_cast<void*>(found));
         }
-        return nullptr;
+        T* found = nullptr;
+        for (const auto& c : components_) {
+            if ((found = dynamic_cast<T*>(c.get())))
+                break;
+        }
+        lookups_.emplace_back(type, static_cast<const void*>(found));
+        return found;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
@@ -174,6 +184,8 @@ class Node : public Object {
     World* owningWorld_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // GetComponent's answers by type; cleared whenever components_ changes.
+    mutable std::vector<std::pair<const std::type_info*, const void*>> lookups_;
     Vec3 position_{};
     Vec3 rotation_{};
     Vec3 scale_ = Vec3::One();

@@ -139,6 +139,7 @@ Node* World::FindActive(std::string_view name) const {
 }
 
 std::unique_ptr<Node> World::TakeRoot(Node* root) {
+    Lifecycle::TreeChanged();
     auto it = std::find_if(roots_.begin(), roots_.end(),
                            [root](const auto& owned) { return owned.get() == root; });
     std::unique_ptr<Node> owned = std::move(*it);
@@ -148,6 +149,7 @@ std::unique_ptr<Node> World::TakeRoot(Node* root) {
 }
 
 void World::InsertRoot(std::unique_ptr<Node> root, int index) {
+    Lifecycle::TreeChanged();
     root->owningWorld_ = this;
     if (index < 0 || index > static_cast<int>(roots_.size())) {
         index = static_cast<int>(roots_.size());
@@ -235,15 +237,21 @@ void World::DeliverSceneLoaded() {
     }
 }
 
-std::vector<ComponentRef<Component>> World::CollectComponents() const {
-    std::vector<ComponentRef<Component>> out;
+std::shared_ptr<const std::vector<ComponentRef<Component>>> World::CollectComponents() const {
+    if (active_ && activeMadeAt_ == Lifecycle::TreeChanges())
+        return active_;
+    auto out = std::make_shared<std::vector<ComponentRef<Component>>>();
+    out->reserve(active_ ? active_->size() : 0);
     for (const auto& root : roots_)
-        CollectActive(*root, out);
-    return out;
+        CollectActive(*root, *out);
+    active_ = std::move(out);
+    activeMadeAt_ = Lifecycle::TreeChanges();
+    return active_;
 }
 
 void World::Broadcast(const std::function<void(Component&)>& call) {
-    for (const auto& ref : CollectComponents()) {
+    const auto components = CollectComponents();
+    for (const auto& ref : *components) {
         Component* c = ref.Get();
         if (c && c->IsActiveAndEnabled())
             Lifecycle::Guarded([&] { call(*c); });
@@ -252,14 +260,14 @@ void World::Broadcast(const std::function<void(Component&)>& call) {
 
 void World::UpdateComponents() {
     const auto components = CollectComponents();
-    for (const auto& ref : components) {
+    for (const auto& ref : *components) {
         Component* c = ref.Get();
         if (c && !c->started_ && c->awoken_ && c->IsActiveAndEnabled()) {
             c->started_ = true;
             Lifecycle::Call(*c, &Component::Start);
         }
     }
-    for (const auto& ref : components) {
+    for (const auto& ref : *components) {
         Component* c = ref.Get();
         if (c && c->started_ && c->IsActiveAndEnabled())
             Lifecycle::Call(*c, &Component::Update);

@@ -116,7 +116,9 @@ class World {
     void UpdateComponents();
     void RunDueInvokes();
     void Broadcast(const std::function<void(Component&)>& call);
-    std::vector<ComponentRef<Component>> CollectComponents() const;
+    // The components of active nodes in tree order, made again only after the tree changed;
+    // callers keep their copy while hooks change the tree.
+    std::shared_ptr<const std::vector<ComponentRef<Component>>> CollectComponents() const;
     std::unique_ptr<Node> TakeRoot(Node* root);
     void InsertRoot(std::unique_ptr<Node> root, int index);
 
@@ -133,6 +135,8 @@ class World {
     InvokeId nextInvoke_ = 1;
     std::int64_t frame_ = 0;
     bool quitRequested_ = false;
+    mutable std::shared_ptr<const std::vector<ComponentRef<Component>>> active_;
+    mutable std::uint64_t activeMadeAt_ = 0;
 };
 
 // Copies `original` (Node::Clone) under `parent`, or as a root of the current world when

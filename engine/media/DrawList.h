@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,12 @@ struct DrawList {
 
     void Clear() { commands.clear(); }
 };
+
+// Whether two commands draw the same pixels (same pictures, geometry, colours, texts).
+bool SameDrawCommand(const DrawCommand& a, const DrawCommand& b);
+bool SameDrawList(const DrawList& a, const DrawList& b);
+// Equal for commands SameDrawCommand finds the same.
+std::size_t HashDrawCommand(const DrawCommand& command);
 
 // Measures text for layout; the font system implements it, tests use a fixed-width fake.
 class TextMeasurer {

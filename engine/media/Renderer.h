@@ -19,6 +19,11 @@ struct RendererStats {
     // Pictures turned into renderer textures (once per asset while it lives).
     std::int64_t texturesCreated = 0;
     std::int64_t texturesCached = 0;
+    // Frames drawn only where they changed, and the pixels those frames drew.
+    std::int64_t partialFrames = 0;
+    std::int64_t pixelsRedrawn = 0;
+    // Whole frames that started from the kept picture of the commands below what changed.
+    std::int64_t layerFrames = 0;
 };
 
 // Draws one frame from draw lists: Begin, one or more Draw, End. The first Draw of a frame
@@ -39,6 +44,9 @@ class Renderer {
     virtual bool SavePng(const std::filesystem::path& path) const = 0;
 
     virtual RendererStats Stats() const = 0;
+    // On (where the renderer can): a frame draws again only where it differs from the last one,
+    // with the same pixels a whole redraw gives. Off: every frame is drawn whole.
+    virtual void SetPartialRedraw(bool on) = 0;
 };
 
 }  // namespace eng

@@ -5,24 +5,6 @@
 #include "engine/ui/Widget.h"
 
 namespace eng {
-namespace {
-
-bool Same(const Color& a, const Color& b) {
-    return a == b;
-}
-
-bool Same(const TextStyle& a, const TextStyle& b) {
-    return a.size == b.size && a.bold == b.bold && Same(a.color, b.color) &&
-           a.outline == b.outline && Same(a.outlineColor, b.outlineColor) &&
-           a.outlineDistance == b.outlineDistance;
-}
-
-bool Same(const TextRun& a, const TextRun& b) {
-    return a.utf8 == b.utf8 && a.origin == b.origin && Same(a.color, b.color) &&
-           a.underline == b.underline;
-}
-
-}  // namespace
 
 void AppendDrawCommands(const std::vector<UIEntry>& entries, DrawList& out) {
     for (const UIEntry& entry : entries) {
@@ -60,46 +42,6 @@ void AppendDrawCommands(const std::vector<UIEntry>& entries, DrawList& out) {
 void BuildDrawList(const World& world, DrawList& out) {
     out.Clear();
     AppendDrawCommands(CollectUI(world), out);
-}
-
-bool SameDrawCommand(const DrawCommand& a, const DrawCommand& b) {
-    if (a.type != b.type)
-        return false;
-    switch (a.type) {
-        case DrawCommand::Type::Image:
-            if (a.texture != b.texture || a.uv.u0 != b.uv.u0 || a.uv.v0 != b.uv.v0 ||
-                a.uv.u1 != b.uv.u1 || a.uv.v1 != b.uv.v1) {
-                return false;
-            }
-            [[fallthrough]];
-        case DrawCommand::Type::Fill:
-            return a.quad == b.quad && Same(a.color, b.color);
-        case DrawCommand::Type::Text:
-            if (a.runs.size() != b.runs.size() || !Same(a.style, b.style) || a.a != b.a ||
-                a.b != b.b || a.c != b.c || a.d != b.d || a.tx != b.tx || a.ty != b.ty) {
-                return false;
-            }
-            for (std::size_t i = 0; i < a.runs.size(); ++i) {
-                if (!Same(a.runs[i], b.runs[i]))
-                    return false;
-            }
-            return true;
-        case DrawCommand::Type::PushClip:
-            return a.clip == b.clip;
-        case DrawCommand::Type::PopClip:
-            return true;
-    }
-    return false;
-}
-
-bool SameDrawList(const DrawList& a, const DrawList& b) {
-    if (!Same(a.clearColor, b.clearColor) || a.commands.size() != b.commands.size())
-        return false;
-    for (std::size_t i = 0; i < a.commands.size(); ++i) {
-        if (!SameDrawCommand(a.commands[i], b.commands[i]))
-            return false;
-    }
-    return true;
 }
 
 bool UIFrame::Update(const World& world) {

@@ -16,9 +16,6 @@ class World;
 void BuildDrawList(const World& world, DrawList& out);
 void AppendDrawCommands(const std::vector<UIEntry>& entries, DrawList& out);
 
-bool SameDrawCommand(const DrawCommand& a, const DrawCommand& b);
-bool SameDrawList(const DrawList& a, const DrawList& b);
-
 // Builds the UI's draw list once per frame and tells whether anything changed since the last
 // frame: a different list, or a change marked through UIChanges (a new font for the same text).
 // The front end redraws only when Update gives true.

@@ -29,7 +29,10 @@ struct FaceSlot {
     std::optional<FontFace> bold;
     // HarfBuzz script for shaping; Devanagari needs it to form conjuncts.
     const char* script = nullptr;
+    // Opened when the face is first asked about a character: most texts never reach the CJK
+    // and Devanagari faces, whose files are large.
     sdl::FontPtr probe;
+    bool probeTried = false;
 };
 
 struct FontKey {
@@ -97,6 +100,8 @@ struct Fonts::Impl {
     void FindFixedFaces();
     void BuildChain();
     TTF_Font* Font(int slot, bool bold, int pixels, int outline);
+    // The slot's face at the probe size, opened now if it was not; null when it cannot be.
+    TTF_Font* Probe(FaceSlot& slot);
     int ExtraSlotFor(char32_t cp);
     std::vector<FontSpan> Split(std::string_view utf8);
     int Primary() const { return chain.front(); }
@@ -130,19 +135,36 @@ void Fonts::Impl::FindFixedFaces() {
             Log::Error(message);
             continue;
         }
-        slot.probe.reset(TTF_OpenFontIndex(regular->file.c_str(), kProbeSize, regular->index));
-        if (!slot.probe) {
-            const std::string reason = "Font \"" + w.family + "\" in " + regular->file +
-                                       " cannot be opened: " + TTF_GetError();
-            if (w.slot == kLatin)
-                throw FontError(reason);
-            Log::Error(reason);
-            continue;
-        }
         slot.regular = *regular;
+        // The first face draws almost every text; the others open on first use.
+        if (w.slot == kLatin && !Probe(slot))
+            throw FontError("Font \"" + w.family + "\" in " + regular->file +
+                            " cannot be opened: " + TTF_GetError());
         slot.bold = catalog.Find(w.family, true);
         slot.available = true;
     }
+}
+
+TTF_Font* Fonts::Impl::Probe(FaceSlot& slot) {
+    if (!slot.probeTried) {
+        slot.probeTried = true;
+        slot.probe.reset(
+            TTF_OpenFontIndex(slot.regular.file.c_str(), kProbeSize, slot.regular.index));
+        if (!slot.probe) {
+            const std::string reason = "Font \"" + slot.regular.family + "\" in " +
+                                       slot.regular.file + " cannot be opened: " + TTF_GetError();
+            if (reportedFailures.insert(reason).second)
+                Log::Error(reason);
+            // Its text goes to the other faces from now on.
+            if (slot.available && &slot != &slots.front()) {
+                slot.available = false;
+                BuildChain();
+                measures.Clear();
+                ++generation;
+            }
+        }
+    }
+    return slot.probe.get();
 }
 
 void Fonts::Impl::BuildChain() {
@@ -206,6 +228,7 @@ int Fonts::Impl::ExtraSlotFor(char32_t cp) {
         }
         if (found < 0) {
             FaceSlot slot;
+            slot.probeTried = true;
             slot.probe.reset(TTF_OpenFontIndex(face->file.c_str(), kProbeSize, face->index));
             if (slot.probe && TTF_GlyphIsProvided32(slot.probe.get(), cp)) {
                 slot.available = true;
@@ -223,7 +246,8 @@ std::vector<FontSpan> Fonts::Impl::Split(std::string_view utf8) {
     // The chain first, then every extra face found so far for characters the chain lacks.
     std::vector<int> faces = chain;
     auto hasGlyph = [&faces, this](int i, char32_t cp) {
-        return TTF_GlyphIsProvided32(slots[faces[i]].probe.get(), cp) != 0;
+        TTF_Font* probe = Probe(slots[faces[i]]);
+        return probe && TTF_GlyphIsProvided32(probe, cp) != 0;
     };
     std::vector<FontSpan> spans;
     for (;;) {
@@ -262,6 +286,15 @@ void Fonts::SetLanguage(int languageNumber) {
     impl_->BuildChain();
     impl_->measures.Clear();
     ++impl_->generation;
+}
+
+std::vector<std::string> Fonts::OpenFamilies() const {
+    std::vector<std::string> out;
+    for (const FaceSlot& slot : impl_->slots) {
+        if (slot.probe && std::find(out.begin(), out.end(), slot.regular.family) == out.end())
+            out.push_back(slot.regular.family);
+    }
+    return out;
 }
 
 int Fonts::Language() const {

@@ -52,6 +52,9 @@ class Fonts final : public TextMeasurer {
     // The faces that draw `utf8` in the current language, stretch by stretch.
     std::vector<FontChoice> Choose(std::string_view utf8, bool bold = false);
 
+    // The families whose files have been opened so far: a face opens when it is first needed.
+    std::vector<std::string> OpenFamilies() const;
+
     struct Impl;
     Impl& Internals() { return *impl_; }
 

@@ -2,58 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/backends/sdl/Fonts.h"
 #include "engine/backends/sdl/Png.h"
+#include "engine/backends/sdl/SdlRendererMath.h"
 #include "engine/backends/sdl/SoftwareRenderer.h"
+#include "engine/backends/sdl/SoftwareRendererBlend.h"
 #include "engine/backends/sdl/TextRaster.h"
 #include "engine/core/Log.h"
+#include "engine/media/OrderedMatch.h"
 
 namespace eng {
 namespace {
 
 constexpr std::size_t kMaxTextEntries = 2048;
 constexpr std::size_t kMaxTextBytes = 48u << 20;
-constexpr std::int64_t kSweepEveryFrames = 120;
-
-Uint8 ToByte(float c) {
-    return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
-}
-
-SDL_Color ToSdl(Color c) {
-    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-}
-
-SDL_Rect ToPixels(const ScreenRect& r) {
-    const int x0 = static_cast<int>(std::lround(r.x));
-    const int y0 = static_cast<int>(std::lround(r.y));
-    const int x1 = static_cast<int>(std::lround(r.x + r.width));
-    const int y1 = static_cast<int>(std::lround(r.y + r.height));
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
-SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
-    const int x0 = std::max(a.x, b.x);
-    const int y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.w, b.x + b.w);
-    const int y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
-bool IsOpaque(const Image& picture) {
-    const std::vector<std::uint8_t>& rgba = picture.Bytes();
-    for (std::size_t alpha = 3; alpha < rgba.size(); alpha += 4) {
-        if (rgba[alpha] != 255)
-            return false;
-    }
-    return true;
-}
-
-bool IsAxisAligned(const Quad& q) {
-    return q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x &&
-           q[1].x > q[0].x && q[3].y > q[0].y;
-}
+constexpr std::size_t kMaxScaledEntries = 1024;
+constexpr std::size_t kMaxScaledBytes = 32u << 20;
+// Past this share of the frame, one whole redraw costs less than many pieces.
+constexpr double kMostOfTheFrame = 0.6;
 
 std::size_t HashCombine(std::size_t seed, std::size_t value) {
     return seed ^ (value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
@@ -69,8 +38,18 @@ std::size_t SdlRenderer::TextKeyHash::operator()(const TextKey& k) const {
     return HashCombine(h, std::hash<std::uint64_t>()(k.generation));
 }
 
+std::size_t SdlRenderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
+    std::size_t h = std::hash<std::uint64_t>()(k.serial);
+    for (int v : {k.x, k.y, k.w, k.h, k.width, k.height})
+        h = HashCombine(h, std::hash<int>()(v));
+    return h;
+}
+
 SdlRenderer::SdlRenderer(SDL_Window* window, Fonts* fonts)
-    : window_(window), fonts_(fonts), texts_(kMaxTextEntries, kMaxTextBytes) {}
+    : window_(window),
+      fonts_(fonts),
+      texts_(kMaxTextEntries, kMaxTextBytes),
+      scaled_(kMaxScaledEntries, kMaxScaledBytes) {}
 
 SdlRenderer::~SdlRenderer() {
     ClearCaches();
@@ -89,6 +68,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, Fonts* f
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(self->renderer_.get(), &info);
     self->backendName_ = info.name ? info.name : "unknown";
+    self->textureFormat_ = NativeTextureFormat(info);
+    self->blendedFormat_ = self->textureFormat_;
+    // A window's back buffer is not kept between frames: every frame is drawn whole.
+    self->partialRedraw_ = false;
     return self;
 }
 
@@ -104,7 +87,13 @@ std::unique_ptr<Renderer> CreateSoftwareRenderer(Fonts* fonts) {
 
 void SdlRenderer::ClearCaches() {
     texts_.Clear();
+    scaled_.Clear();
+    picturesByAsset_.clear();
     pictures_.clear();
+    lastFrameValid_ = false;
+    lastFrame_.Clear();
+    lastPlan_.clear();
+    plan_.clear();
 }
 
 void SdlRenderer::MakeInMemoryTarget(int width, int height) {
@@ -118,6 +107,10 @@ void SdlRenderer::MakeInMemoryTarget(int width, int height) {
     if (!renderer_)
         throw std::runtime_error(std::string("Cannot create the software renderer: ") +
                                  SDL_GetError());
+    textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
+    // SDL blends ARGB pictures onto an ARGB frame with a faster, approximate formula; RGBA
+    // pictures keep the exact one, so frames stay the same pixels.
+    blendedFormat_ = SDL_PIXELFORMAT_RGBA32;
 }
 
 void SdlRenderer::Begin(int width, int height) {
@@ -127,114 +120,311 @@ void SdlRenderer::Begin(int width, int height) {
         if (!target_ || target_->w != width || target_->h != height)
             MakeInMemoryTarget(width, height);
     }
-    clips_.clear();
-    ApplyClip();
-    clearedThisFrame_ = false;
+    frame_.Clear();
+    frame_.clearColor = Color::Black();
+    frameHasList_ = false;
     inFrame_ = true;
 }
 
-void SdlRenderer::ApplyClip() {
-    clipEmpty_ = false;
-    if (clips_.empty()) {
-        SDL_RenderSetClipRect(renderer_.get(), nullptr);
-        return;
-    }
-    const SDL_Rect& top = clips_.back();
-    if (top.w <= 0 || top.h <= 0) {
-        // Nothing is visible; drawing is skipped rather than left to the backend.
-        clipEmpty_ = true;
-        return;
-    }
-    SDL_RenderSetClipRect(renderer_.get(), &top);
-}
-
-void SdlRenderer::PushClip(const ScreenRect& rect) {
-    SDL_Rect r = ToPixels(rect);
-    if (!clips_.empty())
-        r = Intersect(r, clips_.back());
-    clips_.push_back(r);
-    ApplyClip();
-}
-
-void SdlRenderer::PopClip() {
-    if (!clips_.empty())
-        clips_.pop_back();
-    ApplyClip();
-}
-
 void SdlRenderer::Draw(const DrawList& list) {
-    if (!inFrame_) {
+    if (!inFrame_)
         Begin(target_ ? target_->w : 1, target_ ? target_->h : 1);
-    }
-    if (!clearedThisFrame_) {
-        const SDL_Color c = ToSdl(list.clearColor);
-        SDL_RenderSetClipRect(renderer_.get(), nullptr);
-        SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, c.a);
-        SDL_RenderClear(renderer_.get());
-        ApplyClip();
-        clearedThisFrame_ = true;
+    if (!frameHasList_) {
+        frame_.clearColor = list.clearColor;
+        frameHasList_ = true;
     }
     // Pushes this list leaves open, and pops it has too many, stay inside this list.
-    const std::size_t baseDepth = clips_.size();
+    int depth = 0;
     for (const DrawCommand& command : list.commands) {
-        switch (command.type) {
-            case DrawCommand::Type::PushClip:
-                PushClip(command.clip);
+        if (command.type == DrawCommand::Type::PopClip) {
+            if (depth == 0)
                 continue;
-            case DrawCommand::Type::PopClip:
-                if (clips_.size() > baseDepth)
-                    PopClip();
-                continue;
-            default:
-                break;
+            --depth;
+        } else if (command.type == DrawCommand::Type::PushClip) {
+            ++depth;
         }
-        if (clipEmpty_)
-            continue;
-        switch (command.type) {
-            case DrawCommand::Type::Fill:
-                DrawQuad(nullptr, command.quad, command.uv, command.color);
-                break;
-            case DrawCommand::Type::Image:
-                if (const PictureTexture* picture = PictureFor(command.texture))
-                    DrawQuad(picture->texture.get(), command.quad, command.uv, command.color,
-                             picture->opaque);
-                break;
-            case DrawCommand::Type::Text:
-                DrawText(command);
-                break;
-            default:
-                break;
-        }
+        frame_.commands.push_back(command);
     }
-    if (clips_.size() != baseDepth) {
-        clips_.resize(baseDepth);
-        ApplyClip();
-    }
+    DrawCommand pop;
+    pop.type = DrawCommand::Type::PopClip;
+    for (; depth > 0; --depth)
+        frame_.commands.push_back(pop);
 }
 
 void SdlRenderer::End() {
     if (!inFrame_)
         return;
-    if (!clearedThisFrame_) {
-        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-        SDL_RenderClear(renderer_.get());
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    const bool sameSize = w == frameWidth_ && h == frameHeight_;
+    frameWidth_ = w;
+    frameHeight_ = h;
+    clipSet_ = false;
+    PlanFrame();
+    const PixelRect screen{0, 0, w, h};
+    DamageRegion damage(screen);
+    const std::uint64_t fontGeneration = fonts_ ? fonts_->Generation() : 0;
+    const std::size_t prefix = UnchangedPrefix();
+    if (prefix < layerLength_)
+        layerLength_ = 0;
+    const bool partial = partialRedraw_ && !window_ && lastFrameValid_ && sameSize &&
+                         fontGeneration == lastFontGeneration_ &&
+                         frame_.clearColor == lastFrame_.clearColor && FindDamage(damage) &&
+                         damage.Area() < static_cast<std::int64_t>(kMostOfTheFrame * screen.Area());
+    if (partial) {
+        for (const PixelRect& area : damage.Rects())
+            DrawFrameWithin(area);
+        ++stats_.partialFrames;
+        stats_.pixelsRedrawn += damage.Area();
+    } else {
+        DrawWholeFrame(partialRedraw_ && !window_ && lastFrameValid_ && sameSize &&
+                       fontGeneration == lastFontGeneration_ &&
+                       frame_.clearColor == lastFrame_.clearColor);
+        stats_.pixelsRedrawn += screen.Area();
     }
-    clips_.clear();
-    ApplyClip();
+    SDL_RenderSetClipRect(renderer_.get(), nullptr);
     if (window_ && keepLastFrame_) {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
         Image frame(w, h);
         if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32,
                                  frame.Bytes().data(), w * 4) == 0)
-            lastFrame_ = std::move(frame);
+            keptFrame_ = std::move(frame);
     }
     SDL_RenderPresent(renderer_.get());
+    std::swap(frame_, lastFrame_);
+    std::swap(plan_, lastPlan_);
+    lastFrameValid_ = true;
+    lastFontGeneration_ = fontGeneration;
     inFrame_ = false;
     ++stats_.framesDrawn;
-    if (stats_.framesDrawn % kSweepEveryFrames == 0)
-        SweepPictures();
+    SweepPictures();
+}
+
+void SdlRenderer::PlanFrame() {
+    plan_.assign(frame_.commands.size(), Planned{});
+    const PixelRect screen{0, 0, frameWidth_, frameHeight_};
+    std::vector<PixelRect> clips{screen};
+    for (std::size_t i = 0; i < frame_.commands.size(); ++i) {
+        const DrawCommand& command = frame_.commands[i];
+        Planned& planned = plan_[i];
+        planned.hash = HashDrawCommand(command);
+        planned.clip = clips.back();
+        switch (command.type) {
+            case DrawCommand::Type::PushClip:
+                clips.push_back(IntersectRects(clips.back(), ToPixelRect(command.clip)));
+                continue;
+            case DrawCommand::Type::PopClip:
+                if (clips.size() > 1)
+                    clips.pop_back();
+                continue;
+            case DrawCommand::Type::Fill:
+                planned.bounds = CoveredPixels(command.quad);
+                planned.wholeOnly = !IsAxisAligned(command.quad);
+                break;
+            case DrawCommand::Type::Image:
+                planned.picture = PictureFor(command.texture);
+                if (!planned.picture)
+                    continue;
+                planned.bounds = CoveredPixels(command.quad);
+                planned.wholeOnly = !IsAxisAligned(command.quad);
+                planned.scaled = !planned.wholeOnly && !planned.picture->uniform &&
+                                 !IsUnscaledCopy(command.quad, command.uv, planned.picture->width,
+                                                 planned.picture->height);
+                break;
+            case DrawCommand::Type::Text:
+                PlanText(command, planned);
+                break;
+        }
+        planned.bounds = IntersectRects(planned.bounds, planned.clip);
+        planned.drawn = !planned.bounds.Empty() && ToSdl(command.color).a != 0;
+        if (command.type == DrawCommand::Type::Text)
+            planned.drawn = !planned.bounds.Empty();
+    }
+}
+
+void SdlRenderer::PlanText(const DrawCommand& command, Planned& planned) {
+    if (!fonts_) {
+        if (!warnedNoFonts_ && !command.runs.empty())
+            Log::Warning("Renderer has no fonts; text is not drawn");
+        warnedNoFonts_ = warnedNoFonts_ || !command.runs.empty();
+        return;
+    }
+    TextPlacement place(command);
+    if (!place.Valid())
+        return;
+    const bool upright =
+        command.b == 0.0f && command.c == 0.0f && command.a > 0.0f && command.d > 0.0f;
+    for (const TextRun& run : command.runs) {
+        if (run.utf8.empty())
+            continue;
+        TextTexture* text = TextFor(run, command.style, place.pixels, place.outline, true);
+        if (!text->fill && !text->fillPixels)
+            continue;
+        const Quad quad = place.QuadFor(run, text->left, text->lineTop, text->width, text->height);
+        planned.bounds = UniteRects(planned.bounds, CoveredPixels(quad));
+        if (!upright || !IsUnscaledCopy(quad, UvRect{}, text->width, text->height))
+            planned.wholeOnly = true;
+    }
+}
+
+bool SdlRenderer::FindDamage(DamageRegion& damage) {
+    struct Item {
+        const DrawCommand* command;
+        const Planned* planned;
+    };
+    const auto drawnItems = [](const DrawList& list, const std::vector<Planned>& plan) {
+        std::vector<Item> items;
+        items.reserve(plan.size());
+        for (std::size_t i = 0; i < plan.size(); ++i) {
+            if (plan[i].drawn)
+                items.push_back({&list.commands[i], &plan[i]});
+        }
+        return items;
+    };
+    const std::vector<Item> before = drawnItems(lastFrame_, lastPlan_);
+    const std::vector<Item> after = drawnItems(frame_, plan_);
+    const auto pairs = MatchInOrder(
+        before, after, [](const Item& item) { return item.planned->hash; },
+        [](const Item& a, const Item& b) {
+            return a.planned->hash == b.planned->hash && a.planned->clip == b.planned->clip &&
+                   a.planned->bounds == b.planned->bounds &&
+                   SameDrawCommand(*a.command, *b.command);
+        });
+    std::vector<bool> keptBefore(before.size(), false), keptAfter(after.size(), false);
+    for (const auto& [i, j] : pairs) {
+        keptBefore[i] = true;
+        keptAfter[j] = true;
+    }
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (!keptBefore[i])
+            damage.Add(before[i].planned->bounds);
+    }
+    for (std::size_t j = 0; j < after.size(); ++j) {
+        if (!keptAfter[j])
+            damage.Add(after[j].planned->bounds);
+    }
+    // A command that cannot be drawn in part and meets the damage is drawn again whole; that
+    // can make the damage meet further such commands.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const Planned& planned : plan_) {
+            if (planned.drawn && planned.wholeOnly && damage.Swallow(planned.bounds))
+                grew = true;
+        }
+    }
+    return true;
+}
+
+void SdlRenderer::SetClip(const PixelRect& clip) {
+    if (clipSet_ && clip == currentClip_)
+        return;
+    const SDL_Rect rect{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
+    SDL_RenderSetClipRect(renderer_.get(), &rect);
+    currentClip_ = clip;
+    clipSet_ = true;
+}
+
+std::size_t SdlRenderer::UnchangedPrefix() const {
+    if (!lastFrameValid_)
+        return 0;
+    const std::size_t n = std::min(plan_.size(), lastPlan_.size());
+    std::size_t i = 0;
+    for (; i < n; ++i) {
+        const Planned& a = lastPlan_[i];
+        const Planned& b = plan_[i];
+        if (a.hash != b.hash || a.drawn != b.drawn || !(a.clip == b.clip) ||
+            !(a.bounds == b.bounds) || !SameDrawCommand(lastFrame_.commands[i], frame_.commands[i]))
+            break;
+    }
+    return i;
+}
+
+void SdlRenderer::DrawWholeFrame(bool layerUsable) {
+    const PixelRect screen{0, 0, frameWidth_, frameHeight_};
+    const std::size_t count = frame_.commands.size();
+    const std::size_t prefix = layerUsable ? UnchangedPrefix() : 0;
+    const std::size_t frameBytes =
+        target_ ? static_cast<std::size_t>(target_->pitch) * target_->h : 0;
+    std::size_t drawn = 0;
+    if (layerUsable && layer_ && layerLength_ > 0 && prefix >= layerLength_) {
+        SDL_RenderFlush(renderer_.get());
+        std::memcpy(target_->pixels, layer_->pixels, frameBytes);
+        drawn = layerLength_;
+        ++stats_.layerFrames;
+    } else {
+        ClearWithin(screen, false);
+        layerLength_ = 0;
+    }
+    // What stayed the same is kept as a layer, for frames where only what is above it changes
+    // (a cover fading over a still screen).
+    if (layerUsable && prefix > drawn) {
+        DrawCommandsWithin(screen, drawn, prefix);
+        drawn = prefix;
+        SDL_RenderFlush(renderer_.get());
+        if (!layer_ || layer_->w != target_->w || layer_->h != target_->h)
+            layer_.reset(SDL_CreateRGBSurfaceWithFormat(0, target_->w, target_->h, 32,
+                                                        target_->format->format));
+        if (layer_ && layer_->pitch == target_->pitch) {
+            std::memcpy(layer_->pixels, target_->pixels, frameBytes);
+            layerLength_ = prefix;
+        }
+    }
+    DrawCommandsWithin(screen, drawn, count);
+}
+
+void SdlRenderer::ClearWithin(const PixelRect& area, bool clearWithFill) {
+    const SDL_Color clear = ToSdl(frame_.clearColor);
+    SDL_Renderer* r = renderer_.get();
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, clear.a);
+    if (clearWithFill) {
+        SetClip(area);
+        const SDL_Rect rect{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
+        SDL_RenderFillRect(r, &rect);
+    } else {
+        SDL_RenderSetClipRect(r, nullptr);
+        clipSet_ = false;
+        SDL_RenderClear(r);
+    }
+    queued_ = true;
+}
+
+void SdlRenderer::DrawFrameWithin(const PixelRect& area) {
+    ClearWithin(area, true);
+    DrawCommandsWithin(area, 0, frame_.commands.size());
+}
+
+void SdlRenderer::DrawCommandsWithin(const PixelRect& area, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+        const Planned& planned = plan_[i];
+        if (!planned.drawn || !planned.bounds.Overlaps(area))
+            continue;
+        SetClip(IntersectRects(planned.clip, area));
+        DrawPlanned(frame_.commands[i], planned);
+    }
+}
+
+void SdlRenderer::DrawPlanned(const DrawCommand& command, const Planned& planned) {
+    switch (command.type) {
+        case DrawCommand::Type::Fill:
+            DrawQuad(nullptr, command.quad, command.uv, command.color);
+            break;
+        case DrawCommand::Type::Image:
+            if (planned.picture->uniform && IsAxisAligned(command.quad))
+                DrawUniform(*planned.picture, command.quad, command.color);
+            else if (planned.scaled)
+                DrawScaled(*planned.picture, command);
+            else if (target_ && IsAxisAligned(command.quad))
+                DrawUnscaled(*planned.picture, command);
+            else
+                DrawQuad(TextureOf(*planned.picture), command.quad, command.uv, command.color,
+                         planned.picture->opaque);
+            break;
+        case DrawCommand::Type::Text:
+            DrawText(command);
+            break;
+        default:
+            break;
+    }
 }
 
 void SdlRenderer::OutputSize(int& width, int& height) const {
@@ -245,7 +435,7 @@ void SdlRenderer::OutputSize(int& width, int& height) const {
 
 Image SdlRenderer::ReadPixels() const {
     if (window_)
-        return lastFrame_;
+        return keptFrame_;
     if (!target_)
         return {};
     Image frame(target_->w, target_->h);
@@ -271,82 +461,29 @@ RendererStats SdlRenderer::Stats() const {
     return s;
 }
 
-void SdlRenderer::SweepPictures() {
-    for (auto it = pictures_.begin(); it != pictures_.end();) {
-        if (it->second.asset.expired())
-            it = pictures_.erase(it);
-        else
-            ++it;
-    }
-}
-
-const SdlRenderer::PictureTexture* SdlRenderer::PictureFor(
-    const std::shared_ptr<const TextureAsset>& asset) {
-    if (!asset)
-        return nullptr;
-    auto it = pictures_.find(asset.get());
-    if (it != pictures_.end()) {
-        if (it->second.asset.lock() == asset)
-            return it->second.failed ? nullptr : &it->second;
-        // A freed asset's address was reused by a new one.
-        pictures_.erase(it);
-    }
-    PictureTexture entry;
-    entry.asset = asset;
-    try {
-        std::shared_ptr<const Image> picture = DecodedPicture(*asset);
-        entry.texture.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32,
-                                              SDL_TEXTUREACCESS_STATIC, picture->Width(),
-                                              picture->Height()));
-        if (!entry.texture ||
-            SDL_UpdateTexture(entry.texture.get(), nullptr, picture->Bytes().data(),
-                              picture->Width() * 4) != 0) {
-            Log::Error("Cannot draw picture " + asset->SourcePath() + ": " + SDL_GetError());
-            entry.texture.reset();
-            entry.failed = true;
-        } else {
-            SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
-            entry.opaque = IsOpaque(*picture);
-            ++stats_.texturesCreated;
-        }
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Cannot draw picture ") + e.what());
-        entry.failed = true;
-    }
-    const auto placed = pictures_.emplace(asset.get(), std::move(entry)).first;
-    return placed->second.failed ? nullptr : &placed->second;
-}
-
 void SdlRenderer::DrawQuad(SDL_Texture* texture, const Quad& quad, const UvRect& uv, Color color,
                            bool opaque) {
     const SDL_Color c = ToSdl(color);
     if (c.a == 0)
         return;
     SDL_Renderer* r = renderer_.get();
-    const bool aligned = IsAxisAligned(quad);
-    if (aligned) {
+    if (IsAxisAligned(quad)) {
         const SDL_FRect dst{quad[0].x, quad[0].y, quad[1].x - quad[0].x, quad[3].y - quad[0].y};
         if (!texture) {
-            // Opaque fills (backdrops) need no blending, which is the costly part in software.
-            SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRectF(r, &dst);
+            FillRect(dst, c);
             return;
         }
         if (uv.u0 < uv.u1 && uv.v0 < uv.v1) {
             int w = 0, h = 0;
             SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-            const SDL_Rect src{static_cast<int>(std::lround(uv.u0 * w)),
-                               static_cast<int>(std::lround(uv.v0 * h)),
-                               static_cast<int>(std::lround((uv.u1 - uv.u0) * w)),
-                               static_cast<int>(std::lround((uv.v1 - uv.v0) * h))};
+            const SDL_Rect src = SourcePixels(uv, w, h);
             SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(texture, c.a);
             if (opaque)
                 SDL_SetTextureBlendMode(texture,
                                         c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_RenderCopyF(r, texture, &src, &dst);
+            queued_ = true;
             return;
         }
     }
@@ -365,13 +502,188 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Quad& quad, const UvRect&
         vertices[i] = {{quad[i].x, quad[i].y}, c, uvs[i]};
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(r, texture, vertices, 4, kIndices, 6);
+    queued_ = true;
+}
+
+void SdlRenderer::DrawScaled(PictureTexture& picture, const DrawCommand& command) {
+    const SDL_Color c = ToSdl(command.color);
+    const UvRect& uv = command.uv;
+    if (c.a == 0 || !(uv.u0 < uv.u1 && uv.v0 < uv.v1))
+        return;
+    const Quad& q = command.quad;
+    // Whole pixels as SDL places a copy: each of position and size cut to an integer.
+    const SDL_Rect dst{static_cast<int>(q[0].x), static_cast<int>(q[0].y),
+                       static_cast<int>(q[1].x - q[0].x), static_cast<int>(q[3].y - q[0].y)};
+    SDL_Rect part = SourcePixels(uv, picture.width, picture.height);
+    const SDL_Rect whole{0, 0, picture.width, picture.height};
+    if (dst.w <= 0 || dst.h <= 0 || !SDL_IntersectRect(&part, &whole, &part))
+        return;
+    ScaledPixels* scaled = ScaledPicture(picture, *command.texture, part, dst.w, dst.h);
+    if (!scaled)
+        return;
+    if (scaled->surface) {
+        CopyPixels(scaled->surface.get(), SDL_Rect{0, 0, dst.w, dst.h}, SDL_Point{dst.x, dst.y}, c,
+                   picture.opaque);
+        return;
+    }
+    SDL_Texture* texture = scaled->texture.get();
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_SetTextureBlendMode(
+        texture, picture.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer_.get(), texture, nullptr, &dst);
+    queued_ = true;
+}
+
+void SdlRenderer::DrawUnscaled(PictureTexture& picture, const DrawCommand& command) {
+    const SDL_Color c = ToSdl(command.color);
+    const UvRect& uv = command.uv;
+    if (c.a == 0 || !(uv.u0 < uv.u1 && uv.v0 < uv.v1) || !picture.source)
+        return;
+    SDL_Rect part = SourcePixels(uv, picture.width, picture.height);
+    const SDL_Rect whole{0, 0, picture.width, picture.height};
+    if (!SDL_IntersectRect(&part, &whole, &part))
+        return;
+    const Quad& q = command.quad;
+    CopyPixels(picture.source.get(), part,
+               SDL_Point{static_cast<int>(q[0].x), static_cast<int>(q[0].y)}, c, picture.opaque);
+}
+
+void SdlRenderer::FlushQueued() {
+    if (queued_)
+        SDL_RenderFlush(renderer_.get());
+    queued_ = false;
+}
+
+void SdlRenderer::CopyPixels(SDL_Surface* pixels, SDL_Rect part, SDL_Point at, SDL_Color tint,
+                             bool opaque) {
+    if (tint.a == 0)
+        return;
+    FlushQueued();
+    const SDL_Rect clip{currentClip_.x0, currentClip_.y0, currentClip_.x1 - currentClip_.x0,
+                        currentClip_.y1 - currentClip_.y0};
+    // Opaque and unfaded needs no blending, which is most of a frame's cost for backdrops.
+    const bool blend = !(opaque && tint.a == 255);
+    if (blend && (BlendTinted(*pixels, part, *target_, at.x, at.y, clip, tint) ||
+                  (tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255 &&
+                   BlendUntinted(*pixels, part, *target_, at.x, at.y, clip))))
+        return;
+    SDL_SetSurfaceColorMod(pixels, tint.r, tint.g, tint.b);
+    SDL_SetSurfaceAlphaMod(pixels, tint.a);
+    SDL_SetSurfaceBlendMode(pixels, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetClipRect(target_.get(), &clip);
+    SDL_Rect to{at.x, at.y, part.w, part.h};
+    SDL_BlitSurface(pixels, &part, target_.get(), &to);
+    SDL_SetClipRect(target_.get(), nullptr);
+}
+
+SDL_Texture* SdlRenderer::TextureOf(PictureTexture& picture) {
+    if (!picture.texture && picture.source) {
+        picture.texture.reset(SDL_CreateTexture(renderer_.get(), picture.source->format->format,
+                                                SDL_TEXTUREACCESS_STATIC, picture.width,
+                                                picture.height));
+        if (picture.texture) {
+            SDL_UpdateTexture(picture.texture.get(), nullptr, picture.source->pixels,
+                              picture.source->pitch);
+            SDL_SetTextureBlendMode(picture.texture.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(picture.texture.get(), SDL_ScaleModeLinear);
+        }
+    }
+    return picture.texture.get();
+}
+
+SDL_Texture* SdlRenderer::TextureOf(sdl::TexturePtr& texture, SDL_Surface* pixels) {
+    if (!texture && pixels) {
+        texture.reset(SDL_CreateTextureFromSurface(renderer_.get(), pixels));
+        if (texture)
+            SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    }
+    return texture.get();
+}
+
+SdlRenderer::ScaledPixels* SdlRenderer::ScaledPicture(PictureTexture& picture,
+                                                      const TextureAsset& asset,
+                                                      const SDL_Rect& part, int width, int height) {
+    const ScaledKey key{picture.serial, part.x, part.y, part.w, part.h, width, height};
+    if (ScaledPixels* kept = scaled_.Find(key))
+        return kept;
+    // Stretched in the picture's own texture format, as SDL stretches before it blends.
+    const Uint32 format = picture.opaque ? textureFormat_ : blendedFormat_;
+    if (!picture.source) {
+        try {
+            Image pixels = DecodeImage(asset.EncodedBytes(), asset.SourcePath());
+            picture.source.reset(
+                SDL_CreateRGBSurfaceWithFormat(0, pixels.Width(), pixels.Height(), 32, format));
+            if (picture.source)
+                SDL_ConvertPixels(pixels.Width(), pixels.Height(), SDL_PIXELFORMAT_RGBA32,
+                                  pixels.Bytes().data(), pixels.Width() * 4, format,
+                                  picture.source->pixels, picture.source->pitch);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Cannot draw picture ") + e.what());
+        }
+        if (!picture.source) {
+            picture.failed = true;
+            return nullptr;
+        }
+    }
+    sdl::SurfacePtr stretched(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format));
+    SDL_Rect from = part;
+    if (!stretched || SDL_SoftStretchLinear(picture.source.get(), &from, stretched.get(), nullptr))
+        return nullptr;
+    ScaledPixels pixels;
+    if (target_) {
+        pixels.surface = std::move(stretched);
+    } else {
+        pixels.texture.reset(
+            SDL_CreateTexture(renderer_.get(), format, SDL_TEXTUREACCESS_STATIC, width, height));
+        if (!pixels.texture || SDL_UpdateTexture(pixels.texture.get(), nullptr, stretched->pixels,
+                                                 stretched->pitch) != 0)
+            return nullptr;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(width) * height * 4 + 64;
+    return &scaled_.Insert(key, std::move(pixels), bytes);
+}
+
+void SdlRenderer::DrawUniform(const PictureTexture& picture, const Quad& quad, Color color) {
+    const SDL_FRect dst{quad[0].x, quad[0].y, quad[1].x - quad[0].x, quad[3].y - quad[0].y};
+    // A copy of fewer than one whole pixel draws nothing; a fill would draw one.
+    if (static_cast<int>(dst.w) <= 0 || static_cast<int>(dst.h) <= 0)
+        return;
+    // The colour a tinted copy of the picture would have: the same arithmetic as SDL's blitter.
+    const SDL_Color tint = ToSdl(color);
+    const SDL_Color c = ModulateColor(picture.uniformColor, tint);
+    if (c.a == 0)
+        return;
+    FillRect(dst, c);
+}
+
+void SdlRenderer::FillRect(const SDL_FRect& dst, SDL_Color c) {
+    if (target_ && c.a != 255) {
+        FlushQueued();
+        // Whole pixels as SDL places a fill: position and size cut, at least one pixel.
+        const SDL_Rect rect{static_cast<int>(dst.x), static_cast<int>(dst.y),
+                            std::max(static_cast<int>(dst.w), 1),
+                            std::max(static_cast<int>(dst.h), 1)};
+        const SDL_Rect clip{currentClip_.x0, currentClip_.y0, currentClip_.x1 - currentClip_.x0,
+                            currentClip_.y1 - currentClip_.y0};
+        if (BlendFill(*target_, rect, clip, c))
+            return;
+    }
+    SDL_Renderer* r = renderer_.get();
+    // Opaque fills (backdrops) need no blending, which is the costly part in software.
+    SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(r, &dst);
+    queued_ = true;
 }
 
 SdlRenderer::TextTexture* SdlRenderer::TextFor(const TextRun& run, const TextStyle& style,
-                                               int pixels, int outline) {
+                                               int pixels, int outline, bool planning) {
     TextKey key{run.utf8, pixels, style.bold, run.underline, outline, fonts_->Generation()};
     if (TextTexture* kept = texts_.Find(key)) {
-        ++stats_.textCacheHits;
+        // Each label counts once a frame, when the frame is planned.
+        if (planning)
+            ++stats_.textCacheHits;
         return kept;
     }
     ++stats_.textCacheMisses;
@@ -384,60 +696,62 @@ SdlRenderer::TextTexture* SdlRenderer::TextFor(const TextRun& run, const TextSty
         text.height = raster.fill->h;
         text.left = raster.left;
         text.lineTop = raster.lineTop;
-        text.fill.reset(SDL_CreateTextureFromSurface(renderer_.get(), raster.fill.get()));
-        if (text.fill)
-            SDL_SetTextureBlendMode(text.fill.get(), SDL_BLENDMODE_BLEND);
         bytes += static_cast<std::size_t>(text.width) * text.height * 4;
-        if (raster.outline) {
-            text.outline.reset(SDL_CreateTextureFromSurface(renderer_.get(), raster.outline.get()));
-            if (text.outline)
-                SDL_SetTextureBlendMode(text.outline.get(), SDL_BLENDMODE_BLEND);
+        if (raster.outline)
             bytes += static_cast<std::size_t>(text.width) * text.height * 4;
+        if (target_) {
+            text.fillPixels = InTextFormat(std::move(raster.fill));
+            text.outlinePixels = InTextFormat(std::move(raster.outline));
+        } else {
+            TextureOf(text.fill, raster.fill.get());
+            TextureOf(text.outline, raster.outline.get());
         }
     }
     // Empty texts are cached too, so a blank label costs nothing either.
     return &texts_.Insert(key, std::move(text), bytes);
 }
 
-void SdlRenderer::DrawText(const DrawCommand& command) {
-    if (!fonts_) {
-        if (!warnedNoFonts_)
-            Log::Warning("Renderer has no fonts; text is not drawn");
-        warnedNoFonts_ = true;
-        return;
+sdl::SurfacePtr SdlRenderer::InTextFormat(sdl::SurfacePtr line) {
+    if (!line)
+        return line;
+    if (textFormat_ == SDL_PIXELFORMAT_UNKNOWN) {
+        sdl::TexturePtr probe(SDL_CreateTextureFromSurface(renderer_.get(), line.get()));
+        Uint32 format = line->format->format;
+        if (probe)
+            SDL_QueryTexture(probe.get(), &format, nullptr, nullptr, nullptr);
+        textFormat_ = format;
     }
-    const TextStyle& style = command.style;
-    const float det = command.a * command.d - command.b * command.c;
-    const float scale = std::sqrt(std::fabs(det));
-    if (style.size <= 0.0f || scale <= 0.0f)
+    if (line->format->format == textFormat_)
+        return line;
+    sdl::SurfacePtr converted(SDL_ConvertSurfaceFormat(line.get(), textFormat_, 0));
+    return converted ? std::move(converted) : std::move(line);
+}
+
+void SdlRenderer::DrawText(const DrawCommand& command) {
+    TextPlacement place(command);
+    if (!fonts_ || !place.Valid())
         return;
-    // Rasterise at the size the text has on screen, so scaled labels stay crisp.
-    const int pixels = std::clamp(static_cast<int>(std::lround(style.size * scale)), 1, 1024);
-    const float toLabel = style.size / static_cast<float>(pixels);
-    const int outline =
-        style.outline ? std::max(1, static_cast<int>(std::lround(style.outlineDistance / toLabel)))
-                      : 0;
-    auto toScreen = [&command](float x, float y) {
-        return ScreenPoint{command.a * x + command.c * y + command.tx,
-                           command.b * x + command.d * y + command.ty};
-    };
     for (const TextRun& run : command.runs) {
         if (run.utf8.empty())
             continue;
-        TextTexture* text = TextFor(run, style, pixels, outline);
-        if (!text->fill)
+        TextTexture* text = TextFor(run, command.style, place.pixels, place.outline, false);
+        if (!text->fill && !text->fillPixels)
             continue;
-        const float x0 = run.origin.x - text->left * toLabel;
-        const float y0 = run.origin.y - text->lineTop * toLabel;
-        const float x1 = x0 + text->width * toLabel;
-        const float y1 = y0 + text->height * toLabel;
-        const Quad quad{toScreen(x0, y0), toScreen(x1, y0), toScreen(x1, y1), toScreen(x0, y1)};
-        if (text->outline) {
-            Color edge = style.outlineColor;
-            edge.a *= run.color.a;
-            DrawQuad(text->outline.get(), quad, UvRect{}, edge);
+        const Quad quad = place.QuadFor(run, text->left, text->lineTop, text->width, text->height);
+        Color edge = command.style.outlineColor;
+        edge.a *= run.color.a;
+        const bool copy = target_ && IsUnscaledCopy(quad, UvRect{}, text->width, text->height);
+        if (copy) {
+            const SDL_Rect part{0, 0, text->width, text->height};
+            const SDL_Point at{static_cast<int>(quad[0].x), static_cast<int>(quad[0].y)};
+            if (text->outlinePixels)
+                CopyPixels(text->outlinePixels.get(), part, at, ToSdl(edge), false);
+            CopyPixels(text->fillPixels.get(), part, at, ToSdl(run.color), false);
+            continue;
         }
-        DrawQuad(text->fill.get(), quad, UvRect{}, run.color);
+        if (text->outline || text->outlinePixels)
+            DrawQuad(TextureOf(text->outline, text->outlinePixels.get()), quad, UvRect{}, edge);
+        DrawQuad(TextureOf(text->fill, text->fillPixels.get()), quad, UvRect{}, run.color);
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/backends/sdl/FontCatalog.h"
 #include "engine/media/Utf8.h"
 #include "tests/engine/backends/SharedFonts.h"
@@ -130,6 +132,25 @@ TEST_F(FontsTest, OtherScriptsFallBackToAnyInstalledFaceThatHasThem) {
     ASSERT_EQ(missing.size(), 2u) << Families(missing);
     EXPECT_FALSE(missing[1].covered);
     EXPECT_GT(fonts.Measure(privateUse, TextStyle{}).x, fonts.Measure("a", TextStyle{}).x);
+}
+
+// Start-up opens only the first face; the others open with the first text that needs them.
+TEST(FontsOpening, FacesOpenWhenTheirFirstTextIsMeasured) {
+    Fonts fonts;
+    fonts.SetLanguage(3);
+    EXPECT_EQ(fonts.OpenFamilies(), std::vector<std::string>{"Noto Sans"});
+    fonts.Measure("Gold 100", TextStyle{});
+    EXPECT_EQ(fonts.OpenFamilies(), std::vector<std::string>{"Noto Sans"});
+    const Vec2 size = fonts.Measure("金币", TextStyle{});
+    EXPECT_GT(size.x, 0.0f);
+    const std::vector<std::string> open = fonts.OpenFamilies();
+    const auto isOpen = [&](const char* family) {
+        return std::find(open.begin(), open.end(), family) != open.end();
+    };
+    EXPECT_TRUE(isOpen("Noto Sans CJK SC"));
+    // The other regional forms come after it for Han in English, so they are never asked.
+    for (const char* family : {"Noto Sans CJK TC", "Noto Sans CJK JP", "Noto Sans CJK KR"})
+        EXPECT_FALSE(isOpen(family)) << family;
 }
 
 TEST(FontCatalog, FindsExactFamiliesOnlyAndFacesInsideCollections) {

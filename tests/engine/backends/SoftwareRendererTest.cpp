@@ -263,7 +263,31 @@ TEST_F(SoftwareRendererTest, APictureBecomesATextureOnce) {
     list.commands.push_back(Picture(second, RectQuad(20, 0, 10, 10)));
     Render(list);
     EXPECT_EQ(renderer->Stats().texturesCreated, 2);
-    EXPECT_TRUE(first->IsDecoded());
+    // The texture holds the only decoded copy of the pixels.
+    EXPECT_FALSE(first->IsDecoded());
+}
+
+// A picture loaded again (a new asset with the same file and bytes) finds its texture, also
+// while the first asset still lives; other bytes under the same name are another picture.
+TEST_F(SoftwareRendererTest, APictureLoadedAgainKeepsItsTexture) {
+    auto first = PictureAsset(Quarters(), "Icon/a");
+    DrawList list;
+    list.commands.push_back(Picture(first, RectQuad(0, 0, 10, 10)));
+    Render(list);
+    auto again = std::make_shared<TextureAsset>("Icon/a", first->EncodedBytes(), 4, 4);
+    list.commands.push_back(Picture(again, RectQuad(10, 0, 10, 10)));
+    for (int i = 0; i < 3; ++i)
+        Render(list);
+    first.reset();
+    list.commands.erase(list.commands.begin());
+    const Image frame = Render(list);
+    EXPECT_TRUE(Near(frame.At(11, 1), kRed));
+    EXPECT_EQ(renderer->Stats().texturesCreated, 1);
+    Image changed = Quarters();
+    changed.Set(0, 0, kBlue);
+    list.commands.push_back(Picture(PictureAsset(changed, "Icon/a"), RectQuad(20, 0, 10, 10)));
+    Render(list);
+    EXPECT_EQ(renderer->Stats().texturesCreated, 2);
 }
 
 TEST_F(SoftwareRendererTest, ABrokenPictureIsReportedOnceAndTheRestIsDrawn) {

@@ -150,5 +150,44 @@ TEST_F(Lifecycle, AppNotificationsReachActiveEnabledComponents) {
     EXPECT_THAT(Take(), ElementsAre("on:Focus(0)", "on:Pause(1)", "on:Quit"));
 }
 
+// The frame's list of components is kept between frames; every kind of tree change reaches it.
+TEST_F(Lifecycle, UpdatesFollowEveryChangeOfTheTreeBetweenFrames) {
+    Node* a = world.AddRoot(std::make_unique<Node>("a"));
+    Node* b = world.AddRoot(std::make_unique<Node>("b"));
+    Node* child = a->CreateChild("child");
+    a->AddComponent<Recorder>(&journal, "a");
+    b->AddComponent<Recorder>(&journal, "b");
+    auto* kid = child->AddComponent<Recorder>(&journal, "kid");
+    Step();
+    Take();
+    const auto updates = [&] {
+        std::vector<std::string> out;
+        for (const std::string& line : Take()) {
+            if (line.ends_with(":Update"))
+                out.push_back(line.substr(0, line.size() - 7));
+        }
+        return out;
+    };
+    Step();
+    EXPECT_THAT(updates(), ElementsAre("a", "kid", "b"));
+    child->SetActive(false);
+    Step();
+    EXPECT_THAT(updates(), ElementsAre("a", "b"));
+    child->SetActive(true);
+    child->SetParent(b);
+    Step();
+    EXPECT_THAT(updates(), ElementsAre("a", "b", "kid"));
+    b->SetSiblingIndex(0);
+    Step();
+    EXPECT_THAT(updates(), ElementsAre("b", "kid", "a"));
+    Destroy(kid);
+    b->CreateChild("late")->AddComponent<Recorder>(&journal, "late");
+    Step();
+    EXPECT_THAT(updates(), ElementsAre("b", "late", "a"));
+    Destroy(a);
+    Step();
+    EXPECT_THAT(updates(), ElementsAre("b", "late"));
+}
+
 }  // namespace
 }  // namespace eng

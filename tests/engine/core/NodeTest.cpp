@@ -197,5 +197,27 @@ TEST(NodeComponents, LookupsByTypeAcrossTheSubtree) {
     EXPECT_EQ(root->GetComponents<Counter>().size(), 2u);
 }
 
+// A lookup is answered from what was found before until the node's components change.
+TEST(NodeComponents, LookupsFollowComponentsAddedAndDestroyed) {
+    World world;
+    Node* node = world.AddRoot(std::make_unique<Node>("n"));
+    EXPECT_EQ(node->GetComponent<Counter>(), nullptr);
+    EXPECT_EQ(node->GetComponent<Component>(), nullptr);
+    auto* recorder = node->AddComponent<test::Recorder>(nullptr, "r");
+    EXPECT_EQ(node->GetComponent<Counter>(), nullptr);
+    EXPECT_EQ(node->GetComponent<Component>(), recorder);
+    auto* counter = node->AddComponent<Counter>();
+    EXPECT_EQ(node->GetComponent<Counter>(), counter);
+    EXPECT_EQ(node->GetComponent<Component>(), recorder);
+    Destroy(recorder);
+    EXPECT_EQ(node->GetComponent<test::Recorder>(), nullptr);
+    EXPECT_EQ(node->GetComponent<Component>(), counter);
+    const Node& constNode = *node;
+    EXPECT_EQ(constNode.GetComponent<const Counter>(), counter);
+    std::unique_ptr<Node> copy = node->Clone();
+    EXPECT_NE(copy->GetComponent<Counter>(), nullptr);
+    EXPECT_NE(copy->GetComponent<Counter>(), counter);
+}
+
 }  // namespace
 }  // namespace eng

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/backends/sdl/SoftwareRenderer.h"
+#include "tests/engine/backends/SharedFonts.h"
+#include "tests/engine/backends/TestMedia.h"
+
+namespace eng {
+namespace {
+
+using namespace test;
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 240;
+
+// A picture with soft alpha and a gradient, so a wrongly kept or sampled pixel shows.
+Image Gradient(int w, int h, int seed) {
+    Image image(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            image.Set(x, y,
+                      Rgba8{static_cast<std::uint8_t>((x * 37 + seed * 50) & 255),
+                            static_cast<std::uint8_t>((y * 23 + seed * 90) & 255),
+                            static_cast<std::uint8_t>((x * y + seed) & 255),
+                            static_cast<std::uint8_t>(edge ? 90 : 200 + (x + y) % 56)});
+        }
+    }
+    return image;
+}
+
+struct Pictures {
+    std::shared_ptr<const TextureAsset> backdrop =
+        PictureAsset(Gradient(kWidth, kHeight, 1), "Test/backdrop");
+    std::shared_ptr<const TextureAsset> card = PictureAsset(Gradient(24, 32, 2), "Test/card");
+    std::shared_ptr<const TextureAsset> white =
+        PictureAsset(Image(8, 8, Rgba8{255, 255, 255, 255}), "Test/white");
+    std::shared_ptr<const TextureAsset> shade =
+        PictureAsset(Image(4, 4, Rgba8{10, 20, 30, 160}), "Test/shade");
+};
+
+Quad Turned(float cx, float cy, float w, float h, float degrees) {
+    const float a = degrees * 3.14159265f / 180.0f;
+    const float c = std::cos(a), s = std::sin(a);
+    const float xs[4] = {-w / 2, w / 2, w / 2, -w / 2};
+    const float ys[4] = {-h / 2, -h / 2, h / 2, h / 2};
+    Quad q;
+    for (int i = 0; i < 4; ++i)
+        q[i] = {cx + c * xs[i] - s * ys[i], cy + s * xs[i] + c * ys[i]};
+    return q;
+}
+
+using Scene = std::function<DrawList(const Pictures&, int frame)>;
+
+struct SceneCase {
+    const char* name;
+    Scene scene;
+    // Whether some frames of the scene are expected to be drawn only in part.
+    bool expectPartial;
+    // Whether some whole frames are expected to start from the still part below the change.
+    bool expectLayer = false;
+};
+
+DrawList WithBackdrop(const Pictures& p) {
+    DrawList list;
+    list.clearColor = Color::FromBytes(12, 34, 56);
+    list.commands.push_back(Picture(p.backdrop, RectQuad(0, 0, kWidth, kHeight)));
+    return list;
+}
+
+const SceneCase kScenes[] = {
+    {"a card slides over still cards and labels",
+     [](const Pictures& p, int f) {
+         DrawList list = WithBackdrop(p);
+         for (int i = 0; i < 6; ++i)
+             list.commands.push_back(Picture(p.card, RectQuad(10.0f + 25 * i, 150, 24, 32)));
+         list.commands.push_back(Picture(p.card, RectQuad(5.0f + 3.5f * f, 40.25f + f, 24, 32)));
+         list.commands.push_back(Label("Gold 120", 20, 200));
+         return list;
+     },
+     true},
+    {"a picture turns and a scaled one pulses beside it",
+     [](const Pictures& p, int f) {
+         DrawList list = WithBackdrop(p);
+         list.commands.push_back(Picture(p.card, Turned(60, 60, 30, 40, 7.0f * f)));
+         const float grow = 2.0f * (f % 5);
+         list.commands.push_back(Picture(p.card, RectQuad(80 - grow, 100 - grow, 48 + grow, 64),
+                                         Color{1, 0.8f, 0.6f, 0.9f}));
+         list.commands.push_back(Picture(p.card, RectQuad(20, 170, 50, 50)));
+         return list;
+     },
+     true},
+    {"labels change under a stretched translucent shade",
+     [](const Pictures& p, int f) {
+         DrawList list = WithBackdrop(p);
+         list.commands.push_back(Label("Turn " + std::to_string(f), 10, 20));
+         TextStyle outlined;
+         outlined.outline = true;
+         outlined.size = 30;
+         list.commands.push_back(
+             Label(f % 3 == 0 ? "Hit!" : "Miss", 40, 120, outlined, Color::FromBytes(255, 200, 0)));
+         list.commands.push_back(
+             Picture(p.white, RectQuad(0, 0, kWidth, kHeight), Color{0, 0, 0, 0.55f}));
+         list.commands.push_back(Picture(p.shade, RectQuad(30, 60, 90, 45)));
+         list.commands.push_back(Label("Tap the card", 30, 200));
+         return list;
+     },
+     true},
+    {"content scrolls inside a clip and crosses its edge",
+     [](const Pictures& p, int f) {
+         DrawList list = WithBackdrop(p);
+         list.commands.push_back(PushClip(20.4f, 30.6f, 100, 120));
+         for (int i = 0; i < 5; ++i)
+             list.commands.push_back(
+                 Picture(p.card, RectQuad(30, 10.0f + 40 * i - 6.5f * f, 30, 36)));
+         list.commands.push_back(Label("Row " + std::to_string(f % 2), 25, 140.0f - 3 * f));
+         list.commands.push_back(PopClip());
+         list.commands.push_back(Fill(0, 200, kWidth, 40, Color{0.2f, 0.3f, 0.4f, 0.7f}));
+         return list;
+     },
+     true},
+    {"a card is brought to the front and back",
+     [](const Pictures& p, int f) {
+         DrawList list = WithBackdrop(p);
+         const DrawCommand a = Picture(p.card, RectQuad(40, 40, 48, 64));
+         const DrawCommand b = Picture(p.card, RectQuad(60, 60, 48, 64), Color{0.5f, 1, 1, 1});
+         list.commands.push_back(f % 2 ? a : b);
+         list.commands.push_back(f % 2 ? b : a);
+         list.commands.push_back(Fill(100, 150, 30, 30, Color{1, 0, 0, 0.5f}));
+         return list;
+     },
+     true},
+    {"a cover fades in over the whole screen",
+     [](const Pictures& p, int f) {
+         DrawList list = WithBackdrop(p);
+         list.commands.push_back(Picture(p.card, RectQuad(30.0f + std::min(f, 4), 30, 24, 32)));
+         list.commands.push_back(Picture(p.white, RectQuad(0, 0, kWidth, kHeight),
+                                         Color{0, 0, 0, std::min(1.0f, 0.1f * f)}));
+         return list;
+     },
+     false, true},
+    {"things come and go and the clear colour changes",
+     [](const Pictures& p, int f) {
+         DrawList list;
+         list.clearColor = f < 6 ? Color::FromBytes(40, 0, 0) : Color::FromBytes(0, 40, 0);
+         if (f % 3 != 0)
+             list.commands.push_back(Fill(10, 10, 40.5f, 40.5f, Color{0, 0, 1, 1}));
+         if (f % 2 == 0)
+             list.commands.push_back(Picture(p.card, RectQuad(100, 100, 24, 32)));
+         list.commands.push_back(Fill(60, 180, 1, 1, Color::White()));
+         list.commands.push_back(Picture(p.white, RectQuad(5, 5, 0.5f, 30)));
+         return list;
+     },
+     true},
+};
+
+TEST(PartialRedrawTest, EveryFrameMatchesAWholeRedraw) {
+    for (const SceneCase& scene : kScenes) {
+        SCOPED_TRACE(scene.name);
+        Pictures pictures;
+        auto partial = CreateSoftwareRenderer(&SharedFonts());
+        auto whole = CreateSoftwareRenderer(&SharedFonts());
+        whole->SetPartialRedraw(false);
+        for (int f = 0; f < 12; ++f) {
+            const DrawList list = scene.scene(pictures, f);
+            for (Renderer* r : {partial.get(), whole.get()}) {
+                r->Begin(kWidth, kHeight);
+                r->Draw(list);
+                r->End();
+            }
+            const Image a = partial->ReadPixels();
+            const Image b = whole->ReadPixels();
+            ASSERT_TRUE(a.Bytes() == b.Bytes()) << "frame " << f;
+        }
+        const RendererStats stats = partial->Stats();
+        EXPECT_EQ(whole->Stats().partialFrames, 0);
+        if (scene.expectPartial) {
+            EXPECT_GT(stats.partialFrames, 0);
+            EXPECT_LT(stats.pixelsRedrawn, whole->Stats().pixelsRedrawn);
+        }
+        if (scene.expectLayer) {
+            EXPECT_GT(stats.layerFrames, 0);
+        }
+        EXPECT_EQ(whole->Stats().layerFrames, 0);
+    }
+}
+
+TEST(PartialRedrawTest, AnUnchangedFrameDrawsNothingAgain) {
+    Pictures pictures;
+    auto renderer = CreateSoftwareRenderer(&SharedFonts());
+    const DrawList list = kScenes[0].scene(pictures, 3);
+    for (int i = 0; i < 3; ++i) {
+        renderer->Begin(kWidth, kHeight);
+        renderer->Draw(list);
+        renderer->End();
+    }
+    const RendererStats stats = renderer->Stats();
+    EXPECT_EQ(stats.partialFrames, 2);
+    EXPECT_EQ(stats.pixelsRedrawn, kWidth * kHeight);
+}
+
+TEST(PartialRedrawTest, SeveralListsInAFrameAreOneFrame) {
+    Pictures pictures;
+    auto partial = CreateSoftwareRenderer(&SharedFonts());
+    auto whole = CreateSoftwareRenderer(&SharedFonts());
+    whole->SetPartialRedraw(false);
+    for (int f = 0; f < 4; ++f) {
+        DrawList below = kScenes[3].scene(pictures, f);
+        // Left open: the clip must end with this list, not reach the next one.
+        below.commands.pop_back();
+        below.commands.pop_back();
+        DrawList above;
+        above.clearColor = Color::White();
+        above.commands.push_back(Fill(0, 0, 50.0f + f, 50, Color{1, 1, 0, 0.5f}));
+        above.commands.push_back(PopClip());
+        for (Renderer* r : {partial.get(), whole.get()}) {
+            r->Begin(kWidth, kHeight);
+            r->Draw(below);
+            r->Draw(above);
+            r->End();
+        }
+        ASSERT_TRUE(partial->ReadPixels().Bytes() == whole->ReadPixels().Bytes()) << f;
+    }
+    EXPECT_GT(partial->Stats().partialFrames, 0);
+}
+
+}  // namespace
+}  // namespace eng
