@@ -27,7 +27,16 @@ std::string TemporaryPrefix(const std::filesystem::path& target) {
     return prefix;
 }
 
+std::function<void(const std::string&)>& AfterWriteHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
 }  // namespace
+
+void SetAfterAtomicWrite(std::function<void(const std::string& path)> hook) {
+    AfterWriteHook() = std::move(hook);
+}
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
     const std::filesystem::path target(path);
@@ -73,6 +82,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    if (const auto& hook = AfterWriteHook())
+        hook(path);
     return true;
 }
 

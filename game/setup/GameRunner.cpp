@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/backends/headless/HeadlessApp.h"
+#include "engine/backends/loop/FrameLoop.h"
 #include "engine/backends/sdl/Fonts.h"
 #include "engine/backends/sdl/SdlApp.h"
 #include "engine/backends/sdl/SdlRenderer.h"
@@ -160,94 +161,156 @@ class GameSession final : public ScriptHost {
     int exitCode_ = 0;
 };
 
-int RunHeadless(const LaunchOptions& options, GameSession& session) {
-    eng::HeadlessOptions headless;
-    headless.frameSeconds = options.fixedDeltaTime.value_or(kDefaultFrameSeconds);
-    headless.frameLimit = options.maxFrames.value_or(0);
-    if (options.screenshotFile)
-        headless.screenshot = *options.screenshotFile;
-    eng::HeadlessApp app(headless);
-    session.UseHeadless(&app);
-    session.UseFonts(app.GetFonts());
-    app.SetHooks(session.Hooks());
-    const int code = app.Run();
-    session.ForgetFonts();
-    return code;
-}
+// Everything one run of the game owns. It lives on the heap because a browser calls its
+// frames after RunGame has returned.
+class GameRun {
+  public:
+    explicit GameRun(const LaunchOptions& given) : options_(given) {}
 
-int RunWindow(const LaunchOptions& options, GameSession& session) {
-    eng::SdlAppOptions window;
-    window.fullscreen = options.fullscreen;
-    window.fixedFrameSeconds = options.fixedDeltaTime.value_or(0.0f);
-    window.frameLimit = options.maxFrames.value_or(0);
-    eng::SdlApp app(window);
-    // A window keeps no copy of its frames unless a screenshot may be asked for.
-    if (auto* sdl = dynamic_cast<eng::SdlRenderer*>(&app.GetRenderer());
-        sdl && (options.screenshotFile || options.scriptFile))
-        sdl->SetKeepLastFrame(true);
-    session.UseWindow(&app);
-    session.UseFonts(&app.GetFonts());
-    app.SetHooks(session.Hooks());
-    const int code = app.Run();
-    session.ForgetFonts();
-    if (options.screenshotFile && !app.GetRenderer().SavePng(*options.screenshotFile))
-        return std::max(code, 1);
-    return code;
-}
+    // Prepares the data folder, assets, script and first scene; false with the reason printed.
+    bool Open(const std::filesystem::path& executablePath) {
+        // The bot unlocks what it plays: without a data folder it never touches the player's save.
+        if (options_.autoplay)
+            stopSignals_.emplace();
+        if (options_.autoplay && !options_.dataDir) {
+            throwaway_.emplace();
+            options_.dataDir = throwaway_->Path().string();
+        }
+        const auto assets = PrepareRun(options_, executablePath);
+        if (!assets)
+            return false;
+        std::optional<ScriptRunner> script;
+        if (options_.scriptFile) {
+            std::string error;
+            script = ScriptRunner::Load(*options_.scriptFile, error);
+            if (!script) {
+                std::cerr << "tencards: " << error << "\n";
+                return false;
+            }
+        }
+        world_ = std::make_unique<eng::World>();
+        if (!LoadFirstScene(*world_, *assets))
+            return false;
+        session_ = std::make_unique<GameSession>(options_, *world_);
+        session_->SetScript(std::move(script));
+        if (options_.autoplay)
+            session_->SetBot(std::make_unique<AutoPlayer>(
+                PlanFromOptions(options_),
+                [session = session_.get()](eng::Node* node) { return session->Press(node, 0.0); }));
+        return Guard([this] { OpenFrontEnd(); });
+    }
+
+    // One frame of whichever front end is open; false when the run is over.
+    bool Step() {
+        bool more = false;
+        Guard([this, &more] { more = headless_ ? headless_->StepFrame() && !HeadlessLimitReached()
+                                               : window_->Step(); });
+        return more && !failed_;
+    }
+
+    // Ends the run: the last screenshot, the bot's report, then everything the run made.
+    int Finish() {
+        if (!failed_ && options_.screenshotFile && !SaveScreenshot(*options_.screenshotFile))
+            code_ = std::max(code_, 1);
+        if (session_) {
+            session_->ForgetFonts();
+            headless_.reset();
+            window_.reset();
+            code_ = std::max(code_, session_->ExitCode());
+            if (const AutoPlayer* bot = session_->Bot())
+                code_ = std::max(code_, FinishAutoplay(*bot, options_, std::cout, std::cerr));
+        }
+        headless_.reset();
+        window_.reset();
+        session_.reset();
+        world_.reset();
+        // Cached templates hold nodes, which must go while the engine's object table still lives.
+        DependResourceManager::ResetInstance();
+        ResourceManager::ResetInstance();
+        AssetManager::ResetInstance();
+        eng::ResourceStore::Main().Reset();
+        eng::Log::CloseFile();
+        throwaway_.reset();
+        return code_;
+    }
+
+    bool Headless() const { return options_.headless; }
+
+  private:
+    void OpenFrontEnd() {
+        if (options_.headless) {
+            eng::HeadlessOptions headless;
+            headless.frameSeconds = options_.fixedDeltaTime.value_or(kDefaultFrameSeconds);
+            headless_ = std::make_unique<eng::HeadlessApp>(headless);
+            session_->UseHeadless(headless_.get());
+            session_->UseFonts(headless_->GetFonts());
+            headless_->SetHooks(session_->Hooks());
+            return;
+        }
+        eng::SdlAppOptions window;
+        window.fullscreen = options_.fullscreen;
+        window.fixedFrameSeconds = options_.fixedDeltaTime.value_or(0.0f);
+        window.frameLimit = options_.maxFrames.value_or(0);
+        window_ = std::make_unique<eng::SdlApp>(window);
+        // A window keeps no copy of its frames unless a screenshot may be asked for.
+        if (auto* sdl = dynamic_cast<eng::SdlRenderer*>(&window_->GetRenderer());
+            sdl && (options_.screenshotFile || options_.scriptFile))
+            sdl->SetKeepLastFrame(true);
+        session_->UseWindow(window_.get());
+        session_->UseFonts(&window_->GetFonts());
+        window_->SetHooks(session_->Hooks());
+    }
+
+    bool SaveScreenshot(const std::filesystem::path& file) {
+        if (headless_)
+            return headless_->SaveScreenshot(file);
+        return window_ && window_->GetRenderer().SavePng(file);
+    }
+
+    bool HeadlessLimitReached() const {
+        const std::int64_t limit = options_.maxFrames.value_or(0);
+        return limit > 0 && headless_->FramesRun() >= limit;
+    }
+
+    template <typename Call>
+    bool Guard(Call&& call) {
+        try {
+            call();
+            return true;
+        } catch (const std::exception& e) {
+            std::cerr << "tencards: " << e.what() << "\n";
+            code_ = 1;
+            failed_ = true;
+            return false;
+        }
+    }
+
+    LaunchOptions options_;
+    std::optional<ThrowawayFolder> throwaway_;
+    std::optional<StopSignals> stopSignals_;
+    std::unique_ptr<eng::World> world_;
+    std::unique_ptr<GameSession> session_;
+    std::unique_ptr<eng::HeadlessApp> headless_;
+    std::unique_ptr<eng::SdlApp> window_;
+    int code_ = 0;
+    bool failed_ = false;
+};
 
 }  // namespace
 
 int RunGame(const LaunchOptions& given, const std::filesystem::path& executablePath) {
-    LaunchOptions options = given;
-    // The bot unlocks what it plays: without a data folder it never touches the player's save.
-    std::optional<ThrowawayFolder> throwaway;
-    std::optional<StopSignals> stopSignals;
-    if (options.autoplay)
-        stopSignals.emplace();
-    if (options.autoplay && !options.dataDir) {
-        throwaway.emplace();
-        options.dataDir = throwaway->Path().string();
-    }
-    const auto assets = PrepareRun(options, executablePath);
-    if (!assets)
-        return 1;
-    std::optional<ScriptRunner> script;
-    if (options.scriptFile) {
-        std::string error;
-        script = ScriptRunner::Load(*options.scriptFile, error);
-        if (!script) {
-            std::cerr << "tencards: " << error << "\n";
-            return 1;
+    auto run = std::make_shared<GameRun>(given);
+    if (!run->Open(executablePath))
+        return std::max(run->Finish(), 1);
+    auto step = [run] { return run->Step(); };
+    auto finish = [run] { return run->Finish(); };
+    // Headless frames need no page to draw on, so they run straight through everywhere.
+    if (run->Headless()) {
+        while (step()) {
         }
+        return finish();
     }
-    int code = 0;
-    {
-        eng::World world;
-        if (!LoadFirstScene(world, *assets))
-            return 1;
-        GameSession session(options, world);
-        session.SetScript(std::move(script));
-        if (options.autoplay)
-            session.SetBot(std::make_unique<AutoPlayer>(
-                PlanFromOptions(options),
-                [&session](eng::Node* node) { return session.Press(node, 0.0); }));
-        try {
-            code = options.headless ? RunHeadless(options, session) : RunWindow(options, session);
-        } catch (const std::exception& e) {
-            std::cerr << "tencards: " << e.what() << "\n";
-            code = 1;
-        }
-        code = std::max(code, session.ExitCode());
-        if (const AutoPlayer* bot = session.Bot())
-            code = std::max(code, FinishAutoplay(*bot, options, std::cout, std::cerr));
-    }
-    // Cached templates hold nodes, which must go while the engine's object table still lives.
-    DependResourceManager::ResetInstance();
-    ResourceManager::ResetInstance();
-    AssetManager::ResetInstance();
-    eng::ResourceStore::Main().Reset();
-    eng::Log::CloseFile();
-    return code;
+    return eng::RunFrameLoop(step, finish);
 }
 
 }  // namespace game

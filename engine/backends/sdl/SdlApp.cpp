@@ -18,6 +18,10 @@
 #include "engine/media/FramePacer.h"
 #include "engine/media/SilentAudioDevice.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/backends/web/BrowserPage.h"
+#endif
+
 namespace eng {
 namespace {
 
@@ -64,6 +68,8 @@ struct SdlApp::Impl {
     int drawableWidth = 0, drawableHeight = 0;
     bool forceRedraw = true;
     bool running = false;
+    bool finished = false;
+    std::int64_t frames = 0;
     bool fullscreen = false;
     bool minimized = false;
     bool mouseDown = false;
@@ -99,6 +105,11 @@ struct SdlApp::Impl {
     }
 
     static WindowSize InitialWindowSize() {
+#ifdef __EMSCRIPTEN__
+        // The page lays the canvas out over the whole screen; the window takes that size.
+        if (WindowSize css; CanvasCssSize(css.width, css.height))
+            return css;
+#endif
         SDL_Rect usable{};
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
             return {450, 800};
@@ -279,42 +290,64 @@ struct SdlApp::Impl {
         }
     }
 
-    int Run() {
+    // One frame: input, one World::Step, drawing when needed. False once the window closed,
+    // the game quit or the frame limit was reached.
+    bool Step() {
+        if (finished)
+            return false;
+        const double dt = pacer.BeginFrame(Seconds());
+        SDL_Event e;
         running = true;
-        std::int64_t frames = 0;
-        while (running) {
-            const double dt = pacer.BeginFrame(Seconds());
-            SDL_Event e;
-            while (running && SDL_PollEvent(&e))
-                Handle(e);
-            if (!running)
-                break;
-            if (hooks.world)
-                hooks.world->Step(static_cast<float>(dt));
-            CallHook(hooks.afterStep);
-            audio->Update(dt);
-            FollowNeverSleep();
-            if (hooks.world && hooks.world->QuitRequested()) {
-                hooks.world->NotifyQuit();
-                break;
-            }
-            if (!minimized && WantsRedraw()) {
-                DrawFrame();
-                forceRedraw = false;
-            }
-            if (options.frameLimit > 0 && ++frames >= options.frameLimit)
-                break;
-            const double wait = pacer.WaitBeforeNextFrame(Seconds(), Time::TargetFrameRate());
-            if (wait > 0.0)
-                SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        while (running && SDL_PollEvent(&e))
+            Handle(e);
+        if (!running)
+            return Finish();
+        if (hooks.world)
+            hooks.world->Step(static_cast<float>(dt));
+        CallHook(hooks.afterStep);
+        audio->Update(dt);
+        FollowNeverSleep();
+        if (hooks.world && hooks.world->QuitRequested()) {
+            hooks.world->NotifyQuit();
+            return Finish();
         }
+        if (!minimized && WantsRedraw()) {
+            DrawFrame();
+            forceRedraw = false;
+        }
+        if (options.frameLimit > 0 && ++frames >= options.frameLimit)
+            return Finish();
+        WaitForNextFrame();
+        return true;
+    }
+
+    // A browser calls each frame at the display's rate; waiting there would only stall the page.
+    void WaitForNextFrame() {
+#ifndef __EMSCRIPTEN__
+        const double wait = pacer.WaitBeforeNextFrame(Seconds(), Time::TargetFrameRate());
+        if (wait > 0.0)
+            SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+#endif
+    }
+
+    bool Finish() {
         running = false;
+        finished = true;
+        return false;
+    }
+
+    int Run() {
+        while (Step()) {
+        }
         return 0;
     }
 };
 
 SdlApp::SdlApp(SdlAppOptions options) {
     RegisterAudioSource();
+#ifdef __EMSCRIPTEN__
+    KeepWritesInBrowserStorage();
+#endif
     impl_ = std::make_unique<Impl>(std::move(options));
 }
 
@@ -327,6 +360,10 @@ void SdlApp::SetHooks(FrontEndHooks hooks) {
 
 int SdlApp::Run() {
     return impl_->Run();
+}
+
+bool SdlApp::Step() {
+    return impl_->Step();
 }
 
 void SdlApp::RequestRedraw() {
