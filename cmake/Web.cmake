@@ -26,7 +26,7 @@ function(tc_web_targets)
     -sFORCE_FILESYSTEM=1
     -sEXIT_RUNTIME=0
     -lidbfs.js
-    "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','ccall']"
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${funcs}
     --pre-js ${PROJECT_SOURCE_DIR}/tools/web/page-pre.js
     --preload-file ${TC_ASSET_DIR}@/assets)

@@ -36,12 +36,16 @@ Decimal ShortestDigits(double value, int maxDigits, Reads reads) {
     return {"0", 0};
 }
 
-std::string Fixed(const Decimal& d) {
+std::string Fixed(const Decimal& d, double magnitude) {
     const int count = static_cast<int>(d.digits.size());
     if (d.exponent < 0)
         return "0." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
-    if (d.exponent + 1 >= count)
-        return d.digits + std::string(static_cast<std::size_t>(d.exponent + 1 - count), '0');
+    // A whole number is written with all its digits, as it is exactly, not padded with zeros.
+    if (d.exponent + 1 >= count) {
+        char buffer[400];
+        std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
+        return buffer;
+    }
     return d.digits.substr(0, static_cast<std::size_t>(d.exponent) + 1) + "." +
            d.digits.substr(static_cast<std::size_t>(d.exponent) + 1);
 }
@@ -66,7 +70,7 @@ std::string Shortest(double value, int maxDigits, Reads reads) {
     if (value == 0.0)
         return sign + "0";
     const Decimal d = ShortestDigits(std::fabs(value), maxDigits, reads);
-    std::string fixed = Fixed(d);
+    std::string fixed = Fixed(d, std::fabs(value));
     std::string scientific = Scientific(d);
     // As to_chars: the shorter form, fixed on a tie.
     return sign + (scientific.size() < fixed.size() ? scientific : fixed);

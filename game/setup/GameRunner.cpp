@@ -3,9 +3,11 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include "engine/backends/headless/HeadlessApp.h"
 #include "engine/backends/loop/FrameLoop.h"
+#include "engine/backends/loop/PageQuery.h"
 #include "engine/backends/sdl/Fonts.h"
 #include "engine/backends/sdl/SdlApp.h"
 #include "engine/backends/sdl/SdlRenderer.h"
@@ -14,11 +16,13 @@
 #include "engine/media/Renderer.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/ui/InputRouter.h"
+#include "engine/ui/UIRoot.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UIDrawList.h"
 #include "game/app/Application.h"
 #include "game/bot/Autoplay.h"
 #include "game/console/BuiltinCommands.h"
+#include "game/console/ConsoleCommands.h"
 #include "game/console/GMUI.h"
 #include "game/resources/AssetManager.h"
 #include "game/resources/DependResourceManager.h"
@@ -42,9 +46,13 @@ class GameSession final : public ScriptHost {
         router_.AddTextHandler(eng::InputRouter::TextHandler(this, &GameSession::OnText));
         consolePending_ = options.openConsole;
         frameSeconds_ = options.fixedDeltaTime.value_or(kDefaultFrameSeconds);
+        eng::SetPageQueryHandler([this](const std::string& line) { return AnswerPage(line); });
     }
 
-    ~GameSession() override { ForgetFonts(); }
+    ~GameSession() override {
+        eng::SetPageQueryHandler(nullptr);
+        ForgetFonts();
+    }
 
     // Before the front end (and its fonts) goes.
     void ForgetFonts() {
@@ -113,6 +121,35 @@ class GameSession final : public ScriptHost {
     }
 
   private:
+    // "gm COMMAND": the console's answer; "where NODE": the centre of an active node and
+    // "design X Y": a point of the design, both in screen pixels ("x y", or "none").
+    std::string AnswerPage(const std::string& line) {
+        std::istringstream words(line);
+        std::string verb;
+        words >> verb;
+        if (verb == "gm")
+            return ConsoleCommands::Execute(line.substr(line.find("gm") + 2));
+        eng::Vec3 at;
+        if (verb == "where") {
+            std::string name;
+            words >> name;
+            const eng::Node* node = world_.FindActive(name);
+            if (!node)
+                return "none";
+            at = eng::UIRoot::NodeToScreen(*node).TransformPoint(eng::Vec3::Zero());
+        } else if (verb == "design") {
+            float x = 0.0f, y = 0.0f;
+            const eng::UIRoot* root = eng::UIRoot::FindFirst(world_);
+            if (!(words >> x >> y) || !root)
+                return "none";
+            const eng::ScreenPoint p = root->DesignToScreen({x, y});
+            at = {p.x, p.y, 0.0f};
+        } else {
+            return "error: unknown question \"" + verb + "\"";
+        }
+        return std::to_string(static_cast<int>(at.x)) + " " + std::to_string(static_cast<int>(at.y));
+    }
+
     void AfterStep() {
         router_.Tick();
         if (consolePending_ && world_.FindActive("UIRoot_uipkg/Camera/UITips")) {

@@ -56,15 +56,28 @@ export CFLAGS="-O2 -fexceptions"
 export CXXFLAGS="-O2 -fexceptions"
 export LDFLAGS="-fexceptions"
 
+# Runs a build step with its output in the cache's log; on failure shows the log's end.
+logged() {
+  local log=$cache/last-step.log
+  if ! "$@" >"$log" 2>&1; then
+    tail -n 40 "$log" >&2
+    echo "build-deps: failed: $*" >&2
+    exit 1
+  fi
+}
+
 cmake_build() {
   local dir=$1
   shift
-  emcmake cmake -S "$dir" -B "$dir/build-wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  rm -rf "$dir/build-wasm"
+  # Configure checks that run a test program (type sizes) run it under node, which must read
+  # the wasm from disk rather than with its fetch.
+  logged emcmake cmake -S "$dir" -B "$dir/build-wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
     -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" "$@" >/dev/null
-  cmake --build "$dir/build-wasm" -j "$jobs" >/dev/null
-  cmake --install "$dir/build-wasm" >/dev/null
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch" "$@"
+  logged cmake --build "$dir/build-wasm" -j "$jobs"
+  logged cmake --install "$dir/build-wasm"
 }
 
 step() { echo "== $1 ($(date -u +%H:%M:%S))"; }
@@ -72,8 +85,8 @@ step() { echo "== $1 ($(date -u +%H:%M:%S))"; }
 if ! done_already zlib; then
   step zlib
   d=$(fetch_source zlib zlib)
-  (cd "$d" && CHOST= emconfigure ./configure --static --prefix="$prefix" >/dev/null &&
-    emmake make -j "$jobs" libz.a >/dev/null && emmake make install >/dev/null)
+  (cd "$d" && CHOST='' logged emconfigure ./configure --static --prefix="$prefix" &&
+    logged emmake make -j "$jobs" libz.a && logged emmake make install)
   stamp zlib
 fi
 
@@ -153,11 +166,11 @@ done
 if ! done_already openssl; then
   step openssl
   d=$(fetch_source openssl openssl)
-  (cd "$d" && emconfigure ./Configure linux-generic32 no-asm no-threads no-shared no-dso \
-    no-engine no-async no-sock no-tests no-ui-console no-afalgeng \
-    --prefix="$prefix" --libdir=lib >/dev/null &&
+  (cd "$d" && logged emconfigure ./Configure linux-generic32 no-asm no-threads no-shared \
+    no-dso no-engine no-async no-sock no-tests no-ui-console no-afalgeng \
+    --prefix="$prefix" --libdir=lib &&
     sed -i 's/^CROSS_COMPILE=.*/CROSS_COMPILE=/' Makefile &&
-    emmake make -j "$jobs" build_generated >/dev/null && emmake make -j "$jobs" libcrypto.a >/dev/null &&
+    logged emmake make -j "$jobs" build_generated && logged emmake make -j "$jobs" libcrypto.a &&
     cp libcrypto.a "$prefix/lib/" && cp -r include/openssl "$prefix/include/")
   cat >"$prefix/lib/pkgconfig/libcrypto.pc" <<PC
 prefix=$prefix

@@ -17,7 +17,7 @@ export PKG_CONFIG_PATH=
 emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$deps/prefix" -DCMAKE_FIND_ROOT_PATH="$deps/prefix" \
   -DOPENSSL_ROOT_DIR="$deps/prefix" -DOPENSSL_USE_STATIC_LIBS=ON \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" >/dev/null
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch" >/dev/null
 cmake --build "$build" -j "$jobs" --target tencards tencards-node
 bash tools/web/assemble.sh "$build" "$root/build/web"
 echo "make web: $(($(date +%s) - start)) s"

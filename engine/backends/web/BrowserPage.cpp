@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/backends/loop/PageQuery.h"
 #include "engine/core/AtomicFile.h"
 
 namespace eng {
@@ -31,3 +32,10 @@ bool CanvasCssSize(int& width, int& height) {
 }
 
 }  // namespace eng
+
+// The page asks the game with Module.ccall('tc_page_query', 'string', ['string'], [line]).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tc_page_query(const char* line) {
+    static std::string answer;
+    answer = eng::AnswerPageQuery(line ? line : "");
+    return answer.c_str();
+}

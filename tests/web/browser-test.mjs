@@ -1,0 +1,259 @@
+// The web build in a phone-emulated Chromium (390x844 CSS pixels, device scale 3, touch):
+// first start, a run played by touch, gold spent in the menus, a setting and the save kept
+// across a reload, an offline reload served by the service worker, two-finger touches ignored.
+// Prints the download size, start time and frame time. node browser-test.mjs WEB_DIR
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+import assert from 'node:assert/strict';
+import puppeteer from 'puppeteer-core';
+
+const webDir = path.resolve(process.argv[2] || 'build/web');
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const types = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
+};
+
+// A static server on the loopback address that can be taken offline.
+let online = true;
+const server = http.createServer((req, res) => {
+  if (!online) {
+    req.socket.destroy();
+    return;
+  }
+  const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+  const file = path.join(webDir, name.endsWith('/') ? name + 'index.html' : name);
+  if (!file.startsWith(webDir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    res.writeHead(404);
+    res.end();
+    return;
+  }
+  res.writeHead(200, {
+    'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+    'Content-Length': fs.statSync(file).size,
+    'Cache-Control': 'no-cache',
+  });
+  fs.createReadStream(file).pipe(res);
+});
+await new Promise((done) => server.listen(0, '127.0.0.1', done));
+const url = `http://127.0.0.1:${server.address().port}/`;
+
+const browser = await puppeteer.launch({
+  executablePath: chromium,
+  headless: true,
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+         '--autoplay-policy=no-user-gesture-required'],
+});
+const failures = [];
+const figures = {};
+let page;
+
+function log(text) {
+  console.log(`[browser] ${text}`);
+}
+
+async function ask(line) {
+  return page.evaluate((l) => (typeof Module !== 'undefined' && Module.ccall && Module.calledRun)
+    ? Module.ccall('tc_page_query', 'string', ['string'], [l]) : 'error: not started', line);
+}
+
+// Polls until `test` holds, at most `seconds`.
+async function waitFor(what, test, seconds = 20) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    if (await test()) return;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`timed out waiting for ${what}`);
+}
+
+async function screens() {
+  return ask('gm screens');
+}
+
+async function waitScreen(name, seconds = 20) {
+  await waitFor(`screen ${name}`, async () => (await screens()).includes(name), seconds);
+}
+
+// The CSS-pixel point of an active node, from the game's screen pixels.
+async function cssPoint(node) {
+  const answer = await ask(`where ${node}`);
+  if (answer === 'none' || answer.startsWith('error')) return null;
+  const [x, y] = answer.split(' ').map(Number);
+  const ratio = await page.evaluate(() => window.devicePixelRatio);
+  return { x: x / ratio, y: y / ratio };
+}
+
+async function touch(node) {
+  const at = await cssPoint(node);
+  assert.ok(at, `${node} is not on screen`);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+async function state() {
+  return JSON.parse(await ask('gm state'));
+}
+
+async function step(name, body) {
+  const started = Date.now();
+  try {
+    await body();
+    log(`ok   ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  } catch (e) {
+    failures.push(name);
+    log(`FAIL ${name}: ${e.message}`);
+    const shot = path.join(webDir, '..', `web-test-${name.replace(/\W+/g, '-')}.png`);
+    await page.screenshot({ path: shot }).catch(() => {});
+  }
+}
+
+async function openPhonePage() {
+  page = await browser.newPage();
+  await page.emulate({
+    userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Mobile Safari/537.36',
+    viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  });
+  page.on('pageerror', (e) => log(`page error: ${e.message}`));
+  page.on('console', (m) => { if (m.type() === 'error') log(`console: ${m.text()}`); });
+}
+
+try {
+  await openPhonePage();
+  let transferred = 0;
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  cdp.on('Network.loadingFinished', (e) => { transferred += e.encodedDataLength; });
+
+  await step('first start reaches the start menu', async () => {
+    const started = Date.now();
+    await page.goto(url, { waitUntil: 'load' });
+    await waitScreen('LoginUI', 30);
+    figures.startSeconds = (Date.now() - started) / 1000;
+    figures.firstVisitMB = transferred / 1e6;
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight,
+               scrollW: document.documentElement.scrollWidth };
+    });
+    assert.equal(canvas.cssW, 390, 'the canvas fills the width');
+    assert.equal(canvas.cssH, 844, 'the canvas fills the height');
+    assert.equal(canvas.w, 390 * 3, 'the canvas is drawn at the device pixel ratio');
+    assert.equal(canvas.scrollW, 390, 'the page does not scroll sideways');
+    assert.ok(figures.firstVisitMB <= 15, `first visit transferred ${figures.firstVisitMB} MB`);
+  });
+
+  await step('frame time', async () => {
+    figures.frameMs = await page.evaluate(() => new Promise((done) => {
+      const times = [];
+      let last = performance.now();
+      function frame(now) {
+        times.push(now - last);
+        last = now;
+        if (times.length < 120) requestAnimationFrame(frame);
+        else done(times.sort((a, b) => a - b)[times.length >> 1]);
+      }
+      requestAnimationFrame(frame);
+    }));
+  });
+
+  await step('two fingers are ignored', async () => {
+    const at = await cssPoint('LoginUI/Grid/new');
+    assert.ok(at, 'the start button is on screen');
+    const points = [{ x: at.x, y: at.y, id: 1 }, { x: at.x + 40, y: at.y + 300, id: 2 }];
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [points[0]] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await new Promise((r) => setTimeout(r, 1000));
+    assert.ok(!(await screens()).includes('StageUI'), 'a two-finger touch opened the stage select');
+  });
+
+  await step('a run played by touch to its end', async () => {
+    await touch('LoginUI/Grid/new');
+    await waitScreen('StageUI');
+    await new Promise((r) => setTimeout(r, 800));
+    await touch('StageUI/info/ScrollView/Grid/301');
+    await waitScreen('BattleUI');
+    const end = Date.now() + 120000;
+    let taps = 0;
+    while (Date.now() < end && !(await screens()).includes('BattleEndUI')) {
+      if ((await screens()).includes('TeachUI')) {
+        if (await cssPoint('TeachUI/Panel/ok')) await touch('TeachUI/Panel/ok');
+      } else if (!(await screens()).includes('BattleUI')) {
+        break;
+      } else {
+        // The front row is positions 0 to 4; the hero can reach some of them each turn.
+        const card = await cssPoint(`BattleUI/cards/${taps % 5}`);
+        if (card) await page.touchscreen.tap(card.x, card.y);
+        taps += 1;
+      }
+      await new Promise((r) => setTimeout(r, 700));
+    }
+    figures.runTaps = taps;
+    assert.ok((await screens()).includes('BattleEndUI'), `the run had not ended after ${taps} taps`);
+    await touch('BattleEndUI/info/Button');
+    await waitScreen('LoginUI');
+  });
+
+  let goldBefore = 0;
+  await step('gold spent in the menus by touch', async () => {
+    goldBefore = (await state()).gold;
+    await new Promise((r) => setTimeout(r, 1000));
+    await touch('LoginUI/Grid/gono');
+    await waitScreen('HeroInfoUI');
+    await new Promise((r) => setTimeout(r, 800));
+    await ask('gm gold 5000');
+    await touch('HeroInfoUI/info/up');
+    await waitFor('the hero levelled up', async () => (await state()).gold < 5000, 10);
+    goldBefore = (await state()).gold;
+  });
+
+  await step('a setting changed by touch', async () => {
+    await touch('HeroInfoUI/info/back').catch(() => ask('gm key Escape'));
+    await waitScreen('LoginUI');
+    await new Promise((r) => setTimeout(r, 800));
+    await touch('LoginUI/info/setting');
+    await waitScreen('GameSetUI');
+    await new Promise((r) => setTimeout(r, 800));
+    await touch('GameSetUI/setting/3');
+    await waitFor('the language list', async () => (await cssPoint('GameSetUI/lang/Grid/3')) !== null, 5);
+    await touch('GameSetUI/lang/Grid/3');
+    await waitFor('English', async () => (await ask('gm text 1000')).includes('Game Settings'), 10);
+  });
+
+  await step('reload keeps the save and the setting', async () => {
+    await new Promise((r) => setTimeout(r, 1500));
+    await page.reload({ waitUntil: 'load' });
+    await waitScreen('LoginUI', 30);
+    assert.equal((await state()).gold, goldBefore, 'the gold after the reload');
+    assert.ok((await ask('gm text 1000')).includes('Game Settings'), 'the language after the reload');
+  });
+
+  await step('offline reload is served by the service worker', async () => {
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    online = false;
+    await page.reload({ waitUntil: 'load' });
+    await waitScreen('LoginUI', 30);
+    assert.equal((await state()).gold, goldBefore, 'the gold offline');
+    online = true;
+  });
+
+  await step('installable: manifest with icons and a service worker', async () => {
+    const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+    assert.ok(manifest.icons.some((i) => i.sizes === '512x512'), 'a 512 px icon');
+    assert.equal(manifest.display, 'fullscreen');
+    const controlled = await page.evaluate(() => navigator.serviceWorker.controller !== null);
+    assert.ok(controlled, 'the page is controlled by the service worker');
+  });
+} finally {
+  await browser.close();
+  server.close();
+}
+
+log(`figures: ${JSON.stringify(figures)}`);
+if (failures.length) {
+  log(`${failures.length} failed: ${failures.join(', ')}`);
+  process.exit(1);
+}
+log('all passed');
