@@ -12,8 +12,9 @@
 namespace eng {
 
 // An asynchronous HTTP GET or form POST. A worker thread runs the request (in a browser, the
-// browser's fetch does, between frames); the frame thread polls Progress() and IsDone() and, once done, reads Error(), Bytes() and Text(). Disposing
-// (or destroying) it while in flight cancels the request and waits for the worker.
+// browser's fetch does, between frames); the frame thread polls Progress() and IsDone() and, once
+// done, reads Error(), Bytes() and Text(). Disposing (or destroying) it while in flight cancels the
+// request and waits for the worker.
 class HttpFetch {
   public:
     static std::shared_ptr<HttpFetch> Get(std::string url,

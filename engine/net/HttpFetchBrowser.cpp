@@ -92,14 +92,16 @@ void Finish(emscripten_fetch_t* fetch, const std::function<void(HttpFetch&)>& ap
 }  // namespace
 
 void HttpFetchBrowserAccess::Succeeded(emscripten_fetch_t* fetch) {
-    Finish(fetch, [fetch](HttpFetch& owner) { owner.Settle(fetch->status, fetch->data, fetch->numBytes, {}); });
+    Finish(fetch, [fetch](HttpFetch& owner) {
+        owner.Settle(fetch->status, fetch->data, fetch->numBytes, {});
+    });
 }
 
 void HttpFetchBrowserAccess::Failed(emscripten_fetch_t* fetch) {
     Finish(fetch, [fetch](HttpFetch& owner) {
-        owner.Settle(fetch->status, nullptr, 0,
-                     fetch->status == 0 ? "the browser could not reach " + owner.Url()
-                                        : std::string());
+        owner.Settle(
+            fetch->status, nullptr, 0,
+            fetch->status == 0 ? "the browser could not reach " + owner.Url() : std::string());
     });
 }
 

@@ -16,9 +16,9 @@
 #include "engine/media/Renderer.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/ui/InputRouter.h"
-#include "engine/ui/UIRoot.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UIDrawList.h"
+#include "engine/ui/UIRoot.h"
 #include "game/app/Application.h"
 #include "game/bot/Autoplay.h"
 #include "game/console/BuiltinCommands.h"
@@ -147,7 +147,8 @@ class GameSession final : public ScriptHost {
         } else {
             return "error: unknown question \"" + verb + "\"";
         }
-        return std::to_string(static_cast<int>(at.x)) + " " + std::to_string(static_cast<int>(at.y));
+        return std::to_string(static_cast<int>(at.x)) + " " +
+               std::to_string(static_cast<int>(at.y));
     }
 
     void AfterStep() {
@@ -240,8 +241,9 @@ class GameRun {
     // One frame of whichever front end is open; false when the run is over.
     bool Step() {
         bool more = false;
-        Guard([this, &more] { more = headless_ ? headless_->StepFrame() && !HeadlessLimitReached()
-                                               : window_->Step(); });
+        Guard([this, &more] {
+            more = headless_ ? headless_->StepFrame() && !HeadlessLimitReached() : window_->Step();
+        });
         return more && !failed_;
     }
 

@@ -48,7 +48,8 @@ FontCatalog::FontCatalog() : impl_(std::make_unique<Impl>()) {
             continue;
         const auto fields = SplitFields(line);
         if (fields.size() != 4 || (fields[1] != "regular" && fields[1] != "bold")) {
-            Log::Error(folder + "fonts.txt:" + std::to_string(number) + ": not family|weight|file|index");
+            Log::Error(folder + "fonts.txt:" + std::to_string(number) +
+                       ": not family|weight|file|index");
             continue;
         }
         FontFace face;
@@ -87,8 +88,8 @@ std::optional<FontFace> FontCatalog::FindCovering(char32_t cp) const {
         const FontFace& face = impl_->faces[i];
         if (face.bold)
             continue;
-        if (!impl_->opened[i] && FT_New_Face(impl_->library, face.file.c_str(), face.index,
-                                             &impl_->opened[i]) != 0) {
+        if (!impl_->opened[i] &&
+            FT_New_Face(impl_->library, face.file.c_str(), face.index, &impl_->opened[i]) != 0) {
             impl_->opened[i] = nullptr;
             continue;
         }

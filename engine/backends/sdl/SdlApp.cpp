@@ -3,12 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <map>
 #include <stdexcept>
 
 #include "engine/backends/sdl/Fonts.h"
 #include "engine/backends/sdl/SdlAudioDevice.h"
 #include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/backends/sdl/TouchFilter.h"
 #include "engine/backends/sdl/WindowLayout.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -74,8 +74,7 @@ struct SdlApp::Impl {
     bool minimized = false;
     bool mouseDown = false;
     bool screenSaverDisabled = false;
-    // Finger ids from SDL to pointer ids 1, 2, ... (the mouse is 0).
-    std::map<SDL_FingerID, int> fingers;
+    TouchFilter touches;
 
     explicit Impl(SdlAppOptions o)
         : options(std::move(o)),
@@ -137,20 +136,12 @@ struct SdlApp::Impl {
         if (mouseDown)
             Pointer(PointerEvent::Type::Cancel, 0, {});
         mouseDown = false;
-        for (const auto& [finger, id] : fingers)
-            Pointer(PointerEvent::Type::Cancel, id, {});
-        fingers.clear();
+        Deliver(touches.CancelAll());
     }
 
-    int FingerId(SDL_FingerID finger) {
-        if (auto it = fingers.find(finger); it != fingers.end())
-            return it->second;
-        int id = 1;
-        while (std::any_of(fingers.begin(), fingers.end(),
-                           [id](const auto& entry) { return entry.second == id; }))
-            ++id;
-        fingers[finger] = id;
-        return id;
+    void Deliver(const std::vector<PointerEvent>& events) {
+        for (const PointerEvent& event : events)
+            CallHook(hooks.onPointer, event);
     }
 
     void Notify(const std::function<void(World&)>& call) {
@@ -190,14 +181,12 @@ struct SdlApp::Impl {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                const Vec2 at{e.tfinger.x * drawableWidth, e.tfinger.y * drawableHeight};
-                const int id = FingerId(e.tfinger.fingerId);
-                const auto type = e.type == SDL_FINGERDOWN ? PointerEvent::Type::Down
-                                  : e.type == SDL_FINGERUP ? PointerEvent::Type::Up
-                                                           : PointerEvent::Type::Move;
-                if (e.type == SDL_FINGERUP)
-                    fingers.erase(e.tfinger.fingerId);
-                Pointer(type, id, at);
+                const float x = e.tfinger.x * static_cast<float>(drawableWidth);
+                const float y = e.tfinger.y * static_cast<float>(drawableHeight);
+                const std::int64_t finger = e.tfinger.fingerId;
+                Deliver(e.type == SDL_FINGERDOWN ? touches.Down(finger, x, y)
+                        : e.type == SDL_FINGERUP ? touches.Up(finger, x, y)
+                                                 : touches.Move(finger, x, y));
                 break;
             }
             case SDL_KEYDOWN:

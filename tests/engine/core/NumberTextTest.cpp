@@ -20,11 +20,34 @@ std::string ToChars(T value) {
 }
 
 TEST(NumberText, MatchesToCharsOnChosenValues) {
-    const double values[] = {0.0,     -0.0,  1.0,     -1.0,   0.1,    0.5,     2.5,
-                             100.0,   1e5,   123456.0, 1e15,  1e16,   1e17,    1e20,
-                             1e21,    1e-3,  1e-4,    1e-5,   1e-7,   3.14159, -2.75e-9,
-                             1.0 / 3, 2e300, 5e-324,  std::numeric_limits<double>::max(),
-                             std::numeric_limits<double>::min(), 123.456e7, 9007199254740993.0};
+    const double values[] = {0.0,
+                             -0.0,
+                             1.0,
+                             -1.0,
+                             0.1,
+                             0.5,
+                             2.5,
+                             100.0,
+                             1e5,
+                             123456.0,
+                             1e15,
+                             1e16,
+                             1e17,
+                             1e20,
+                             1e21,
+                             1e-3,
+                             1e-4,
+                             1e-5,
+                             1e-7,
+                             3.14159,
+                             -2.75e-9,
+                             1.0 / 3,
+                             2e300,
+                             5e-324,
+                             std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::min(),
+                             123.456e7,
+                             9007199254740993.0};
     for (double v : values) {
         EXPECT_EQ(eng::ShortestNumberText(v), ToChars(v)) << "double " << ToChars(v);
         const auto f = static_cast<float>(v);
@@ -65,14 +88,12 @@ TEST(ParseDecimal, ReadsWhatFromCharsReadsAndRejectsTheRest) {
         double value;
     };
     const Case cases[] = {
-        {"0", true, 0.0},       {"12", true, 12.0},     {"-0.5", true, -0.5},
-        {".5", true, 0.5},      {"5.", true, 5.0},      {"1e3", true, 1000.0},
-        {"1E-2", true, 0.01},   {"2.5e+1", true, 25.0}, {"", false, 0},
-        {"-", false, 0},        {".", false, 0},        {"+1", false, 0},
-        {" 1", false, 0},       {"1 ", false, 0},       {"1e", false, 0},
-        {"1e+", false, 0},      {"0x10", false, 0},     {"inf", false, 0},
-        {"nan", false, 0},      {"1.2.3", false, 0},    {"1e999", false, 0},
-        {"--1", false, 0},
+        {"0", true, 0.0},    {"12", true, 12.0},    {"-0.5", true, -0.5}, {".5", true, 0.5},
+        {"5.", true, 5.0},   {"1e3", true, 1000.0}, {"1E-2", true, 0.01}, {"2.5e+1", true, 25.0},
+        {"", false, 0},      {"-", false, 0},       {".", false, 0},      {"+1", false, 0},
+        {" 1", false, 0},    {"1 ", false, 0},      {"1e", false, 0},     {"1e+", false, 0},
+        {"0x10", false, 0},  {"inf", false, 0},     {"nan", false, 0},    {"1.2.3", false, 0},
+        {"1e999", false, 0}, {"--1", false, 0},
     };
     for (const Case& c : cases) {
         double out = -123.0;
