@@ -41,7 +41,7 @@ constexpr float kDefaultFrameSeconds = 1.0f / 30.0f;
 class GameSession final : public ScriptHost {
   public:
     GameSession(const LaunchOptions& options, eng::World& world)
-        : options_(options), world_(world), router_(world) {
+        : world_(world), router_(world) {
         router_.AddKeyHandler(eng::InputRouter::KeyHandler(this, &GameSession::OnKey));
         router_.AddTextHandler(eng::InputRouter::TextHandler(this, &GameSession::OnText));
         consolePending_ = options.openConsole;
@@ -185,7 +185,6 @@ class GameSession final : public ScriptHost {
 
     void OnText(const eng::TextInputEvent& text) { GMUI::Instance().HandleText(text); }
 
-    const LaunchOptions& options_;
     eng::World& world_;
     eng::InputRouter router_;
     eng::UIFrame frame_;

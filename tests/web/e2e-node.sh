@@ -10,6 +10,7 @@ scripts=("$@")
 work=$build/e2e-node
 failed=()
 for script in "${scripts[@]}"; do
+  script=$(cd "$(dirname "$script")" && pwd)/$(basename "$script")
   name=$(basename "$script" .script)
   rm -rf "${work:?}/$name"
   mkdir -p "$work/$name/data"
