@@ -47,4 +47,16 @@ function(tc_web_targets)
     COMMENT "Bundling the fonts"
     VERBATIM)
   add_dependencies(tc_assets tc_web_fonts)
+
+  # The asset data is packed when the page script links; a listing of the asset folder that
+  # changes with any file makes that link run again.
+  set(stamp ${PROJECT_BINARY_DIR}/web-assets.listing)
+  add_custom_target(tc_web_asset_listing
+    COMMAND ${CMAKE_COMMAND} -DDIR=${TC_ASSET_DIR} -DSTAMP=${stamp}
+            -P ${PROJECT_SOURCE_DIR}/cmake/WebAssetListing.cmake
+    BYPRODUCTS ${stamp}
+    VERBATIM)
+  add_dependencies(tc_web_asset_listing tc_assets)
+  add_dependencies(tencards tc_web_asset_listing)
+  set_property(TARGET tencards APPEND PROPERTY LINK_DEPENDS ${stamp})
 endfunction()

@@ -183,12 +183,12 @@ try {
       } else if (!(await screens()).includes('BattleUI')) {
         break;
       } else {
-        // The front row is positions 0 to 4; the hero can reach some of them each turn.
-        const card = await cssPoint(`BattleUI/cards/${taps % 5}`);
+        // Every position in turn; the hero reaches some of them each turn.
+        const card = await cssPoint(`BattleUI/cards/${taps % 10}`);
         if (card) await page.touchscreen.tap(card.x, card.y);
         taps += 1;
       }
-      await new Promise((r) => setTimeout(r, 700));
+      await new Promise((r) => setTimeout(r, 400));
     }
     figures.runTaps = taps;
     assert.ok((await screens()).includes('BattleEndUI'), `the run had not ended after ${taps} taps`);
@@ -198,20 +198,21 @@ try {
 
   let goldBefore = 0;
   await step('gold spent in the menus by touch', async () => {
-    goldBefore = (await state()).gold;
     await new Promise((r) => setTimeout(r, 1000));
     await touch('LoginUI/Grid/gono');
     await waitScreen('HeroInfoUI');
     await new Promise((r) => setTimeout(r, 800));
     await ask('gm gold 5000');
+    const level = (await state()).player.heroes[0].level;
     await touch('HeroInfoUI/info/up');
-    await waitFor('the hero levelled up', async () => (await state()).gold < 5000, 10);
-    goldBefore = (await state()).gold;
+    await waitFor('the hero levelled up', async () => (await state()).player.gold < 5000, 10);
+    assert.equal((await state()).player.heroes[0].level, level + 1, 'the hero level');
+    goldBefore = (await state()).player.gold;
   });
 
   await step('a setting changed by touch', async () => {
-    await touch('HeroInfoUI/info/back').catch(() => ask('gm key Escape'));
-    await waitScreen('LoginUI');
+    await touch('HeroInfoUI/AB/Button');
+    await waitFor('the hero screen to close', async () => !(await screens()).includes('HeroInfoUI'), 10);
     await new Promise((r) => setTimeout(r, 800));
     await touch('LoginUI/info/setting');
     await waitScreen('GameSetUI');
@@ -219,15 +220,15 @@ try {
     await touch('GameSetUI/setting/3');
     await waitFor('the language list', async () => (await cssPoint('GameSetUI/lang/Grid/3')) !== null, 5);
     await touch('GameSetUI/lang/Grid/3');
-    await waitFor('English', async () => (await ask('gm text 1000')).includes('Game Settings'), 10);
+    await waitFor('English', async () => (await state()).language === 3, 10);
   });
 
   await step('reload keeps the save and the setting', async () => {
     await new Promise((r) => setTimeout(r, 1500));
     await page.reload({ waitUntil: 'load' });
     await waitScreen('LoginUI', 30);
-    assert.equal((await state()).gold, goldBefore, 'the gold after the reload');
-    assert.ok((await ask('gm text 1000')).includes('Game Settings'), 'the language after the reload');
+    assert.equal((await state()).player.gold, goldBefore, 'the gold after the reload');
+    assert.equal((await state()).language, 3, 'the language after the reload');
   });
 
   await step('offline reload is served by the service worker', async () => {
@@ -235,7 +236,7 @@ try {
     online = false;
     await page.reload({ waitUntil: 'load' });
     await waitScreen('LoginUI', 30);
-    assert.equal((await state()).gold, goldBefore, 'the gold offline');
+    assert.equal((await state()).player.gold, goldBefore, 'the gold offline');
     online = true;
   });
 

@@ -14,7 +14,9 @@ start=$(date +%s)
 bash tools/web/build-deps.sh "$deps" "$jobs"
 export PKG_CONFIG_LIBDIR=$deps/prefix/lib/pkgconfig:$deps/prefix/share/pkgconfig
 export PKG_CONFIG_PATH=
+# Optimised for size: the whole game is downloaded on a phone's first visit.
 emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-Os -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-Os -DNDEBUG" \
   -DCMAKE_PREFIX_PATH="$deps/prefix" -DCMAKE_FIND_ROOT_PATH="$deps/prefix" \
   -DOPENSSL_ROOT_DIR="$deps/prefix" -DOPENSSL_USE_STATIC_LIBS=ON \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch" >/dev/null
