@@ -8,5 +8,21 @@ bash tests/web/e2e-node.sh build/web-build
 if [ ! -d node_modules/puppeteer-core ]; then
   npm ci --no-audit --no-fund
 fi
-node tests/web/browser-test.mjs build/web
+# The native build's picture of the start menu, in the browser's language (English).
+native=
+for game in build/test/tencards build/release/tencards; do
+  if [ -x "$game" ]; then
+    work=build/web-native-picture
+    rm -rf "$work" && mkdir -p "$work/data"
+    (cd "$work" && env -u LC_ALL LANG=en_US.UTF-8 "$root/$game" --headless --dt 0.04 \
+      --data-dir data --script "$root/tests/web/start-menu.script" >output.txt 2>&1)
+    native=$work/start-menu.png
+    break
+  fi
+done
+if [ -z "$native" ]; then
+  echo "web tests: no native build to compare pictures with; run make test or make build first" >&2
+  exit 1
+fi
+node tests/web/browser-test.mjs build/web "$native"
 echo "web tests: $(($(date +%s) - start)) s"
