@@ -16,6 +16,7 @@
 #include "engine/media/Renderer.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/ui/InputRouter.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/UIRoot.h"
@@ -30,18 +31,20 @@
 #include "game/script/ScriptRunner.h"
 #include "game/setup/EscapeKey.h"
 #include "game/tables/Language.h"
+#include "game/ui/PopWordUI.h"
 
 namespace game {
 namespace {
 
 constexpr float kDefaultFrameSeconds = 1.0f / 30.0f;
+// "Progress could not be saved in this browser".
+constexpr std::int32_t kStorageFailedText = 1220;
 
 // One run of the game: the world, its input and drawing, the console and the script, over
 // whichever front end was opened.
 class GameSession final : public ScriptHost {
   public:
-    GameSession(const LaunchOptions& options, eng::World& world)
-        : world_(world), router_(world) {
+    GameSession(const LaunchOptions& options, eng::World& world) : world_(world), router_(world) {
         router_.AddKeyHandler(eng::InputRouter::KeyHandler(this, &GameSession::OnKey));
         router_.AddTextHandler(eng::InputRouter::TextHandler(this, &GameSession::OnText));
         consolePending_ = options.openConsole;
@@ -121,14 +124,36 @@ class GameSession final : public ScriptHost {
     }
 
   private:
-    // "gm COMMAND": the console's answer; "where NODE": the centre of an active node and
-    // "design X Y": a point of the design, both in screen pixels ("x y", or "none").
+    // "gm COMMAND": the console's answer; "text NODE": an active label's text (or "none");
+    // "where NODE": the centre of an active node and "design X Y": a point of the design,
+    // both in screen pixels ("x y", or "none"); "notice storage": the page could not keep the
+    // data folder, which the player is told.
     std::string AnswerPage(const std::string& line) {
         std::istringstream words(line);
         std::string verb;
         words >> verb;
         if (verb == "gm")
             return ConsoleCommands::Execute(line.substr(line.find("gm") + 2));
+        if (verb == "notice") {
+            std::string what;
+            words >> what;
+            if (what != "storage")
+                return "error: unknown notice \"" + what + "\"";
+            // Until the texts are loaded the page asks again.
+            const std::string text = Language::GetLanguage(kStorageFailedText);
+            if (text.empty())
+                return "error: not ready";
+            eng::Log::Error("The data folder could not be kept in the browser's storage");
+            PopWordUI::Instance().ShowTopTip(text);
+            return "shown";
+        }
+        if (verb == "text") {
+            std::string name;
+            words >> name;
+            const eng::Node* node = world_.FindActive(name);
+            const auto* label = node ? node->GetComponent<eng::Label>() : nullptr;
+            return label ? label->Text() : "none";
+        }
         eng::Vec3 at;
         if (verb == "where") {
             std::string name;

@@ -310,6 +310,30 @@ try {
     online = true;
   });
 
+  await step('a browser without storage: the game plays and the player is told', async () => {
+    const context = await browser.createBrowserContext();
+    const main = page;
+    page = await context.newPage();
+    await page.emulate({ viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true } });
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'indexedDB', { get: () => undefined });
+    });
+    try {
+      await page.goto(url, { waitUntil: 'load' });
+      let tip = '';
+      await waitFor('the storage tip', async () => {
+        tip = await ask('text PopWordUI/topTip/info/Label');
+        return !tip.startsWith('error') && tip !== 'none' && tip.length > 4;
+      }, 30);
+      const expected = await ask('gm text 1220');
+      assert.ok(expected.includes(tip), `the tip says "${tip}", the text is "${expected}"`);
+      await waitScreen('LoginUI', 30);
+    } finally {
+      await context.close();
+      page = main;
+    }
+  });
+
   await step('installable: manifest with icons and a service worker', async () => {
     const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
     assert.ok(manifest.icons.some((i) => i.sizes === '512x512'), 'a 512 px icon');
