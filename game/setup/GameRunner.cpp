@@ -124,10 +124,10 @@ class GameSession final : public ScriptHost {
     }
 
   private:
-    // "gm COMMAND": the console's answer; "text NODE": an active label's text (or "none");
-    // "where NODE": the centre of an active node and "design X Y": a point of the design,
-    // both in screen pixels ("x y", or "none"); "notice storage": the page could not keep the
-    // data folder, which the player is told.
+    // "gm COMMAND": the console's answer; "text NODE": an active label's text and "where
+    // NODE": the centre of an active node in screen pixels ("x y"), both "none" for a node
+    // not on screen; "notice storage": the page could not keep the data folder, which the
+    // player is told.
     std::string AnswerPage(const std::string& line) {
         std::istringstream words(line);
         std::string verb;
@@ -154,26 +154,17 @@ class GameSession final : public ScriptHost {
             const auto* label = node ? node->GetComponent<eng::Label>() : nullptr;
             return label ? label->Text() : "none";
         }
-        eng::Vec3 at;
         if (verb == "where") {
             std::string name;
             words >> name;
             const eng::Node* node = world_.FindActive(name);
             if (!node)
                 return "none";
-            at = eng::UIRoot::NodeToScreen(*node).TransformPoint(eng::Vec3::Zero());
-        } else if (verb == "design") {
-            float x = 0.0f, y = 0.0f;
-            const eng::UIRoot* root = eng::UIRoot::FindFirst(world_);
-            if (!(words >> x >> y) || !root)
-                return "none";
-            const eng::ScreenPoint p = root->DesignToScreen({x, y});
-            at = {p.x, p.y, 0.0f};
-        } else {
-            return "error: unknown question \"" + verb + "\"";
+            const eng::Vec3 at = eng::UIRoot::NodeToScreen(*node).TransformPoint(eng::Vec3::Zero());
+            return std::to_string(static_cast<int>(at.x)) + " " +
+                   std::to_string(static_cast<int>(at.y));
         }
-        return std::to_string(static_cast<int>(at.x)) + " " +
-               std::to_string(static_cast<int>(at.y));
+        return "error: unknown question \"" + verb + "\"";
     }
 
     void AfterStep() {
