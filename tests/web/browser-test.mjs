@@ -1,5 +1,6 @@
 // The web build in a phone-emulated Chromium (390x844 CSS pixels, device scale 3, touch):
-// first start, a run played by touch, gold spent in the menus, a setting and the save kept
+// first start, a run played by touch (taps and a long press), gold spent in the menus, a setting
+// and the save kept
 // across a reload, an offline reload served by the service worker, two-finger touches ignored.
 // Prints the download size, start time and frame time. node browser-test.mjs WEB_DIR
 import http from 'node:http';
@@ -232,9 +233,25 @@ try {
     // Cards tapped for a minute (the hero often dies by then), then the run is given up.
     const end = Date.now() + 60000;
     let taps = 0;
+    let longPressed = false;
     while (Date.now() < end && !(await screens()).includes('BattleEndUI')) {
       if ((await screens()).includes('TeachUI')) {
         if (await cssPoint('TeachUI/Panel/ok')) await touch('TeachUI/Panel/ok');
+      } else if (!longPressed) {
+        // Holding a card opens its info panel; a tap on the backdrop closes it. The first run's
+        // tutorial opens a moment after the board: it goes first.
+        await new Promise((r) => setTimeout(r, 1500));
+        if ((await screens()).includes('TeachUI')) continue;
+        const card = await cssPoint('BattleUI/cards/7');
+        assert.ok(card, 'card 7 is on the board');
+        await page.touchscreen.touchStart(card.x, card.y);
+        await new Promise((r) => setTimeout(r, 1400));
+        await page.touchscreen.touchEnd();
+        await waitScreen('CardInfoUI', 5);
+        await new Promise((r) => setTimeout(r, 500));
+        await touch('CardInfoUI/bg');
+        await waitFor('the card info to close', async () => !(await screens()).includes('CardInfoUI'), 5);
+        longPressed = true;
       } else {
         // Every position in turn; the hero reaches some of them each turn.
         const card = await cssPoint(`BattleUI/cards/${taps % 10}`);
