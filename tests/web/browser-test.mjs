@@ -1,8 +1,9 @@
-// The web build in a phone-emulated Chromium (390x844 CSS pixels, device scale 3, touch):
-// first start, a run played by touch (taps and a long press), gold spent in the menus, a setting
-// and the save kept
-// across a reload, an offline reload served by the service worker, two-finger touches ignored.
-// Prints the download size, start time and frame time. node browser-test.mjs WEB_DIR
+// The web build in a phone-emulated Chromium (390x844 CSS pixels, device scale 3, touch): the
+// start menu against the native build's picture, first start, a run played by touch (taps and
+// a long press), gold spent in the menus, a setting and the save kept across a reload, an
+// offline reload served by the service worker, two-finger touches ignored, a browser without
+// storage. Prints the download size, start time and frame time.
+// node browser-test.mjs WEB_DIR [NATIVE_START_MENU_PNG]
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
