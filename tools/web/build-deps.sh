@@ -23,6 +23,23 @@ apt_opts=(
   -o "Dir::Cache=$apt_dir/cache"
   -o "Debug::NoLocking=1"
 )
+# Source lines for the archive the system installs from: its URIs (security updates aside) with
+# the release's own suite.
+system_source_list() {
+  local codename uris
+  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  uris=$( (grep -h '^URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null | cut -d: -f2-
+    grep -h '^deb ' /etc/apt/sources.list 2>/dev/null | awk '{print $2}') |
+    tr ' ' '\n' | grep -v -e '^$' -e security | sort -u)
+  if [ -z "$uris" ]; then
+    echo "build-deps: the system's apt configuration names no archive to fetch sources from" >&2
+    exit 1
+  fi
+  for uri in $uris; do
+    echo "deb-src $uri $codename main"
+  done
+}
+
 source_lists_ready() {
   ls "$apt_dir"/lists/*_source_Sources* >/dev/null 2>&1
 }
@@ -34,7 +51,7 @@ fetch_source() {
   if [ -z "$dir" ]; then
     if ! source_lists_ready; then
       mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.list.d"
-      printf 'deb-src http://deb.debian.org/debian bookworm main\n' >"$apt_dir/sources.list"
+      system_source_list >"$apt_dir/sources.list"
       apt-get "${apt_opts[@]}" update -qq >&2
     fi
     (cd "$src" && apt-get "${apt_opts[@]}" source -qq "$package" >&2)
