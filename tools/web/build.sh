@@ -15,11 +15,16 @@ bash tools/web/build-deps.sh "$deps" "$jobs"
 export PKG_CONFIG_LIBDIR=$deps/prefix/lib/pkgconfig:$deps/prefix/share/pkgconfig
 export PKG_CONFIG_PATH=
 # Optimised for size: the whole game is downloaded on a phone's first visit.
-emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+mkdir -p "$build"
+if ! emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE="-Os -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-Os -DNDEBUG" \
   -DCMAKE_PREFIX_PATH="$deps/prefix" -DCMAKE_FIND_ROOT_PATH="$deps/prefix" \
   -DOPENSSL_ROOT_DIR="$deps/prefix" -DOPENSSL_USE_STATIC_LIBS=ON \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch" >/dev/null
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch" \
+  >"$build/configure.log" 2>&1; then
+  cat "$build/configure.log" >&2
+  exit 1
+fi
 cmake --build "$build" -j "$jobs" --target tencards tencards-node
 bash tools/web/assemble.sh "$build" "$root/build/web"
 echo "make web: $(($(date +%s) - start)) s"
