@@ -235,6 +235,7 @@ try {
     const end = Date.now() + 60000;
     let taps = 0;
     let longPressed = false;
+    const before = { metrics: await page.metrics(), at: Date.now() };
     while (Date.now() < end && !(await screens()).includes('BattleEndUI')) {
       if ((await screens()).includes('TeachUI')) {
         if (await cssPoint('TeachUI/Panel/ok')) await touch('TeachUI/Panel/ok');
@@ -267,6 +268,11 @@ try {
       await new Promise((r) => setTimeout(r, 400));
     }
     figures.runTaps = taps;
+    // Main-thread work per display frame while playing (script, layout and painting).
+    const after = await page.metrics();
+    const frames = ((Date.now() - before.at) / 1000) * 60;
+    figures.busyMsPerFrameInRun =
+      ((after.TaskDuration - before.metrics.TaskDuration) * 1000) / frames;
     assert.ok(taps > 0 && (await state()).player.gold >= 0);
     if ((await screens()).includes('BattleEndUI')) {
       figures.runEnded = 'hero died';
