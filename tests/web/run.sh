@@ -6,6 +6,13 @@ cd "$root"
 start=$(date +%s)
 bash tests/web/e2e-node.sh build/web-build
 if [ ! -d node_modules/puppeteer-core ]; then
+  # Debian's node comes without npm (a node that brings its own conflicts with Debian's npm).
+  if ! command -v npm >/dev/null; then
+    sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install \
+      -y -qq --no-install-recommends npm
+  fi
   npm ci --no-audit --no-fund
 fi
 # The native build's picture of the start menu, in the browser's language (English).
