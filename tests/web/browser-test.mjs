@@ -273,6 +273,7 @@ try {
     const frames = ((Date.now() - before.at) / 1000) * 60;
     figures.busyMsPerFrameInRun =
       ((after.TaskDuration - before.metrics.TaskDuration) * 1000) / frames;
+    figures.wasmMemoryMB = await page.evaluate(() => (Module.HEAP8 ? Module.HEAP8.length / 1e6 : 0));
     assert.ok(taps > 0 && (await state()).player.gold >= 0);
     if ((await screens()).includes('BattleEndUI')) {
       figures.runEnded = 'hero died';
