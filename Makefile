@@ -1,5 +1,6 @@
 # One command to play, one to test. Everything installs what it needs first.
-.PHONY: all deps deps-play build play install deb test bench fuzz format format-check clean golden
+.PHONY: all deps deps-play build play install deb test bench fuzz format format-check clean golden \
+        web web-serve web-test
 
 JOBS ?= $(shell nproc)
 GEN := -G Ninja
@@ -63,6 +64,19 @@ fuzz: deps
 	  cmake --build $(FUZZ_DIR) -j $(JOBS) --target tc_fuzzers && \
 	  bash tools/run-fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS); \
 	fi
+
+# The game for phones' browsers: build/web/ is a folder any static web server can host.
+WEB_PORT ?= 8080
+web: deps-play
+	@bash tools/install-deps.sh web
+	bash tools/web/build.sh $(JOBS)
+
+web-serve: web
+	python3 tools/web/serve.py build/web $(WEB_PORT)
+
+# The end-to-end scripts under node and the phone-emulated browser test.
+web-test: web
+	bash tests/web/run.sh
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

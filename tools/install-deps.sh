@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Installs the missing Debian packages: those to play (tools/debian-packages.txt), and with
-# "test" also those to test (tools/debian-packages-test.txt).
+# Installs the missing Debian packages: those to play (tools/debian-packages.txt), with "test"
+# also those to test (tools/debian-packages-test.txt), with "web" those the WebAssembly build
+# adds (tools/debian-packages-web.txt).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 lists=("$here/debian-packages.txt")
 case "${1:-play}" in
   play) ;;
   test) lists+=("$here/debian-packages-test.txt") ;;
+  web) lists+=("$here/debian-packages-web.txt") ;;
   *)
-    echo "usage: install-deps.sh [play|test]" >&2
+    echo "usage: install-deps.sh [play|test|web]" >&2
     exit 2
     ;;
 esac

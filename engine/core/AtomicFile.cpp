@@ -64,6 +64,11 @@ bool RemoveRegularFile(const std::filesystem::directory_entry& entry) {
     return std::filesystem::remove(entry.path(), ec);
 }
 
+std::function<void(const std::string&)>& AfterWriteHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
 }  // namespace
 
 WriteProblem ClassifyWriteError(int errorNumber) {
@@ -79,6 +84,10 @@ WriteProblem ClassifyWriteError(int errorNumber) {
         default:
             return WriteProblem::Other;
     }
+}
+
+void SetAfterAtomicWrite(std::function<void(const std::string& path)> hook) {
+    AfterWriteHook() = std::move(hook);
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
@@ -140,6 +149,8 @@ bool WriteReplacing(const std::string& path, std::string_view bytes, std::string
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    if (const auto& hook = AfterWriteHook())
+        hook(path);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,10 @@ WriteProblem ClassifyWriteError(int errorNumber);
 // WriteFileAtomically that also gives the system error number of a failure.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
                          int* errorNumber);
+// Called after every successful WriteFileAtomically with its path, where the file system
+// needs more than a sync to keep a file (browser storage is copied out to IndexedDB). One
+// hook; an empty function removes it.
+void SetAfterAtomicWrite(std::function<void(const std::string& path)> hook);
 
 // Deletes the temporary files an interrupted WriteFileAtomically of `path` left beside it;
 // gives how many were removed. Call only while no write of `path` can be running.

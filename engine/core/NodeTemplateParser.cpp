@@ -5,6 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Layers.h"
 #include "engine/core/NodeTemplate.h"
+#include "engine/core/NumberText.h"
 
 namespace eng {
 namespace {
@@ -187,14 +188,11 @@ class ValueReader {
         FieldValue v;
         v.kind = FieldValue::Kind::Number;
         v.line = line_;
-        // from_chars takes no leading '+'.
+        // ParseDecimal takes no leading '+'.
         std::string_view digits = token;
         if (!digits.empty() && digits.front() == '+')
             digits.remove_prefix(1);
-        const auto [end, err] =
-            std::from_chars(digits.data(), digits.data() + digits.size(), v.number);
-        if (token.empty() || err != std::errc() || end != digits.data() + digits.size() ||
-            !std::isfinite(v.number)) {
+        if (token.empty() || !ParseDecimal(digits, v.number) || !std::isfinite(v.number)) {
             throw SyntaxError{"bad number \"" + std::string(token) + "\""};
         }
         v.isInteger = token.find_first_of(".eE") == std::string_view::npos;

@@ -3,6 +3,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/NodeTemplate.h"
+#include "engine/core/NumberText.h"
 
 namespace eng {
 namespace {
@@ -38,9 +39,7 @@ std::string Name(std::string_view s) {
 }
 
 std::string FloatText(float value) {
-    char buffer[32];
-    const auto [end, err] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return err == std::errc() ? std::string(buffer, end) : "0";
+    return ShortestNumberText(value);
 }
 
 std::string VectorText(std::initializer_list<float> parts) {
@@ -115,9 +114,7 @@ std::string QuoteTemplateString(std::string_view text) {
 }
 
 std::string FormatTemplateNumber(double value) {
-    char buffer[40];
-    const auto [end, err] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return err == std::errc() ? std::string(buffer, end) : "0";
+    return ShortestNumberText(value);
 }
 
 void FieldWriter::Line(std::string_view name, const std::string& value) {

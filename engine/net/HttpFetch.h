@@ -3,6 +3,7 @@
 #include "engine/net/HttpTransfer.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,9 +11,10 @@
 
 namespace eng {
 
-// An asynchronous HTTP GET or form POST. A worker thread runs the request; the frame thread
-// polls Progress() and IsDone() and, once done, reads Error(), Bytes() and Text(). Disposing
-// (or destroying) it while in flight cancels the request and waits for the worker.
+// An asynchronous HTTP GET or form POST. A worker thread runs the request (in a browser, the
+// browser's fetch does, between frames); the frame thread polls Progress() and IsDone() and, once
+// done, reads Error(), Bytes() and Text(). Disposing (or destroying) it while in flight cancels the
+// request and waits for the worker.
 class HttpFetch {
   public:
     static std::shared_ptr<HttpFetch> Get(std::string url,
@@ -44,8 +46,14 @@ class HttpFetch {
     bool IsDisposed() const { return disposed_; }
 
   private:
+    friend struct HttpFetchBrowserAccess;
+
     explicit HttpFetch(HttpRequest request);
     void Run();
+    // The browser's form: its callbacks deliver progress and the end of the request.
+    void ReportProgress(std::uint64_t done, std::uint64_t total);
+    void Settle(unsigned short status, const char* data, std::uint64_t size,
+                const std::string& failure);
 
     HttpRequest request_;
     std::atomic<float> progress_{0.0f};
@@ -56,6 +64,8 @@ class HttpFetch {
     eng::Bytes bytes_;
     bool disposed_ = false;
     std::thread worker_;
+    // The browser's request in flight, if any.
+    void* pending_ = nullptr;
 };
 
 }  // namespace eng

@@ -105,7 +105,7 @@ std::shared_ptr<FileFetch> FileFetch::Start(std::string url) {
         fetch->done_.store(true, std::memory_order_release);
         return fetch;
     }
-    fetch->worker_ = std::thread(
+    fetch->worker_.Start(
         [raw = fetch.get(), reader = std::move(reader)]() mutable { raw->Run(std::move(reader)); });
     return fetch;
 }
@@ -155,8 +155,7 @@ std::shared_ptr<ResourceBundle> FileFetch::Bundle() {
 
 void FileFetch::Dispose() {
     stop_.store(true, std::memory_order_relaxed);
-    if (worker_.joinable())
-        worker_.join();
+    worker_.Join();
     disposed_ = true;
     bytes_.clear();
     bytes_.shrink_to_fit();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/resources/Asset.h"
+#include "engine/resources/FetchWorker.h"
 #include "engine/resources/ResourceBundle.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 
 namespace eng {
 
@@ -42,7 +42,7 @@ class AtomicFetchControl final : public FetchControl {
 // text becomes the fetch's error.
 using FetchReader = std::function<Bytes(const std::string& url, FetchControl& control)>;
 
-// An asynchronous fetch of a local file ("file://" URL or plain path). A worker thread reads;
+// An asynchronous fetch of a local file ("file://" URL or plain path). A FetchWorker reads;
 // the frame thread polls Progress() and IsDone() and, once done, reads Error(), Bytes() and
 // Bundle(). Other schemes go to readers registered with RegisterScheme; "http" and "https"
 // have none yet and end with a "not supported" error.
@@ -89,7 +89,7 @@ class FileFetch {
     std::shared_ptr<ResourceBundle> bundle_;
     bool bundleTried_ = false;
     bool disposed_ = false;
-    std::thread worker_;
+    FetchWorker worker_;
 };
 
 // The local path a "file://" URL or plain path names: "file:///a/b" and "file://localhost/a/b"

@@ -7,15 +7,18 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/NumberText.h"
 #include "game/tables/StartLanguage.h"
 
 namespace game {
 namespace {
 
 bool ParseFloat(const std::string& text, float& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc{} && ptr == end && std::isfinite(out);
+    double value = 0.0;
+    if (!eng::ParseDecimal(text, value) || !std::isfinite(static_cast<float>(value)))
+        return false;
+    out = static_cast<float>(value);
+    return true;
 }
 
 bool ParseLong(const std::string& text, long& out) {

@@ -1,5 +1,7 @@
 #include "game/console/ConsoleCommands.h"
 
+#include "engine/core/NumberText.h"
+
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -51,10 +53,10 @@ int ConsoleCommands::ParseInt(const std::string& word, int min, int max) {
 }
 
 float ConsoleCommands::ParseFloat(const std::string& word, float min, float max) {
-    float value = 0.0f;
-    const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, value);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value) || value < min || value > max) {
+    double number = 0.0;
+    const bool read = eng::ParseDecimal(word, number);
+    const auto value = static_cast<float>(number);
+    if (!read || !std::isfinite(value) || value < min || value > max) {
         std::ostringstream range;
         range << min << " to " << max;
         throw UsageError("\"" + word + "\" is not a number from " + range.str());

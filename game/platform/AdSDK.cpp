@@ -36,9 +36,7 @@ AdSDK& AdSDK::Instance() {
     return *sdk;
 }
 
-AdSDK::~AdSDK() {
-    JoinRewardThread();
-}
+AdSDK::~AdSDK() = default;
 
 void AdSDK::Awake() {
     Stored() = this;
@@ -97,9 +95,8 @@ void AdSDK::OnVideoEnd(bool watched) {
         eng::Log::Message("Developer onVideoAdPlayEnd");
         eng::Log::Message("Developer onReward------->{\"placement\":\"reward\",\"scenario\":\"" +
                           showingScenario + "\"}");
-        JoinRewardThread();
-        // The service raises the reward on its own thread; only the flag crosses over.
-        rewardThread_ = std::thread([this] { Breward.store(true); });
+        // The reward only raises the flag; the next frame's Update delivers it.
+        Breward.store(true);
     }
     eng::Log::Message("Developer onVideoAdClosed");
     // The next video starts loading once this one is gone.
@@ -108,25 +105,16 @@ void AdSDK::OnVideoEnd(bool watched) {
 }
 
 void AdSDK::Update() {
-    // A raised reward is delivered on the very next frame: the short-lived event thread is
-    // waited for, so the flag is set by then.
-    JoinRewardThread();
     if (!Breward.exchange(false))
         return;
     VantorixInterface::GetInstance().AdRewad();
 }
 
 void AdSDK::OnDestroy() {
-    JoinRewardThread();
     TimerManager::Instance().Dispose(TimerTickCallback(this, &AdSDK::OnRegisterTimer));
     TimerManager::Instance().Dispose(TimerTickCallback(this, &AdSDK::OnLoadTimer));
     if (Stored().Get() == this)
         Stored() = nullptr;
-}
-
-void AdSDK::JoinRewardThread() {
-    if (rewardThread_.joinable())
-        rewardThread_.join();
 }
 
 }  // namespace game

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <string>
-#include <thread>
 
 #include "engine/core/Component.h"
 #include "game/core/Timer.h"
@@ -33,7 +32,7 @@ class AdSDK : public eng::Cloneable<AdSDK> {
     bool IsReady() const { return loaded_ && !neverReady_; }
 
     bool bload = false;
-    // Set by the service's reward event, from its own thread; read and cleared every frame.
+    // Set by the service's reward event; read and cleared on the next frame.
     std::atomic<bool> Breward{false};
 
   protected:
@@ -45,13 +44,11 @@ class AdSDK : public eng::Cloneable<AdSDK> {
     void OnRegisterTimer(Timer& timer);
     void OnLoadTimer(Timer& timer);
     void OnVideoEnd(bool watched);
-    void JoinRewardThread();
 
     bool loaded_ = false;
     bool neverReady_ = false;
     float loadSeconds_ = 2.0f;
     int videoSeconds_ = 5;
-    std::thread rewardThread_;
 };
 
 }  // namespace game

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "engine/backends/headless/HeadlessApp.h"
+#include "engine/backends/loop/FrameLoop.h"
+#include "engine/backends/loop/PageQuery.h"
 #include "engine/backends/sdl/ErrorDialog.h"
 #include "engine/backends/sdl/Fonts.h"
 #include "engine/backends/sdl/Png.h"
@@ -27,12 +29,15 @@
 #include "engine/resources/AssetFolder.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/ui/InputRouter.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UIDrawList.h"
+#include "engine/ui/UIRoot.h"
 #include "game/app/AppHooks.h"
 #include "game/app/Application.h"
 #include "game/bot/Autoplay.h"
 #include "game/console/BuiltinCommands.h"
+#include "game/console/ConsoleCommands.h"
 #include "game/console/GMUI.h"
 #include "game/resources/AssetManager.h"
 #include "game/resources/DependResourceManager.h"
@@ -48,12 +53,15 @@
 #include "game/tables/Language.h"
 #include "game/tables/LanguageList.h"
 #include "game/tables/StartLanguage.h"
+#include "game/ui/PopWordUI.h"
 #include "game/ui/ProblemTexts.h"
 
 namespace game {
 namespace {
 
 constexpr float kDefaultFrameSeconds = 1.0f / 30.0f;
+// "Progress could not be saved in this browser".
+constexpr std::int32_t kStorageFailedText = 1220;
 
 // A golden picture may differ by this much per channel, on at most this share of its pixels
 // (font rasterising and blending rounding).
@@ -118,9 +126,13 @@ class GameSession final : public ScriptHost {
         consolePending_ = options.openConsole;
         consoleAllowed_ = options.openConsole || kDebugBuild;
         frameSeconds_ = options.fixedDeltaTime.value_or(kDefaultFrameSeconds);
+        eng::SetPageQueryHandler([this](const std::string& line) { return AnswerPage(line); });
     }
 
-    ~GameSession() override { ForgetFonts(); }
+    ~GameSession() override {
+        eng::SetPageQueryHandler(nullptr);
+        ForgetFonts();
+    }
 
     // Before the front end (and its fonts) goes.
     void ForgetFonts() {
@@ -253,6 +265,49 @@ class GameSession final : public ScriptHost {
     }
 
   private:
+    // "gm COMMAND": the console's answer; "text NODE": an active label's text and "where
+    // NODE": the centre of an active node in screen pixels ("x y"), both "none" for a node
+    // not on screen; "notice storage": the page could not keep the data folder, which the
+    // player is told.
+    std::string AnswerPage(const std::string& line) {
+        std::istringstream words(line);
+        std::string verb;
+        words >> verb;
+        if (verb == "gm")
+            return ConsoleCommands::Execute(line.substr(line.find("gm") + 2));
+        if (verb == "notice") {
+            std::string what;
+            words >> what;
+            if (what != "storage")
+                return "error: unknown notice \"" + what + "\"";
+            // Until the texts are loaded the page asks again.
+            const std::string text = Language::GetLanguage(kStorageFailedText);
+            if (text.empty())
+                return "error: not ready";
+            eng::Log::Error("The data folder could not be kept in the browser's storage");
+            PopWordUI::Instance().ShowTopTip(text);
+            return "shown";
+        }
+        if (verb == "text") {
+            std::string name;
+            words >> name;
+            const eng::Node* node = world_.FindActive(name);
+            const auto* label = node ? node->GetComponent<eng::Label>() : nullptr;
+            return label ? label->Text() : "none";
+        }
+        if (verb == "where") {
+            std::string name;
+            words >> name;
+            const eng::Node* node = world_.FindActive(name);
+            if (!node)
+                return "none";
+            const eng::Vec3 at = eng::UIRoot::NodeToScreen(*node).TransformPoint(eng::Vec3::Zero());
+            return std::to_string(static_cast<int>(at.x)) + " " +
+                   std::to_string(static_cast<int>(at.y));
+        }
+        return "error: unknown question \"" + verb + "\"";
+    }
+
     void AfterStep() {
         router_.Tick();
         if (consolePending_ && world_.FindActive("UIRoot_uipkg/Camera/UITips")) {
@@ -308,47 +363,6 @@ class GameSession final : public ScriptHost {
     bool consoleAllowed_ = false;
     int exitCode_ = 0;
 };
-
-int RunHeadless(const LaunchOptions& options, GameSession& session) {
-    eng::HeadlessOptions headless;
-    headless.frameSeconds = options.fixedDeltaTime.value_or(kDefaultFrameSeconds);
-    headless.frameLimit = options.maxFrames.value_or(0);
-    if (options.screenshotFile)
-        headless.screenshot = *options.screenshotFile;
-    eng::HeadlessApp app(headless);
-    session.UseHeadless(&app);
-    session.UseFonts(app.GetFonts());
-    app.SetHooks(session.Hooks());
-    const int code = app.Run();
-    session.ForgetFonts();
-    return code;
-}
-
-int RunWindow(const LaunchOptions& options, GameSession& session) {
-    eng::Settings& settings = eng::Settings::Instance();
-    eng::SdlAppOptions window;
-    window.fullscreen = StartsFullscreen(settings, options);
-    window.placement = StoredPlacement(settings, options);
-    window.iconFile = std::filesystem::path(eng::AppPaths::StreamingAssetsPath()) / "icons" /
-                      "hicolor" / "128x128" / "apps" / "tencards.png";
-    window.musicInBackground = settings.GetString(kBackgroundMusicKey, "0") == "1";
-    window.fixedFrameSeconds = options.fixedDeltaTime.value_or(0.0f);
-    window.frameLimit = options.maxFrames.value_or(0);
-    eng::SdlApp app(window);
-    // A window keeps no copy of its frames unless a screenshot may be asked for.
-    if (auto* sdl = dynamic_cast<eng::SdlRenderer*>(&app.GetRenderer());
-        sdl && (options.screenshotFile || options.scriptFile))
-        sdl->SetKeepLastFrame(true);
-    session.UseWindow(&app);
-    session.UseFonts(&app.GetFonts());
-    app.SetHooks(session.Hooks());
-    const int code = app.Run();
-    session.ForgetFonts();
-    StorePlacement(settings, app.Placement());
-    if (options.screenshotFile && !app.GetRenderer().SavePng(*options.screenshotFile))
-        return std::max(code, 1);
-    return code;
-}
 
 // Before start-up the texts are not loaded: the shipped language table and the system's
 // language are enough to tell a refusal in the player's words (the settings stay unread, since
@@ -416,101 +430,215 @@ std::unique_ptr<eng::DataFolderLock> TakeDataFolder(const LaunchOptions& options
 
 }  // namespace
 
-int RunGame(const LaunchOptions& given, const std::filesystem::path& executablePath) {
-    LaunchOptions options = given;
-    if (options.checkLayout) {
-        options.headless = true;
-        if (!options.fixedDeltaTime)
-            options.fixedDeltaTime = 0.04f;
-    }
-    // The bot unlocks what it plays: without a data folder it never touches the player's save.
-    std::optional<ThrowawayFolder> throwaway;
-    const StopSignals stopSignals;
-    if ((options.autoplay || options.checkLayout) && !options.dataDir) {
-        throwaway.emplace();
-        options.dataDir = throwaway->Path().string();
-    }
-    const std::unique_ptr<eng::DataFolderLock> dataFolder =
-        TakeDataFolder(options, executablePath, std::cerr);
-    if (!dataFolder)
-        return 1;
-    SetSessionLanguage(options.language);
-    // A played session draws every seed from the engine's source, the battle's included.
-    if (options.seed && !options.autoplay)
-        eng::Random::InitState(static_cast<std::uint32_t>(*options.seed));
-    const auto assets = PrepareRun(options, executablePath);
-    if (!assets)
-        return 1;
-    std::optional<ScriptRunner> script;
-    if (options.checkLayout) {
-        std::string error;
-        script = LayoutTourScript(*assets, error);
-        if (!script) {
-            std::cerr << "tencards: " << error << "\n";
-            return 1;
+namespace {
+// Everything one run of the game owns. It lives on the heap because a browser calls its
+// frames after RunGame has returned.
+class GameRun {
+  public:
+    explicit GameRun(const LaunchOptions& options) : options_(options) {
+        if (options_.checkLayout) {
+            options_.headless = true;
+            if (!options_.fixedDeltaTime)
+                options_.fixedDeltaTime = 0.04f;
         }
     }
-    if (options.scriptFile) {
-        std::string error;
-        script = ScriptRunner::Load(*options.scriptFile, error);
-        if (!script) {
-            std::cerr << "tencards: " << error << "\n";
-            return 1;
+
+    // Prepares the data folder, assets, script and first scene; false with the reason printed.
+    bool Open(const std::filesystem::path& executablePath) {
+        stopSignals_.emplace();
+        // The bot unlocks what it plays: without a data folder it never touches the player's
+        // save.
+        if ((options_.autoplay || options_.checkLayout) && !options_.dataDir) {
+            throwaway_.emplace();
+            options_.dataDir = throwaway_->Path().string();
         }
-    }
-    int code = 0;
-    {
-        eng::World world;
-        if (!LoadFirstScene(world, *assets)) {
-            UseShippedTextsForARefusal(options, executablePath);
+        dataFolder_ = TakeDataFolder(options_, executablePath, std::cerr);
+        if (!dataFolder_)
+            return false;
+        SetSessionLanguage(options_.language);
+        // A played session draws every seed from the engine's source, the battle's included.
+        if (options_.seed && !options_.autoplay)
+            eng::Random::InitState(static_cast<std::uint32_t>(*options_.seed));
+        const auto assets = PrepareRun(options_, executablePath);
+        if (!assets)
+            return false;
+        assets_ = *assets;
+        std::optional<ScriptRunner> script;
+        std::string error;
+        if (options_.checkLayout && !(script = LayoutTourScript(assets_, error))) {
+            std::cerr << "tencards: " << error << "\n";
+            return false;
+        }
+        if (options_.scriptFile && !(script = ScriptRunner::Load(*options_.scriptFile, error))) {
+            std::cerr << "tencards: " << error << "\n";
+            return false;
+        }
+        world_ = std::make_unique<eng::World>();
+        if (!LoadFirstScene(*world_, assets_)) {
+            UseShippedTextsForARefusal(options_, executablePath);
             const std::string text =
                 FileBrokenText("Scenes/" + std::string(kFirstSceneName) + ".node", true);
             std::cerr << TerminalLine(text) << "\n";
-            if (!options.headless)
+            if (!options_.headless)
                 eng::ShowErrorDialog("Ten Cards Deep", text);
-            return 1;
+            return false;
         }
-        GameSession session(options, world);
-        session.SetScript(std::move(script));
-        if (options.autoplay)
-            session.SetBot(std::make_unique<AutoPlayer>(
-                PlanFromOptions(options),
-                [&session](eng::Node* node) { return session.Press(node, 0.0); }));
+        session_ = std::make_unique<GameSession>(options_, *world_);
+        session_->SetScript(std::move(script));
+        if (options_.autoplay)
+            session_->SetBot(std::make_unique<AutoPlayer>(
+                PlanFromOptions(options_),
+                [session = session_.get()](eng::Node* node) { return session->Press(node, 0.0); }));
         ProblemChannel channel;
-        channel.headless = options.headless;
+        channel.headless = options_.headless;
         channel.print = [](const std::string& line) { std::cerr << line << "\n"; };
-        channel.quit = [&session](int exitCode) { session.Quit(exitCode); };
-        channel.failLater = [&session](int exitCode) { session.FailLater(exitCode); };
-        ConnectProblemReports(std::move(channel), *assets);
+        channel.quit = [session = session_.get()](int exitCode) { session->Quit(exitCode); };
+        channel.failLater = [session = session_.get()](int exitCode) {
+            session->FailLater(exitCode);
+        };
+        ConnectProblemReports(std::move(channel), assets_);
+        problemsConnected_ = true;
+        return Guard([this] { OpenFrontEnd(); });
+    }
+
+    // One frame of whichever front end is open; false when the run is over.
+    bool Step() {
+        bool more = false;
+        Guard([this, &more] {
+            more = headless_ ? headless_->StepFrame() && !HeadlessLimitReached() : window_->Step();
+        });
+        return more && !failed_;
+    }
+
+    // Ends the run: the last screenshot, the reports, then everything the run made.
+    int Finish() {
+        if (!failed_ && options_.screenshotFile && !SaveScreenshot(*options_.screenshotFile))
+            code_ = std::max(code_, 1);
+        if (problemsConnected_) {
+            DisconnectProblemReports();
+            problemsConnected_ = false;
+        }
+        if (session_) {
+            session_->ForgetFonts();
+            if (window_)
+                StorePlacement(eng::Settings::Instance(), window_->Placement());
+            headless_.reset();
+            window_.reset();
+            session_->ReportUnfinishedScript(std::cerr);
+            code_ = std::max(code_, session_->ExitCode());
+            if (options_.checkLayout) {
+                if (session_->ScriptFaults() > 0)
+                    std::cerr << "tencards: " << session_->ScriptFaults() << " layout faults\n";
+                else if (code_ == 0)
+                    std::cout << "layout fine in " << kLanguageCount << " languages\n";
+            }
+            if (const AutoPlayer* bot = session_->Bot())
+                code_ = std::max(code_, FinishAutoplay(*bot, options_, std::cout, std::cerr));
+        }
+        headless_.reset();
+        window_.reset();
+        session_.reset();
+        world_.reset();
+        // Cached templates hold nodes, which must go while the engine's object table still
+        // lives.
+        DependResourceManager::ResetInstance();
+        ResourceManager::ResetInstance();
+        AssetManager::ResetInstance();
+        eng::ResourceStore::Main().Reset();
+        eng::Log::CloseFile();
+        dataFolder_.reset();
+        throwaway_.reset();
+        return code_;
+    }
+
+    bool Headless() const { return options_.headless; }
+
+  private:
+    void OpenFrontEnd() {
+        if (options_.headless) {
+            eng::HeadlessOptions headless;
+            headless.frameSeconds = options_.fixedDeltaTime.value_or(kDefaultFrameSeconds);
+            headless_ = std::make_unique<eng::HeadlessApp>(headless);
+            session_->UseHeadless(headless_.get());
+            session_->UseFonts(headless_->GetFonts());
+            headless_->SetHooks(session_->Hooks());
+            return;
+        }
+        eng::Settings& settings = eng::Settings::Instance();
+        eng::SdlAppOptions window;
+        window.fullscreen = StartsFullscreen(settings, options_);
+        window.placement = StoredPlacement(settings, options_);
+        window.iconFile = std::filesystem::path(eng::AppPaths::StreamingAssetsPath()) / "icons" /
+                          "hicolor" / "128x128" / "apps" / "tencards.png";
+        window.musicInBackground = settings.GetString(kBackgroundMusicKey, "0") == "1";
+        window.fixedFrameSeconds = options_.fixedDeltaTime.value_or(0.0f);
+        window.frameLimit = options_.maxFrames.value_or(0);
+        window_ = std::make_unique<eng::SdlApp>(window);
+        // A window keeps no copy of its frames unless a screenshot may be asked for.
+        if (auto* sdl = dynamic_cast<eng::SdlRenderer*>(&window_->GetRenderer());
+            sdl && (options_.screenshotFile || options_.scriptFile))
+            sdl->SetKeepLastFrame(true);
+        session_->UseWindow(window_.get());
+        session_->UseFonts(&window_->GetFonts());
+        window_->SetHooks(session_->Hooks());
+    }
+
+    bool SaveScreenshot(const std::filesystem::path& file) {
+        if (headless_)
+            return headless_->SaveScreenshot(file);
+        return window_ && window_->GetRenderer().SavePng(file);
+    }
+
+    bool HeadlessLimitReached() const {
+        const std::int64_t limit = options_.maxFrames.value_or(0);
+        return limit > 0 && headless_->FramesRun() >= limit;
+    }
+
+    template <typename Call>
+    bool Guard(Call&& call) {
         try {
-            code = options.headless ? RunHeadless(options, session) : RunWindow(options, session);
+            call();
+            return true;
         } catch (const eng::NoDisplayError& e) {
             eng::Log::Error(e.what());
-            std::cerr << "tencards: " << NoDisplayText(*assets, e.what()) << "\n";
-            code = 1;
+            std::cerr << "tencards: " << NoDisplayText(assets_, e.what()) << "\n";
         } catch (const std::exception& e) {
             std::cerr << "tencards: " << e.what() << "\n";
-            code = 1;
         }
-        DisconnectProblemReports();
-        session.ReportUnfinishedScript(std::cerr);
-        code = std::max(code, session.ExitCode());
-        if (options.checkLayout) {
-            if (session.ScriptFaults() > 0)
-                std::cerr << "tencards: " << session.ScriptFaults() << " layout faults\n";
-            else if (code == 0)
-                std::cout << "layout fine in " << kLanguageCount << " languages\n";
-        }
-        if (const AutoPlayer* bot = session.Bot())
-            code = std::max(code, FinishAutoplay(*bot, options, std::cout, std::cerr));
+        code_ = 1;
+        failed_ = true;
+        return false;
     }
-    // Cached templates hold nodes, which must go while the engine's object table still lives.
-    DependResourceManager::ResetInstance();
-    ResourceManager::ResetInstance();
-    AssetManager::ResetInstance();
-    eng::ResourceStore::Main().Reset();
-    eng::Log::CloseFile();
-    return code;
+
+    LaunchOptions options_;
+    std::optional<StopSignals> stopSignals_;
+    std::optional<ThrowawayFolder> throwaway_;
+    std::unique_ptr<eng::DataFolderLock> dataFolder_;
+    std::filesystem::path assets_;
+    std::unique_ptr<eng::World> world_;
+    std::unique_ptr<GameSession> session_;
+    std::unique_ptr<eng::HeadlessApp> headless_;
+    std::unique_ptr<eng::SdlApp> window_;
+    int code_ = 0;
+    bool failed_ = false;
+    bool problemsConnected_ = false;
+};
+
+}  // namespace
+
+int RunGame(const LaunchOptions& given, const std::filesystem::path& executablePath) {
+    auto run = std::make_shared<GameRun>(given);
+    if (!run->Open(executablePath))
+        return std::max(run->Finish(), 1);
+    auto step = [run] { return run->Step(); };
+    auto finish = [run] { return run->Finish(); };
+    // Headless frames need no page to draw on, so they run straight through everywhere.
+    if (run->Headless()) {
+        while (step()) {
+        }
+        return finish();
+    }
+    return eng::RunFrameLoop(step, finish);
 }
 
 }  // namespace game

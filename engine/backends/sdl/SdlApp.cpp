@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <map>
 #include <stdexcept>
 
 #include "engine/backends/sdl/Fonts.h"
@@ -11,6 +10,7 @@
 #include "engine/backends/sdl/SdlInput.h"
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/backends/sdl/SdlWindowSetup.h"
+#include "engine/backends/sdl/TouchFilter.h"
 #include "engine/backends/sdl/WindowLayout.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -19,6 +19,10 @@
 #include "engine/media/AudioSource.h"
 #include "engine/media/FramePacer.h"
 #include "engine/media/SilentAudioDevice.h"
+
+#ifdef __EMSCRIPTEN__
+#include "engine/backends/web/BrowserPage.h"
+#endif
 
 namespace eng {
 namespace {
@@ -72,6 +76,8 @@ struct SdlApp::Impl {
     int drawableWidth = 0, drawableHeight = 0;
     bool forceRedraw = true;
     bool running = false;
+    bool finished = false;
+    std::int64_t frames = 0;
     bool fullscreen = false;
     bool minimized = false;
     bool mouseDown = false;
@@ -79,15 +85,19 @@ struct SdlApp::Impl {
     bool focused = true;
     bool musicInBackground = false;
     WindowPlacement placement;
-    // Finger ids from SDL to pointer ids 1, 2, ... (the mouse is 0).
-    std::map<SDL_FingerID, int> fingers;
+    TouchFilter touches;
 
     explicit Impl(SdlAppOptions o)
         : options(std::move(o)),
           fonts(std::make_unique<Fonts>()),
           audio(OpenAudio()),
           pacer(options.fixedFrameSeconds) {
-        const FittedPlacement start = StartPlacement(options.placement);
+        FittedPlacement start = StartPlacement(options.placement);
+#ifdef __EMSCRIPTEN__
+        // The page lays the canvas out over the whole screen; the window takes that size.
+        if (int width = 0, height = 0; CanvasCssSize(width, height))
+            start = FittedPlacement{width, height, std::nullopt, std::nullopt, false};
+#endif
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (options.fullscreen)
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -150,20 +160,12 @@ struct SdlApp::Impl {
         if (mouseDown)
             Pointer(PointerEvent::Type::Cancel, 0, {});
         mouseDown = false;
-        for (const auto& [finger, id] : fingers)
-            Pointer(PointerEvent::Type::Cancel, id, {});
-        fingers.clear();
+        Deliver(touches.CancelAll());
     }
 
-    int FingerId(SDL_FingerID finger) {
-        if (auto it = fingers.find(finger); it != fingers.end())
-            return it->second;
-        int id = 1;
-        while (std::any_of(fingers.begin(), fingers.end(),
-                           [id](const auto& entry) { return entry.second == id; }))
-            ++id;
-        fingers[finger] = id;
-        return id;
+    void Deliver(const std::vector<PointerEvent>& events) {
+        for (const PointerEvent& event : events)
+            CallHook(hooks.onPointer, event);
     }
 
     void Notify(const std::function<void(World&)>& call) {
@@ -205,14 +207,12 @@ struct SdlApp::Impl {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                const Vec2 at{e.tfinger.x * drawableWidth, e.tfinger.y * drawableHeight};
-                const int id = FingerId(e.tfinger.fingerId);
-                const auto type = e.type == SDL_FINGERDOWN ? PointerEvent::Type::Down
-                                  : e.type == SDL_FINGERUP ? PointerEvent::Type::Up
-                                                           : PointerEvent::Type::Move;
-                if (e.type == SDL_FINGERUP)
-                    fingers.erase(e.tfinger.fingerId);
-                Pointer(type, id, at);
+                const float x = e.tfinger.x * static_cast<float>(drawableWidth);
+                const float y = e.tfinger.y * static_cast<float>(drawableHeight);
+                const std::int64_t finger = e.tfinger.fingerId;
+                Deliver(e.type == SDL_FINGERDOWN ? touches.Down(finger, x, y)
+                        : e.type == SDL_FINGERUP ? touches.Up(finger, x, y)
+                                                 : touches.Move(finger, x, y));
                 break;
             }
             case SDL_KEYDOWN:
@@ -314,42 +314,64 @@ struct SdlApp::Impl {
         }
     }
 
-    int Run() {
+    // One frame: input, one World::Step, drawing when needed. False once the window closed,
+    // the game quit or the frame limit was reached.
+    bool Step() {
+        if (finished)
+            return false;
+        const double dt = pacer.BeginFrame(Seconds());
+        SDL_Event e;
         running = true;
-        std::int64_t frames = 0;
-        while (running) {
-            const double dt = pacer.BeginFrame(Seconds());
-            SDL_Event e;
-            while (running && SDL_PollEvent(&e))
-                Handle(e);
-            if (!running)
-                break;
-            if (hooks.world)
-                hooks.world->Step(static_cast<float>(dt));
-            CallHook(hooks.afterStep);
-            audio->Update(dt);
-            FollowNeverSleep();
-            if (hooks.world && hooks.world->QuitRequested()) {
-                hooks.world->NotifyQuit();
-                break;
-            }
-            if (!minimized && WantsRedraw()) {
-                DrawFrame();
-                forceRedraw = false;
-            }
-            if (options.frameLimit > 0 && ++frames >= options.frameLimit)
-                break;
-            const double wait = pacer.WaitBeforeNextFrame(Seconds(), Time::TargetFrameRate());
-            if (wait > 0.0)
-                SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        while (running && SDL_PollEvent(&e))
+            Handle(e);
+        if (!running)
+            return Finish();
+        if (hooks.world)
+            hooks.world->Step(static_cast<float>(dt));
+        CallHook(hooks.afterStep);
+        audio->Update(dt);
+        FollowNeverSleep();
+        if (hooks.world && hooks.world->QuitRequested()) {
+            hooks.world->NotifyQuit();
+            return Finish();
         }
+        if (!minimized && WantsRedraw()) {
+            DrawFrame();
+            forceRedraw = false;
+        }
+        if (options.frameLimit > 0 && ++frames >= options.frameLimit)
+            return Finish();
+        WaitForNextFrame();
+        return true;
+    }
+
+    // A browser calls each frame at the display's rate; waiting there would only stall the page.
+    void WaitForNextFrame() {
+#ifndef __EMSCRIPTEN__
+        const double wait = pacer.WaitBeforeNextFrame(Seconds(), Time::TargetFrameRate());
+        if (wait > 0.0)
+            SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+#endif
+    }
+
+    bool Finish() {
         running = false;
+        finished = true;
+        return false;
+    }
+
+    int Run() {
+        while (Step()) {
+        }
         return 0;
     }
 };
 
 SdlApp::SdlApp(SdlAppOptions options) {
     RegisterAudioSource();
+#ifdef __EMSCRIPTEN__
+    KeepWritesInBrowserStorage();
+#endif
     impl_ = std::make_unique<Impl>(std::move(options));
 }
 
@@ -362,6 +384,10 @@ void SdlApp::SetHooks(FrontEndHooks hooks) {
 
 int SdlApp::Run() {
     return impl_->Run();
+}
+
+bool SdlApp::Step() {
+    return impl_->Step();
 }
 
 void SdlApp::RequestRedraw() {

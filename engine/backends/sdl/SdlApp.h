@@ -54,6 +54,10 @@ class SdlApp {
     // Runs frames until the window closes, the game asks to quit or the frame limit is
     // reached; gives the process exit code.
     int Run();
+    // One frame, then (natively) the wait that holds the frame rate; false once the window
+    // closed, the game asked to quit or the frame limit was reached. Run() is a loop of these;
+    // a browser's frame callback calls it directly.
+    bool Step();
     // The next frame is drawn even if the game reports no change.
     void RequestRedraw();
 

@@ -1,0 +1,17 @@
+# Writes the names, sizes and times of every file under DIR to STAMP, only when they changed,
+# so STAMP's time says when the asset folder last changed. Run with cmake -P.
+file(GLOB_RECURSE files RELATIVE "${DIR}" "${DIR}/*")
+list(SORT files)
+set(listing "")
+foreach(f ${files})
+  file(TIMESTAMP "${DIR}/${f}" when "%Y%m%d%H%M%S")
+  file(SIZE "${DIR}/${f}" size)
+  string(APPEND listing "${f} ${size} ${when}\n")
+endforeach()
+set(old "")
+if(EXISTS "${STAMP}")
+  file(READ "${STAMP}" old)
+endif()
+if(NOT listing STREQUAL old)
+  file(WRITE "${STAMP}" "${listing}")
+endif()
