@@ -29,11 +29,17 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     LaunchOptions& o = result.options;
 
     const std::map<std::string, bool*> flags = {
-        {"--help", &o.showHelp},         {"-h", &o.showHelp},
-        {"--version", &o.showVersion},   {"--headless", &o.headless},
-        {"--fullscreen", &o.fullscreen}, {"--windowed", &o.windowed},
-        {"--gm", &o.openConsole},        {"--autoplay", &o.autoplay},
+        {"--help", &o.showHelp},
+        {"-h", &o.showHelp},
+        {"--version", &o.showVersion},
+        {"--headless", &o.headless},
+        {"--fullscreen", &o.fullscreen},
+        {"--windowed", &o.windowed},
+        {"--gm", &o.openConsole},
+        {"--autoplay", &o.autoplay},
         {"--revive", &o.takeRevive},
+        {"--history", &o.history},
+        {"--json", &o.json},
     };
     const std::map<std::string, std::optional<std::string>*> paths = {
         {"--data-dir", &o.dataDir},          {"--assets", &o.assetsDir},
@@ -106,6 +112,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         result.error = "--fullscreen and --windowed exclude each other";
         return result;
     }
+    if (o.json && !o.history) {
+        result.error = "--json needs --history";
+        return result;
+    }
+    if (o.history && (o.autoplay || o.scriptFile || o.updateUrl)) {
+        result.error = "--history excludes --autoplay, --script and --update";
+        return result;
+    }
     if (o.autoplay && o.scriptFile) {
         result.error = "--autoplay and --script exclude each other";
         return result;
@@ -156,6 +170,8 @@ std::string UsageText() {
            "  --fullscreen        start in full screen\n"
            "  --windowed          start in a window\n"
            "  --gm                open the developer console (toggle it with the ` key)\n"
+           "  --history           print the recorded runs, newest first, and exit\n"
+           "  --json              with --history: print them as JSON\n"
            "\n"
            "  --autoplay          a bot plays whole runs from the start menu and reports them\n"
            "                      (without --data-dir it plays in a throwaway folder in the\n"

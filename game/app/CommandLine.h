@@ -27,6 +27,9 @@ struct LaunchOptions {
     bool windowed = false;
     // Open the developer console at start.
     bool openConsole = false;
+    // Print the recorded runs instead of playing; as JSON with `json`.
+    bool history = false;
+    bool json = false;
 
     // The bot plays whole runs instead of a player.
     bool autoplay = false;
