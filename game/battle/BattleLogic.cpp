@@ -271,7 +271,7 @@ void BattleLogic::DoHeroChoice(int pos) {
         return;
     }
     ClickCard = card;
-    RunJournal::Current().Turn(card->ID);
+    RunJournal::Current().Turn(card->rowId);
     card->ShowSelect(false);
     card->bWeaponAttack = false;
     if (HeroSkillType() == EHSkill_xixuegui && hero->HP > 0)

@@ -43,13 +43,16 @@ void RecordsUI::Open() {
     PanelManager::Instance().CreatePanel(EUILogicType::RecordsUI);
 }
 
-std::string RecordsUI::RunLine(const PlayedRun& run) {
-    std::string line =
-        RunDateText(run.endedAt) + "  " + RowName(run.stage) + kDot + RowName(run.hero) + " Lv." +
-        std::to_string(run.heroLevel) + "\n" + Language::GetLanguage(TextIds::recordScore) + " " +
-        std::to_string(run.score) + kDot + Language::GetLanguage(TextIds::recordTurns) + " " +
-        std::to_string(run.turns) + kDot + Language::GetLanguage(TextIds::recordSeed) + " " +
-        std::to_string(run.seed) + kDot + EndingText(run);
+std::string RecordsUI::WhenLine(const PlayedRun& run) {
+    return RunDateText(run.endedAt) + "  " + RowName(run.stage) + kDot + RowName(run.hero) +
+           " Lv." + std::to_string(run.heroLevel);
+}
+
+std::string RecordsUI::ResultLine(const PlayedRun& run) {
+    std::string line = Language::GetLanguage(TextIds::recordScore) + " " +
+                       std::to_string(run.score) + kDot +
+                       Language::GetLanguage(TextIds::recordTurns) + " " +
+                       std::to_string(run.turns) + kDot + EndingText(run);
     if (run.revived)
         line += kDot + Language::GetLanguage(TextIds::recordRevived);
     return line;
@@ -79,7 +82,10 @@ void RecordsUI::OnCreate(UIBehaviourBase* uibase) {
     std::size_t shown = 0;
     for (auto it = runs.rbegin(); it != runs.rend() && shown < kRecentRuns; ++it, ++shown) {
         eng::Node* entry = widgets::CloneUnder(templ, list, std::to_string(shown));
-        widgets::SetText(entry, RunLine(*it));
+        widgets::SetText(FindWidgetIn(entry, "when"), WhenLine(*it));
+        widgets::SetText(FindWidgetIn(entry, "result"), ResultLine(*it));
+        widgets::SetText(FindWidgetIn(entry, "seed"), Language::GetLanguage(TextIds::recordSeed) +
+                                                          " " + std::to_string(it->seed));
     }
     widgets::SetActive(templ, false);
     widgets::Reposition(list);
@@ -129,7 +135,8 @@ void RecordsUI::ShowSummary(const char* panel, const std::map<std::int32_t, Scor
         if (shown == kSummaryRows)
             break;
         eng::Node* entry = widgets::CloneUnder(templ, list, std::to_string(id));
-        widgets::SetText(entry, RowName(id) + "\n" + SummaryLine(summary));
+        widgets::SetText(FindWidgetIn(entry, "name"), RowName(id));
+        widgets::SetText(FindWidgetIn(entry, "stats"), SummaryLine(summary));
         ++shown;
     }
     widgets::SetActive(templ, false);

@@ -20,8 +20,9 @@ class RecordsUI : public UILogicInstance<RecordsUI> {
     void OnCreate(UIBehaviourBase* uibase) override;
     void Back(eng::Node* obj);
 
-    // One run as the list shows it, two lines.
-    static std::string RunLine(const PlayedRun& run);
+    // A run in the list: when, where and with whom; then how it went.
+    static std::string WhenLine(const PlayedRun& run);
+    static std::string ResultLine(const PlayedRun& run);
     // "Best 90 · Median 40 · Runs 12".
     static std::string SummaryLine(const ScoreSummary& summary);
 
