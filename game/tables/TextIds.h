@@ -64,16 +64,18 @@ inline constexpr std::int32_t recordSeed = 1309;
 inline constexpr std::int32_t spendConfirm = 1310;
 // The reward video's daily cap is reached.
 inline constexpr std::int32_t videoCapReached = 1311;
+// "How to play": the tutorial comes back at the next run.
+inline constexpr std::int32_t tutorialAgain = 1312;
 
 // Every id above once, in ascending order; the shipped texts must cover all of them.
 inline constexpr auto kAll = [] {
-    std::array<std::int32_t, 72> ids{};
+    std::array<std::int32_t, 73> ids{};
     std::size_t n = 0;
     for (std::int32_t id = 1000; id <= 1052; ++id) {
         ids[n++] = id;
     }
     ids[n++] = 1140;
-    for (std::int32_t id = 1300; id <= 1311; ++id) {
+    for (std::int32_t id = 1300; id <= 1312; ++id) {
         ids[n++] = id;
     }
     for (std::int32_t id : {1999, 2025, 2027, 2028, 2032, 2034}) {
