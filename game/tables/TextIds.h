@@ -66,16 +66,22 @@ inline constexpr std::int32_t spendConfirm = 1310;
 inline constexpr std::int32_t videoCapReached = 1311;
 // "How to play": the tutorial comes back at the next run.
 inline constexpr std::int32_t tutorialAgain = 1312;
+// The numbers of the card information; "{0}" is the number.
+inline constexpr std::int32_t infoWeaponLoses = 1313;
+inline constexpr std::int32_t infoBareHanded = 1314;
+inline constexpr std::int32_t infoHealsSelf = 1315;
+inline constexpr std::int32_t infoHealsOther = 1316;
+inline constexpr std::int32_t infoSteals = 1317;
 
 // Every id above once, in ascending order; the shipped texts must cover all of them.
 inline constexpr auto kAll = [] {
-    std::array<std::int32_t, 73> ids{};
+    std::array<std::int32_t, 78> ids{};
     std::size_t n = 0;
     for (std::int32_t id = 1000; id <= 1052; ++id) {
         ids[n++] = id;
     }
     ids[n++] = 1140;
-    for (std::int32_t id = 1300; id <= 1312; ++id) {
+    for (std::int32_t id = 1300; id <= 1317; ++id) {
         ids[n++] = id;
     }
     for (std::int32_t id : {1999, 2025, 2027, 2028, 2032, 2034}) {
