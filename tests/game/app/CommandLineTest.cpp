@@ -53,6 +53,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--frames", "0"}, "--frames takes a whole number of at least 1, not '0'"},
         BadCase{{"--frames", "12x"}, "--frames takes a whole number of at least 1, not '12x'"},
         BadCase{{"--data-dir", ""}, "--data-dir needs a non-empty value"},
-        BadCase{{"--fullscreen", "--windowed"}, "--fullscreen and --windowed exclude each other"}));
+        BadCase{{"--fullscreen", "--windowed"}, "--fullscreen and --windowed exclude each other"},
+        BadCase{{"--json"}, "--json needs --history"},
+        BadCase{{"--history", "--autoplay"}, "--history excludes --autoplay, --script and --update"},
+        BadCase{{"--history", "--update", "http://127.0.0.1:1"},
+                "--history excludes --autoplay, --script and --update"}));
+
+TEST(CommandLine, TheHistoryIsPrintedAsTextOrJsonFromTheGivenDataFolder) {
+    auto r = ParseCommandLine({"--history", "--json", "--data-dir", "d"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.history);
+    EXPECT_TRUE(r.options.json);
+    EXPECT_EQ(r.options.dataDir, "d");
+}
 
 }  // namespace
