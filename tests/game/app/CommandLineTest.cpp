@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--data-dir", ""}, "--data-dir needs a non-empty value"},
         BadCase{{"--fullscreen", "--windowed"}, "--fullscreen and --windowed exclude each other"},
         BadCase{{"--json"}, "--json needs --history"},
-        BadCase{{"--history", "--autoplay"}, "--history excludes --autoplay, --script and --update"},
+        BadCase{{"--history", "--autoplay"},
+                "--history excludes --autoplay, --script and --update"},
         BadCase{{"--history", "--update", "http://127.0.0.1:1"},
                 "--history excludes --autoplay, --script and --update"}));
 
