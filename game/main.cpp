@@ -12,6 +12,7 @@
 #include "game/screens/MenuSetup.h"
 #include "game/setup/GameRunner.h"
 #include "game/setup/GameSetup.h"
+#include "game/setup/HistoryCommand.h"
 #include "game/tables/Language.h"
 #include "game/tables/StartLanguage.h"
 #include "game/update/UpdateCommand.h"
@@ -35,6 +36,19 @@ int main(int argc, char** argv) {
     std::filesystem::path executable = eng::ExecutablePath();
     if (executable.empty() && argc > 0)
         executable = argv[0];
+    auto playerLanguage = [] {
+        auto& settings = eng::Settings::Instance();
+        std::optional<int> stored;
+        if (settings.HasKey(game::Language::LanguageTag))
+            stored = settings.GetInt(game::Language::LanguageTag, 0);
+        return game::StartLanguage(stored, game::SystemLocale());
+    };
+    if (parsed.options.history) {
+        // The assets hold the language table the notice of a damaged history is told from.
+        if (!game::PrepareRun(parsed.options, executable))
+            return 1;
+        return game::PrintHistory(parsed.options.json, playerLanguage(), std::cout, std::cerr);
+    }
     if (parsed.options.updateUrl) {
         if (parsed.options.dataDir)
             eng::AppPaths::SetPersistentDataPath(*parsed.options.dataDir);
@@ -51,15 +65,8 @@ int main(int argc, char** argv) {
         update.caFile = parsed.options.updateCaFile.value_or("");
         const int status =
             game::RunContentUpdate(*parsed.options.updateUrl, std::cout, std::cerr, update);
-        if (status == 1) {
-            auto& settings = eng::Settings::Instance();
-            std::optional<int> stored;
-            if (settings.HasKey(game::Language::LanguageTag))
-                stored = settings.GetInt(game::Language::LanguageTag, 0);
-            std::cerr << game::UpdateFailureNotice(
-                             game::StartLanguage(stored, game::SystemLocale()))
-                      << "\n";
-        }
+        if (status == 1)
+            std::cerr << game::UpdateFailureNotice(playerLanguage()) << "\n";
         return status;
     }
     game::SetUpGame();

@@ -46,6 +46,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--check-layout", &o.checkLayout},
         {"--update-golden", &o.updateGolden},
         {"--fast", &o.fast},
+        {"--history", &o.history},
+        {"--json", &o.json},
     };
     const std::map<std::string, std::optional<std::string>*> paths = {
         {"--data-dir", &o.dataDir},
@@ -141,6 +143,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         result.error = "--policy takes standard or novice, not '" + *o.policy + "'";
         return result;
     }
+    if (o.json && !o.history) {
+        result.error = "--json needs --history";
+        return result;
+    }
+    if (o.history && (o.autoplay || o.scriptFile || o.updateUrl)) {
+        result.error = "--history excludes --autoplay, --script and --update";
+        return result;
+    }
     if (o.autoplay && o.scriptFile) {
         result.error = "--autoplay and --script exclude each other";
         return result;
@@ -195,6 +205,8 @@ std::string UsageText() {
            "                      text or widget that does not fit, exit 1 when there is any\n"
            "  --golden-dir DIR    where the script's golden pictures are (golden NAME)\n"
            "  --update-golden     rewrite the golden pictures instead of comparing\n"
+           "  --history           print the recorded runs, newest first, and exit\n"
+           "  --json              with --history: print them as JSON\n"
            "\n"
            "  --autoplay          a bot plays whole runs from the start menu and reports them\n"
            "                      (without --data-dir it plays in a throwaway folder in the\n"

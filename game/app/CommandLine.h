@@ -35,6 +35,9 @@ struct LaunchOptions {
     // Where `golden NAME` script lines find their pictures, and whether they rewrite them.
     std::optional<std::string> goldenDir;
     bool updateGolden = false;
+    // Print the recorded runs instead of playing; as JSON with `json`.
+    bool history = false;
+    bool json = false;
 
     // The bot plays whole runs instead of a player.
     bool autoplay = false;

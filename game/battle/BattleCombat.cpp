@@ -11,6 +11,7 @@
 #include "game/core/GameEventMgr.h"
 #include "game/core/TimerManager.h"
 #include "game/player/GameData.h"
+#include "game/player/RunJournal.h"
 
 namespace game {
 
@@ -162,6 +163,8 @@ bool BattleLogic::DecHeroHp(int num, bool bpoison) {
     }
     if (hero->HP > 0)
         return false;
+    if (battleState == EBattle_card_round_check)
+        RunJournal::Current().DiedAtTurnEnd();
     ChangeState(EBattle_end);
     CancelDelay(endDelay_);
     endDelay_ = After(1.8f, [this] {

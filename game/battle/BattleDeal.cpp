@@ -11,6 +11,7 @@
 #include "game/battle/Monster.h"
 #include "game/core/GameEventMgr.h"
 #include "game/player/GameData.h"
+#include "game/player/RunJournal.h"
 #include "game/tables/DataManager.h"
 #include "game/tables/Language.h"
 
@@ -54,6 +55,7 @@ void BattleLogic::InitNewBattle(eng::Node& root) {
     ResetSkillNodes();
 
     InitSceneData();
+    RunJournal::Current().Begin(CurrentStage, bMovieRevive);
     GameData& player = GameData::Instance();
     heroID = player.BattleHeroID;
 

@@ -4,6 +4,7 @@
 #include "game/core/GameEventMgr.h"
 #include "game/player/GameData.h"
 #include "game/player/PlayerRecords.h"
+#include "game/player/RunJournal.h"
 #include "game/tables/Language.h"
 
 namespace game {
@@ -27,6 +28,7 @@ void BattleLogic::BattleEnd() {
     player.SetStageStore(CurrentStage, score);
     if (HeroData* record = HeroRecord())
         record->SetScore(score);
+    RunJournal::Current().Finish(score, hero && hero->HP > 0);
     End();
     presenter_->LeaveBattle();
 }

@@ -12,10 +12,20 @@ MersenneTwister& Generator() {
     return generator;
 }
 
+std::uint32_t& StartSeed() {
+    static std::uint32_t seed = 0;
+    return seed;
+}
+
 }  // namespace
 
 void BattleFuncion::SetRandomSeed(std::int32_t seed) {
+    StartSeed() = static_cast<std::uint32_t>(seed);
     Generator() = MersenneTwister(static_cast<std::uint32_t>(seed));
+}
+
+std::uint32_t BattleFuncion::LastSeed() {
+    return StartSeed();
 }
 
 std::int32_t BattleFuncion::GetRandom(std::int32_t min, std::int32_t max) {

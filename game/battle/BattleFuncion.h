@@ -10,6 +10,8 @@ class BattleFuncion {
   public:
     // Starts a fresh generator from `seed`.
     static void SetRandomSeed(std::int32_t seed);
+    // The seed of the last SetRandomSeed, 0 before the first.
+    static std::uint32_t LastSeed();
     // A whole number from min to max, both included, in either order; min == max gives it
     // without drawing. Exactly one draw otherwise.
     static std::int32_t GetRandom(std::int32_t min, std::int32_t max);

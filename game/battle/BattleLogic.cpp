@@ -18,6 +18,7 @@
 #include "game/core/GameEventMgr.h"
 #include "game/core/TimerManager.h"
 #include "game/player/GameData.h"
+#include "game/player/RunJournal.h"
 #include "game/tables/DataManager.h"
 #include "game/tables/Language.h"
 
@@ -320,6 +321,7 @@ void BattleLogic::DoHeroChoice(int pos) {
         return;
     }
     ClickCard = card;
+    RunJournal::Current().Turn(card->rowId);
     card->ShowSelect(false);
     card->bWeaponAttack = false;
     if (HeroSkillType() == EHSkill_xixuegui && hero->HP > 0)

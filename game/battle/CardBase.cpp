@@ -113,6 +113,7 @@ void CardBase::SetTexture() {
 void CardBase::ApplyRow(const HeroConfig* row) {
     if (!row)
         return;
+    rowId = row->id;
     CardName = row->name;
     CardDesc = row->desc;
     modelTexture = row->icon;

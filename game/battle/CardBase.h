@@ -68,6 +68,8 @@ class CardBase : public std::enable_shared_from_this<CardBase> {
     ECardType cardType;
     int CD = 0;
     int ID = 0;
+    // The entity row the card's name comes from; 0 until a row is applied.
+    int rowId = 0;
     bool bChangHongbaoshi = false;
     std::string CardName;
     std::string CardDesc;

@@ -3,14 +3,17 @@
 #include "engine/core/Node.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UITexture.h"
+#include "game/battle/BattleLogic.h"
 #include "game/battle/CardBase.h"
+#include "game/battle/CardNumbers.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/UIBehaviourBase.h"
 
 namespace game {
 
 void CardInfoUI::Open(const CardBase& c) {
-    card = Shown{c.cardType, c.CardName, c.CardDesc, c.modelTexture};
+    card = Shown{c.cardType, c.CardName, c.CardDesc, c.modelTexture,
+                 CardNumbersText(c, BattleLogic::Instance())};
     PanelManager::Instance().CreatePanel(EUILogicType::CardInfoUI);
 }
 
@@ -27,8 +30,10 @@ float CardInfoUI::PictureWidth(ECardType type) {
 
 void CardInfoUI::OnCreate(UIBehaviourBase* uibase) {
     UILogicBase::OnCreate(uibase);
-    for (auto [path, text] :
-         {std::pair{"name", &card.CardName}, std::pair{"desc", &card.CardDesc}}) {
+    const std::string desc =
+        card.numbers.empty() ? card.CardDesc : card.CardDesc + "\n[80ff80]" + card.numbers + "[-]";
+    for (auto [path, text] : {std::pair<const char*, const std::string*>{"name", &card.CardName},
+                              std::pair<const char*, const std::string*>{"desc", &desc}}) {
         eng::Node* widget = FindWidget(path);
         if (auto* label = widget ? widget->GetComponent<eng::Label>() : nullptr)
             label->SetText(*text);

@@ -18,6 +18,8 @@ class CardInfoUI : public UILogicInstance<CardInfoUI> {
         std::string CardName;
         std::string CardDesc;
         std::string modelTexture;
+        // The card's numbers as the board stood when the panel opened.
+        std::string numbers;
     };
 
     void Open(const CardBase& c);

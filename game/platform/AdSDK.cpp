@@ -9,6 +9,10 @@
 #include "game/platform/AdVideoUI.h"
 #include "game/platform/PlatformSettings.h"
 #include "game/platform/VantorixInterface.h"
+#include "game/platform/VideoCap.h"
+#include "game/tables/Language.h"
+#include "game/tables/TextIds.h"
+#include "game/ui/PopWordUI.h"
 
 namespace game {
 namespace {
@@ -85,6 +89,14 @@ void AdSDK::Show() {
     eng::Log::Message(std::string("Developer Auto isReady video....") + (ready ? "true" : "false"));
     if (!ready)
         return;
+    // A real service stops filling a placement after its daily cap; the player is told why.
+    if (!VideoCap::Allowed(VideoCap::Today())) {
+        eng::Log::Message("Developer daily video cap of " + std::to_string(VideoCap::DailyCap()) +
+                          " reached");
+        PopWordUI::Instance().Pop(Language::GetLanguage(TextIds::videoCapReached),
+                                  eng::Color{1.0f, 1.0f, 1.0f, 1.0f});
+        return;
+    }
     loaded_ = false;
     eng::Log::Message("Developer onVideoAdPlayStart");
     AdVideoUI::Instance().Play(videoSeconds_, [this](bool watched) { OnVideoEnd(watched); });
@@ -92,6 +104,7 @@ void AdSDK::Show() {
 
 void AdSDK::OnVideoEnd(bool watched) {
     if (watched) {
+        VideoCap::Count(VideoCap::Today());
         eng::Log::Message("Developer onVideoAdPlayEnd");
         eng::Log::Message("Developer onReward------->{\"placement\":\"reward\",\"scenario\":\"" +
                           showingScenario + "\"}");

@@ -11,10 +11,13 @@
 #include "engine/media/AudioSource.h"
 #include "game/console/BuiltinCommands.h"
 #include "game/platform/OneShot.h"
+#include "game/player/GameData.h"
 #include "game/resources/AudioTools.h"
 #include "game/screens/LoginUI.h"
 #include "game/screens/ScreenWidgets.h"
+#include "game/screens/SpendGuard.h"
 #include "game/tables/Language.h"
+#include "game/tables/TextIds.h"
 #include "game/ui/ChangeDayEffectUI.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/PopWordUI.h"
@@ -46,6 +49,11 @@ void ShowSwitch(eng::Node* label, bool off) {
     widgets::SetColor(label, OnOffColor(off));
 }
 
+// "50%", or "off" when spending never asks.
+std::string ShareText(int share) {
+    return share >= SpendGuard::kNever ? OnOffText(true) : std::to_string(share) + "%";
+}
+
 }  // namespace
 
 void GameSetUI::Open() {
@@ -61,6 +69,8 @@ void GameSetUI::OnCreate(UIBehaviourBase* uibase) {
     uibase->AddClick(FindWidget("bg"), Click(this, &GameSetUI::Close));
     // The row that names the current language opens the list of languages.
     uibase->AddClick(FindWidget("setting/3"), Click(this, &GameSetUI::OpenLang));
+    uibase->AddClick(FindWidget("setting/5"), Click(this, &GameSetUI::spendSet));
+    uibase->AddClick(FindWidget("setting/6"), Click(this, &GameSetUI::howToPlay));
     init();
     widgets::SetActive(FindWidget("lang"), false);
     uibase->AddClick(FindWidget("lang/bg"), Click(this, &GameSetUI::HideLang));
@@ -80,6 +90,20 @@ void GameSetUI::init() {
     widgets::SetText(FindWidget("setting/1/Label"), Language::GetLanguage(Language::yinyue));
     widgets::SetText(FindWidget("setting/2/Label"), Language::GetLanguage(Language::yinxiao));
     widgets::SetText(FindWidget("setting/3/Label"), Language::GetLanguageName());
+    widgets::SetText(FindWidget("setting/5/Labels"), ShareText(SpendGuard::Share()));
+}
+
+void GameSetUI::spendSet(eng::Node*) {
+    const int share = SpendGuard::NextShare(SpendGuard::Share());
+    SpendGuard::SetShare(share);
+    widgets::SetText(FindWidget("setting/5/Labels"), ShareText(share));
+}
+
+void GameSetUI::howToPlay(eng::Node*) {
+    GameData& data = GameData::Instance();
+    data.TeachID = 0;
+    data.Save();
+    PopWordUI::Instance().Pop(Language::GetLanguage(TextIds::tutorialAgain), PopWordUI::Green());
 }
 
 void GameSetUI::musicSet(eng::Node*) {

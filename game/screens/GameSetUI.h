@@ -22,6 +22,10 @@ class GameSetUI : public UILogicInstance<GameSetUI> {
     void soundSet(eng::Node* obj);
     // Switches the analytics stand-in off or on again.
     void analyticsSet(eng::Node* obj);
+    // Steps the share of gold above which spending asks first.
+    void spendSet(eng::Node* obj);
+    // Shows the tutorial again at the start of the next run.
+    void howToPlay(eng::Node* obj);
     void Close(eng::Node* obj);
     void HideLang(eng::Node* obj);
     void OpenLang(eng::Node* obj);

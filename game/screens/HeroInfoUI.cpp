@@ -11,6 +11,7 @@
 #include "game/screens/GoldMovieUI.h"
 #include "game/screens/MainUI.h"
 #include "game/screens/ScreenWidgets.h"
+#include "game/screens/SpendGuard.h"
 #include "game/screens/UnlockRule.h"
 #include "game/tables/DataManager.h"
 #include "game/tables/Language.h"
@@ -179,6 +180,17 @@ void HeroInfoUI::LevelUp(eng::Node*) {
                                   PopWordUI::Green());
         return;
     }
+    SpendGuard::Spend(price, data.GetGold(), [this, id, level] { RaiseLevel(id, level); });
+}
+
+void HeroInfoUI::RaiseLevel(std::int32_t id, std::int32_t level) {
+    GameData& data = GameData::Instance();
+    HeroData* hero = data.GetHeroData(id);
+    const auto priceAt = static_cast<std::size_t>(std::clamp(level, 0, 23));
+    const std::int32_t price = BattleConfig::heroLevelUpGold[priceAt];
+    // The confirm box waited; charge only what is still owed and affordable.
+    if (!hero || hero->Level != level || data.GetGold() < price)
+        return;
     data.UseGold(price);
     bsave = true;
     PopWordUI::Instance().Pop(Language::GetLanguage(Language::shengjichenggong),

@@ -37,6 +37,8 @@ class HeroInfoUI : public UILogicInstance<HeroInfoUI> {
     friend class UILogicInstance<HeroInfoUI>;
     HeroInfoUI() = default;
     std::int32_t ShownId() const;
+    // Charges a confirmed level-up of hero `id` from `level`.
+    void RaiseLevel(std::int32_t id, std::int32_t level);
 };
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "game/screens/GushiUI.h"
 #include "game/screens/HeroInfoUI.h"
 #include "game/screens/MainUI.h"
+#include "game/screens/RecordsUI.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/SkillInfoUI.h"
 #include "game/screens/StageUI.h"
@@ -67,6 +68,7 @@ void LoginUI::OnCreate(UIBehaviourBase* uibase) {
     GameData::Instance().ChengjiuCheck();
     AudioTools::PlayMusic("logo1_soundpkg", 0.6f, true);
     uibase->AddClick(FindWidget("info/book"), Click(this, &LoginUI::OpenBook));
+    uibase->AddClick(FindWidget("Grid/records"), Click(this, &LoginUI::OpenRecords));
     widgets::SetActive(FindWidget("info/gm"), false);
     if (eng::Settings::Instance().GetInt(kShimingKey, 0) < kShimingDone)
         StartShiming();
@@ -124,6 +126,10 @@ void LoginUI::OpenSetting(eng::Node*) {
 
 void LoginUI::OpenBook(eng::Node*) {
     GushiUI::Instance().Open();
+}
+
+void LoginUI::OpenRecords(eng::Node*) {
+    RecordsUI::Instance().Open();
 }
 
 void LoginUI::StartShiming() {

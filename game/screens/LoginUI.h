@@ -25,6 +25,7 @@ class LoginUI : public UILogicInstance<LoginUI> {
     void OpenChengjiu(eng::Node* obj);
     void OpenSetting(eng::Node* obj);
     void OpenBook(eng::Node* obj);
+    void OpenRecords(eng::Node* obj);
 
     void StartShiming();
     void OnShimingResult(int code, const std::string& errorMsg);

@@ -24,6 +24,7 @@
 #include "game/screens/HeroInfoUI.h"
 #include "game/screens/LoginUI.h"
 #include "game/screens/MainUI.h"
+#include "game/screens/RecordsUI.h"
 #include "game/screens/SkillInfoUI.h"
 #include "game/screens/StageUI.h"
 #include "game/screens/TeachUI.h"
@@ -115,6 +116,7 @@ void RegisterMenus() {
     UILogicManager::Register<GoldMovieUI>(EUILogicType::GoldMovieUI);
     UILogicManager::Register<TeachUI>(EUILogicType::TeachUI);
     UILogicManager::Register<GushiUI>(EUILogicType::GushiUI);
+    UILogicManager::Register<RecordsUI>(EUILogicType::RecordsUI);
     UILogicManager::Register(AdVideoUI::kName,
                              []() -> UILogicBase& { return AdVideoUI::Instance(); });
 

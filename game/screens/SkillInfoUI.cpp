@@ -10,6 +10,7 @@
 #include "game/screens/GoldMovieUI.h"
 #include "game/screens/MainUI.h"
 #include "game/screens/ScreenWidgets.h"
+#include "game/screens/SpendGuard.h"
 #include "game/screens/UnlockRule.h"
 #include "game/tables/DataManager.h"
 #include "game/tables/Language.h"
@@ -144,6 +145,18 @@ void SkillInfoUI::skillClick(eng::Node* entry) {
     widgets::SetText(FindWidget("info/upinfo/nengliang"),
                      Language::GetLanguage(Language::nengliang) + ":" + std::to_string(maxcd));
     widgets::SetActive(FindWidget("info/upinfo/nengliang"), row->skill_type != kPassiveSkill);
+    // The next level's values, as the hero roster shows the next level's health.
+    const bool rises = skill && skill->Level < row->max_level;
+    widgets::SetActive(FindWidget("info/upinfo/next"), rises);
+    if (rises) {
+        std::string next = "→ Lv." + std::to_string(level + 1) + "  " +
+                           Language::GetLanguage(Language::liliang) + ":" +
+                           std::to_string(power + 1);
+        if (row->skill_type != kPassiveSkill)
+            next +=
+                "  " + Language::GetLanguage(Language::nengliang) + ":" + std::to_string(maxcd - 1);
+        widgets::SetText(FindWidget("info/upinfo/next"), next);
+    }
 }
 
 void SkillInfoUI::ChoieceSkill(eng::Node*) {
@@ -179,13 +192,24 @@ void SkillInfoUI::skillLevelUp(eng::Node*) {
         GoldMovieUI::Instance().Open();
         return;
     }
+    const std::int32_t id = selectSkillid;
+    const std::int32_t from = skill->Level;
+    SpendGuard::Spend(price, data.GetGold(), [this, id, from] { RaiseLevel(id, from); });
+}
+
+void SkillInfoUI::RaiseLevel(std::int32_t id, std::int32_t from) {
+    GameData& data = GameData::Instance();
+    const SkillData* skill = data.GetSkillData(id);
+    const std::int32_t price = PriceAt(from);
+    // The confirm box waited; charge only what is still owed and affordable.
+    if (!skill || skill->Level != from || data.GetGold() < price)
+        return;
     data.UseGold(price);
     AudioTools::PlaySound("shengji_soundpkg", 1.0f, 1.0f);
     PopWordUI::Instance().Pop(Language::GetLanguage(Language::shengjichenggong),
                               PopWordUI::Green());
-    const std::int32_t raised = skill->Level + 1;
-    data.SetSkill(selectSkillid, raised);
-    skillClick(FindWidget("info/Grid/" + std::to_string(selectSkillid)));
+    data.SetSkill(id, from + 1);
+    skillClick(FindWidget("info/Grid/" + std::to_string(id)));
     if (eng::Node* effect = FindWidget("info/effect"))
         BattleEffects::ShowEffect("jineng_shengji_effectpkg", effect, {}, {}, false, 2.0f);
 }

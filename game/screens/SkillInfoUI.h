@@ -33,6 +33,8 @@ class SkillInfoUI : public UILogicInstance<SkillInfoUI> {
     SkillInfoUI() = default;
     void ShowChosenCount();
     bool IsChosen(std::int32_t id) const;
+    // Charges a confirmed level-up of skill `id` from level `from`.
+    void RaiseLevel(std::int32_t id, std::int32_t from);
 };
 
 }  // namespace game

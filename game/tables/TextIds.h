@@ -49,15 +49,42 @@ inline constexpr std::int32_t settingsTip = 1033;
 inline constexpr std::int32_t story = 1999;
 // The headline of a content update that refused or failed something.
 inline constexpr std::int32_t updateRefused = 1140;
+// The run history and the records screen.
+inline constexpr std::int32_t historyDamaged = 1300;
+inline constexpr std::int32_t recordBest = 1301;
+inline constexpr std::int32_t recordMedian = 1302;
+inline constexpr std::int32_t recordRuns = 1303;
+inline constexpr std::int32_t recordScore = 1304;
+inline constexpr std::int32_t recordTurns = 1305;
+inline constexpr std::int32_t recordGaveUp = 1306;
+inline constexpr std::int32_t recordTurnEnd = 1307;
+inline constexpr std::int32_t recordRevived = 1308;
+inline constexpr std::int32_t recordSeed = 1309;
+// Spending safety: "{0}" is the price, "{1}" the gold the player has.
+inline constexpr std::int32_t spendConfirm = 1310;
+// The reward video's daily cap is reached.
+inline constexpr std::int32_t videoCapReached = 1311;
+// "How to play": the tutorial comes back at the next run.
+inline constexpr std::int32_t tutorialAgain = 1312;
+// The numbers of the card information; "{0}" is the number.
+inline constexpr std::int32_t infoWeaponLoses = 1313;
+inline constexpr std::int32_t infoBareHanded = 1314;
+inline constexpr std::int32_t infoHealsSelf = 1315;
+inline constexpr std::int32_t infoHealsOther = 1316;
+inline constexpr std::int32_t infoSteals = 1317;
 
 // Every id above once, in ascending order; the shipped texts must cover all of them.
 inline constexpr auto kAll = [] {
-    std::array<std::int32_t, 60> ids{};
+    std::array<std::int32_t, 78> ids{};
     std::size_t n = 0;
     for (std::int32_t id = 1000; id <= 1052; ++id) {
         ids[n++] = id;
     }
-    for (std::int32_t id : {1140, 1999, 2025, 2027, 2028, 2032, 2034}) {
+    ids[n++] = 1140;
+    for (std::int32_t id = 1300; id <= 1317; ++id) {
+        ids[n++] = id;
+    }
+    for (std::int32_t id : {1999, 2025, 2027, 2028, 2032, 2034}) {
         ids[n++] = id;
     }
     return ids;

@@ -26,6 +26,7 @@ enum class EUILogicType : int {
     GushiUI = 19,
     TeachUI = 20,
     GoldMovieUI = 21,
+    RecordsUI = 22,
     Max = 23,
 };
 

@@ -27,6 +27,8 @@ constexpr std::string_view kReservedStems[] = {
     "tencards.log",
     "tencards.lock",
     "analytics.jsonl",
+    "history.dat",
+    "videos.dat",
     "version/resourcedata.bytes",
     "version/clientresversion.txt",
     "restxt/md5_list.txt",

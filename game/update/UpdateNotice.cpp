@@ -38,17 +38,21 @@ bool ReadLanguageTable(LanguageConfigTable& table) {
 }  // namespace
 
 std::string UpdateFailureNotice(std::int32_t language) {
+    return TextBeforeStart(TextIds::updateRefused, language, kEnglish);
+}
+
+std::string TextBeforeStart(std::int32_t id, std::int32_t language, const std::string& fallback) {
     LanguageConfigTable table;
     if (!ReadLanguageTable(table))
-        return kEnglish;
+        return fallback;
     for (const LanguageConfig& row : table.Data) {
-        if (row.id != TextIds::updateRefused || row.lang.empty())
+        if (row.id != id || row.lang.empty())
             continue;
         const std::size_t index = language >= 1 ? static_cast<std::size_t>(language - 1) : 0;
         const std::string& text = index < row.lang.size() ? row.lang[index] : row.lang.front();
         return text.empty() ? row.lang.front() : text;
     }
-    return kEnglish;
+    return fallback;
 }
 
 }  // namespace game

@@ -10,4 +10,9 @@ namespace game {
 // folder's, else the shipped one), or the English text when that table cannot be read.
 std::string UpdateFailureNotice(std::int32_t language);
 
+// Text `id` in language number `language` from the language table the game reads, or
+// `fallback` when that table cannot be read or lacks the text; for messages given before the
+// game's tables are loaded.
+std::string TextBeforeStart(std::int32_t id, std::int32_t language, const std::string& fallback);
+
 }  // namespace game

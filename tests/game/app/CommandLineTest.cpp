@@ -63,6 +63,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--lang"}, "--lang needs a value"},
         BadCase{{"--lang", "it"},
                 "--lang takes one of zh-Hans, zh-Hant, en, ja, ko, es, fr, de, hi, ru, pt, nl, tr, "
-                "sv, not 'it'"}));
+                "sv, not 'it'"},
+        BadCase{{"--json"}, "--json needs --history"},
+        BadCase{{"--history", "--autoplay"},
+                "--history excludes --autoplay, --script and --update"},
+        BadCase{{"--history", "--update", "http://127.0.0.1:1"},
+                "--history excludes --autoplay, --script and --update"}));
+
+TEST(CommandLine, TheHistoryIsPrintedAsTextOrJsonFromTheGivenDataFolder) {
+    auto r = ParseCommandLine({"--history", "--json", "--data-dir", "d"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.history);
+    EXPECT_TRUE(r.options.json);
+    EXPECT_EQ(r.options.dataDir, "d");
+}
 
 }  // namespace

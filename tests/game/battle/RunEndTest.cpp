@@ -6,6 +6,7 @@
 #include "game/core/GameEventMgr.h"
 #include "game/player/GameData.h"
 #include "game/player/PlayerRecords.h"
+#include "game/player/RunHistory.h"
 #include "tests/game/battle/BattleFixture.h"
 
 namespace testing_battle {
@@ -79,6 +80,44 @@ TEST_F(RunEndTest, AnEndedRunIsBookedOnce) {
     Step(3.0f);
     EXPECT_EQ(presenter.Count("leave"), 1);
     EXPECT_EQ(StageBest(), 30);
+}
+
+TEST_F(RunEndTest, EveryEndedRunIsRecordedInTheHistoryWithHowItEnded) {
+    Gain(12);
+    Die();
+    Step(2.5f);
+    auto runs = RunHistory::Load().runs;
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].stage, kStage);
+    EXPECT_EQ(runs[0].hero, GameData::Instance().BattleHeroID);
+    EXPECT_EQ(runs[0].score, 12);
+    EXPECT_EQ(runs[0].turns, 1);
+    EXPECT_EQ(runs[0].ending, RunEnding::Card);
+    EXPECT_EQ(runs[0].causeId, 600);
+    EXPECT_FALSE(runs[0].revived);
+
+    // A revive continues the same run; its second ending replaces the first.
+    Logic().bMovieRevive = true;
+    StartRun();
+    Gain(5);
+    Die();
+    Step(2.5f);
+    runs = RunHistory::Load().runs;
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_TRUE(runs[0].revived);
+    EXPECT_EQ(runs[0].score, 17);
+    EXPECT_EQ(runs[0].turns, 2);
+
+    Logic().bMovieRevive = false;
+    StartRun();
+    Logic().BackClick();
+    presenter.confirmAnswer(true);
+    Step(0.35f);
+    runs = RunHistory::Load().runs;
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[1].ending, RunEnding::GaveUp);
+    EXPECT_EQ(runs[1].turns, 0);
+    EXPECT_NE(runs[1].id, runs[0].id);
 }
 
 TEST_F(RunEndTest, LosingFocusBooksAndSavesMidRun) {

@@ -29,6 +29,7 @@
 #include "game/battle/CardBase.h"
 #include "game/battle/CardInfoUI.h"
 #include "game/battle/CardNode.h"
+#include "game/battle/CardNumbers.h"
 #include "game/battle/Cards.h"
 #include "game/battle/LangPressWatcher.h"
 #include "game/battle/Monster.h"
@@ -46,6 +47,7 @@
 #include "game/ui/UILogicManager.h"
 #include "game/ui/UIRegistration.h"
 #include "tests/game/battle/BattleFixture.h"
+#include "tests/game/tables/TestTables.h"
 #include "tests/game/ui/UIFixture.h"
 
 namespace testing_battle {
@@ -258,6 +260,47 @@ TEST_F(ScreensTest, HoldingACardOpensItsInfo) {
     ASSERT_NE(Panel("CardInfoUI"), nullptr);
     EXPECT_EQ(Text(Panel("CardInfoUI")->Find("name")), Hero().weapon->CardName);
     EXPECT_EQ(CardInfoUI::Instance().card.cardType, ECard_weapon);
+}
+
+// The info panel tells the numbers as the board stands.
+TEST_F(ScreensTest, TheCardInfoShowsTheNumbersOfAMonster) {
+    testing_tables::InstallTexts({testing_tables::Text(1313, {"loses {0}"}),
+                                  testing_tables::Text(1314, {"bare {0}"}),
+                                  testing_tables::Text(1315, {"heals self {0}"}),
+                                  testing_tables::Text(1316, {"heals other {0}"}),
+                                  testing_tables::Text(1317, {"steals {0}"})});
+    const int slime = kMonsterOfType + EMType_addselfHp;
+    const int healer = kMonsterOfType + EMType_addotherHp;
+    const int goblin = kMonsterOfType + EMType_steal_gold;
+    const int iceGolem = kMonsterOfType + EMType_bingyuansu;
+    const int spider = kMonsterOfType + EMType_zhizhu;
+    const struct {
+        std::string board;
+        std::string numbers;
+    } cases[] = {
+        {"2:monster 700 att=5;weapon=400/3", "loses 3"},
+        {"2:monster 700 att=2;weapon=400/4", "loses 2"},
+        {"2:monster 700 att=6;weapon=none", "bare 6"},
+        {"2:monster " + std::to_string(slime) + " att=4;weapon=none", "bare 4\nheals self 1"},
+        {"2:monster " + std::to_string(healer) + " att=3;weapon=400/9", "loses 3\nheals other 1"},
+        {"2:monster " + std::to_string(goblin) + " att=3;weapon=none", "bare 3\nsteals 1"},
+        // A weakness halves what the blow costs, rounded up; a spider's web costs nothing.
+        {"2:monster " + std::to_string(iceGolem) + " att=5;weapon=401/9", "loses 3"},
+        {"2:monster " + std::to_string(spider) + " att=5;weapon=400/4", "loses 0"},
+        // A shield takes the blow whole.
+        {"2:monster 700 att=1;weapon=410/3", "loses 3"},
+        {"2:gold 7", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.board);
+        SetBoard(c.board);
+        EXPECT_EQ(CardNumbersText(*At(2), Logic()), c.numbers);
+    }
+    SetBoard("2:monster 700 att=5;weapon=400/3");
+    CardInfoUI::Instance().Open(*At(2));
+    Run(0.5f);
+    ASSERT_NE(Panel("CardInfoUI"), nullptr);
+    EXPECT_EQ(Text(Panel("CardInfoUI")->Find("desc")), At(2)->CardDesc + "\n[80ff80]loses 3[-]");
 }
 
 TEST_F(ScreensTest, ConsoleSetsUpTheBoardAndDescribesIt) {

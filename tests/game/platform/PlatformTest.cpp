@@ -18,6 +18,8 @@
 #include "game/platform/PlatformHooks.h"
 #include "game/platform/PlatformSettings.h"
 #include "game/platform/VantorixInterface.h"
+#include "game/platform/VideoCap.h"
+#include "game/resources/FilePath.h"
 #include "tests/engine/resources/TempFolder.h"
 #include "tests/game/ui/UIFixture.h"
 
@@ -170,6 +172,64 @@ TEST_F(RewardVideoTest, ClosingTheVideoEarlyGivesNothing) {
     ASSERT_NE(Panel("AdVideoUI"), nullptr);
     Run(3.5f);
     EXPECT_EQ(rewards, (std::map<int, int>{{1, 1}}));
+}
+
+TEST_F(RewardVideoTest, TheDailyCapStopsTheVideoUntilTheNextDay) {
+    game::PlatformSettings::Current().Set("video_daily_cap", "2");
+    game::AdSDK::Instance();
+    Run(4.6f);
+    for (int watched = 0; watched < 2; ++watched) {
+        Bridge().ShowMovie(2);
+        Frames(3);
+        ASSERT_NE(Panel("AdVideoUI"), nullptr) << "video " << watched + 1;
+        Run(3.5f);
+        Run(1.2f);
+    }
+    EXPECT_EQ(rewards, (std::map<int, int>{{2, 2}}));
+    EXPECT_EQ(game::VideoCap::Watched(game::VideoCap::Today()), 2);
+    Bridge().ShowMovie(2);
+    Frames(3);
+    EXPECT_EQ(Panel("AdVideoUI"), nullptr) << "the third video of the day is refused";
+    EXPECT_TRUE(game::AdSDK::Instance().IsReady()) << "the loaded video waits for tomorrow";
+    EXPECT_EQ(rewards, (std::map<int, int>{{2, 2}}));
+    // Another day counts from nothing, and the count survives a restart (it is a file).
+    EXPECT_TRUE(game::VideoCap::Allowed(game::VideoCap::Today() + 1));
+    EXPECT_FALSE(game::VideoCap::Allowed(game::VideoCap::Today()));
+}
+
+TEST(VideoCapTest, TheCountFileIsReadDefensively) {
+    testing_support::TempFolder data;
+    eng::AppPaths::SetPersistentDataPath(data.Path().string());
+    game::PlatformSettings::Reset();
+    EXPECT_EQ(game::VideoCap::DailyCap(), game::VideoCap::kDefaultCap);
+    for (const char* bad : {"", "tencards-videos 1\n20261226 x\n", "tencards-videos 1\n20261226 3",
+                            "other\n20261226 3\n", "tencards-videos 1\n20261226 -1\n"}) {
+        game::VideoCap::Record record;
+        std::string problem;
+        EXPECT_FALSE(game::VideoCap::Decode(bad, record, problem)) << bad;
+        EXPECT_FALSE(problem.empty());
+    }
+    game::VideoCap::Record record;
+    std::string problem;
+    ASSERT_TRUE(game::VideoCap::Decode(game::VideoCap::Encode({20261226, 4}), record, problem))
+        << problem;
+    EXPECT_EQ(record.day, 20261226);
+    EXPECT_EQ(record.watched, 4);
+
+    const std::string path = game::FilePath::GetDataFilePath(game::VideoCap::kFileName, false);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << "garbage";
+    EXPECT_EQ(game::VideoCap::Watched(20261226), 0) << "a damaged count counts nothing";
+    EXPECT_TRUE(std::filesystem::exists(path + ".damaged"));
+    EXPECT_TRUE(game::VideoCap::Count(20261226));
+    EXPECT_TRUE(game::VideoCap::Count(20261226));
+    EXPECT_EQ(game::VideoCap::Watched(20261226), 2);
+    game::PlatformSettings::Current().Set("video_daily_cap", "-3");
+    EXPECT_EQ(game::VideoCap::DailyCap(), game::VideoCap::kDefaultCap);
+    game::PlatformSettings::Current().Set("video_daily_cap", "2");
+    EXPECT_FALSE(game::VideoCap::Allowed(20261226));
+    game::PlatformSettings::Reset();
+    eng::AppPaths::Reset();
 }
 
 TEST_F(RewardVideoTest, ASettingKeepsTheVideoFromEverBeingReady) {

@@ -34,6 +34,7 @@
 #include "game/screens/LoginUI.h"
 #include "game/screens/MainUI.h"
 #include "game/screens/MenuSetup.h"
+#include "game/screens/RecordsUI.h"
 #include "game/screens/SkillInfoUI.h"
 #include "game/screens/StageUI.h"
 #include "game/screens/TeachUI.h"
@@ -75,7 +76,7 @@ class MenuFixture : public uitest::UIFixture {
         for (const char* name :
              {"ChangeDayEffectUI", "MessageBoxUI", "PopWordUI", "LoadingUI", "WaitLoadingUI",
               "LoginUI", "MainUI", "StageUI", "GameSetUI", "HeroInfoUI", "SkillInfoUI",
-              "ChengjiuUI", "GoldMovieUI", "TeachUI", "GushiUI", "AdVideoUI"})
+              "ChengjiuUI", "GoldMovieUI", "TeachUI", "GushiUI", "AdVideoUI", "RecordsUI"})
             AddTemplate(name, SourceFile(std::string("content/ui/") + name + "_uipkg.node"));
         AddPlainTemplate("BattleUI");
         game::UILogicManager::Register(
@@ -101,6 +102,7 @@ class MenuFixture : public uitest::UIFixture {
         game::GoldMovieUI::ResetInstance();
         game::TeachUI::ResetInstance();
         game::GushiUI::ResetInstance();
+        game::RecordsUI::ResetInstance();
         game::AdVideoUI::ResetInstance();
         uitest::CountingUI::ResetInstance();
         game::GameData::ResetInstance();

@@ -63,6 +63,8 @@ struct LevelCase {
     int goldAfter;
     bool offerOpened;
     const char* upLabel;  // "MAX" or null for the level-up text
+    // The price is more than half the gold, so the player is asked first.
+    bool asked;
 };
 
 class HeroLevelTest : public HeroRosterTest, public ::testing::WithParamInterface<LevelCase> {};
@@ -75,6 +77,12 @@ TEST_P(HeroLevelTest, ALevelUpChargesItsPriceOrTellsWhyNot) {
     game::HeroInfoUI::Instance().SetHero(1);
     Click("HeroInfoUI", "info/up");
     Frames(3);
+    ASSERT_EQ(Panel("MessageBoxUI") != nullptr, c.asked);
+    if (c.asked) {
+        EXPECT_EQ(Hero1().Level, c.level) << "nothing is charged before the player confirms";
+        Click("MessageBoxUI", "ButtonConfim/Button");
+        Frames(3);
+    }
     EXPECT_EQ(Hero1().Level, c.levelAfter);
     EXPECT_EQ(game::GameData::Instance().GetGold(), c.goldAfter);
     EXPECT_EQ(Panel("GoldMovieUI") != nullptr, c.offerOpened);
@@ -89,7 +97,8 @@ TEST_F(HeroRosterTest, ALevelUpPlaysTheEffectOnTheHerosPictureForTwoSeconds) {
                  "node juese_shengji_effectpkg\n  component UITexture\n"
                  "    texture \"BuildResData/ResUI/UIPKG/white\"\n");
     OpenRoster();
-    game::GameData::Instance().AddGold(1000);
+    // Enough gold that the level-up does not ask first.
+    game::GameData::Instance().AddGold(100000);
     const auto effects = [this] {
         eng::Node* picture = Panel("HeroInfoUI")->Find("info/Texture");
         int shown = 0;
@@ -106,17 +115,20 @@ TEST_F(HeroRosterTest, ALevelUpPlaysTheEffectOnTheHerosPictureForTwoSeconds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Prices, HeroLevelTest,
-                         ::testing::Values(LevelCase{1, 999, 1, 999, true, nullptr},
-                                           LevelCase{1, 1000, 2, 0, false, nullptr},
-                                           LevelCase{13, 25000, 14, 0, false, nullptr},
-                                           LevelCase{14, 30000, 15, 0, false, "MAX"},
-                                           LevelCase{15, 30000, 15, 30000, false, "MAX"},
-                                           LevelCase{15, 29999, 15, 29999, true, "MAX"}));
+                         ::testing::Values(LevelCase{1, 999, 1, 999, true, nullptr, false},
+                                           LevelCase{1, 1000, 2, 0, false, nullptr, true},
+                                           LevelCase{1, 2000, 2, 1000, false, nullptr, false},
+                                           LevelCase{13, 25000, 14, 0, false, nullptr, true},
+                                           LevelCase{14, 30000, 15, 0, false, "MAX", true},
+                                           LevelCase{15, 30000, 15, 30000, false, "MAX", false},
+                                           LevelCase{15, 29999, 15, 29999, true, "MAX", false}));
 
 TEST_F(HeroRosterTest, LeavingSavesAfterALevelUp) {
     OpenRoster();
     game::GameData::Instance().AddGold(1000);
     Click("HeroInfoUI", "info/up");
+    Frames(3);
+    Click("MessageBoxUI", "ButtonConfim/Button");
     EXPECT_FALSE(SaveExists());
     Click("HeroInfoUI", "AB/Button");
     EXPECT_TRUE(SaveExists());
@@ -206,6 +218,8 @@ TEST_F(SkillBookTest, ALevelUpCostsItsPriceRaisesPowerAndLowersEnergy) {
     EXPECT_EQ(Text("SkillInfoUI", "info/upinfo/liliang"), T(game::Language::liliang) + ":10");
     game::GameData::Instance().AddGold(1);
     Click("SkillInfoUI", "info/up");
+    Frames(3);
+    Click("MessageBoxUI", "ButtonConfim/Button");
     EXPECT_EQ(game::GameData::Instance().GetSkillData(100)->Level, 2);
     EXPECT_EQ(game::GameData::Instance().GetGold(), 0);
     EXPECT_EQ(Text("SkillInfoUI", "info/upinfo/liliang"), T(game::Language::liliang) + ":11");

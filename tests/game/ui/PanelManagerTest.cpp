@@ -305,7 +305,8 @@ TEST(UILogicManagerTest, NamesAndLookups) {
     for (const Case& c : {Case{game::EUILogicType::BattleUI, "BattleUI"},
                           Case{game::EUILogicType::LoadingUI, "LoadingUI"},
                           Case{game::EUILogicType::GoldMovieUI, "GoldMovieUI"},
-                          Case{static_cast<game::EUILogicType>(22), "22"},
+                          Case{game::EUILogicType::RecordsUI, "RecordsUI"},
+                          Case{static_cast<game::EUILogicType>(24), "24"},
                           Case{static_cast<game::EUILogicType>(-3), "-3"}}) {
         EXPECT_EQ(game::UILogicManager::GetUIName(c.type), c.name);
     }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace game {
+
+class BattleLogic;
+class CardBase;
+
+// The numbers behind a card as the board stands: what the hero's weapon would lose on it, what
+// fighting it bare-handed costs, how much it heals or steals each turn. Empty when none apply.
+std::string CardNumbersText(const CardBase& card, const BattleLogic& logic);
+
+}  // namespace game

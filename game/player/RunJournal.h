@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "game/player/RunHistory.h"
+
+namespace game {
+
+// The facts of the run being played, gathered as it goes and booked in the history when it
+// ends. The battle tells it when a run starts, each card the hero acts on, a death at the end
+// of a turn, and the end.
+class RunJournal {
+  public:
+    static RunJournal& Current();
+
+    // A revive continues the run that ended before it, so both endings are one run.
+    void Begin(std::int32_t stage, bool revive);
+    void Turn(std::int32_t cardId);
+    void DiedAtTurnEnd();
+    // Books the run; false when it could not be written (the log says why).
+    bool Finish(std::int32_t score, bool gaveUp);
+
+    bool Active() const { return active_; }
+    const PlayedRun& Run() const { return run_; }
+
+  private:
+    PlayedRun run_;
+    bool active_ = false;
+    bool diedAtTurnEnd_ = false;
+    std::int32_t lastCard_ = 0;
+    std::int64_t lastId_ = 0;
+};
+
+}  // namespace game
