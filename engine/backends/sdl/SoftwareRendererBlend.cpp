@@ -282,14 +282,12 @@ void BlendPlainRow(const std::uint8_t* s, std::uint8_t* d, int count) {
 
 bool narrowRows = false;
 
-bool HasWideRows() {
 #if defined(TC_BLEND_WIDE)
+bool HasWideRows() {
     static const bool wide = __builtin_cpu_supports("avx2");
     return wide && !narrowRows;
-#else
-    return false;
-#endif
 }
+#endif
 
 template <int RedAt>
 void TintedRow(const std::uint8_t* s, std::uint8_t* d, int count, const unsigned tint[4]) {
