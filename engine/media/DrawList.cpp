@@ -1,7 +1,9 @@
 #include "engine/media/DrawList.h"
 
-#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <type_traits>
 
 namespace eng {
 namespace {
@@ -20,11 +22,20 @@ bool Same(const UvRect& a, const UvRect& b) {
     return a.u0 == b.u0 && a.v0 == b.v0 && a.u1 == b.u1 && a.v1 == b.v1;
 }
 
+// 64 bits on every target, the 32-bit WebAssembly one included.
 struct Hasher {
-    std::size_t value = 0xcbf29ce484222325ull;
-    void Add(std::size_t v) { value ^= v + 0x9e3779b97f4a7c15ull + (value << 6) + (value >> 2); }
+    std::uint64_t value = 0xcbf29ce484222325ull;
+    void Mix(std::uint64_t v) { value ^= v + 0x9e3779b97f4a7c15ull + (value << 6) + (value >> 2); }
+    template <typename Integer>
+    requires std::is_integral_v<Integer>
+    void Add(Integer v) { Mix(static_cast<std::uint64_t>(v)); }
     // 0 and -0 compare equal, so they must hash alike.
-    void Add(float f) { Add(static_cast<std::size_t>(std::bit_cast<std::uint32_t>(f + 0.0f))); }
+    void Add(float f) {
+        const float folded = f + 0.0f;
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &folded, sizeof bits);
+        Mix(bits);
+    }
     void Add(const Color& c) {
         Add(c.r);
         Add(c.g);
