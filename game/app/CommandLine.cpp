@@ -54,6 +54,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--update-ca", &o.updateCaFile},
         {"--golden-dir", &o.goldenDir},
         {"--policy", &o.policy},
+        {"--record", &o.recordFile},
+        {"--replay", &o.replayFile},
     };
     // Whole numbers of the bot, with the least each may be.
     struct Count {
@@ -191,7 +193,12 @@ std::string UsageText() {
            "  --check-layout      check every screen in every language headless: one line per\n"
            "                      text or widget that does not fit, exit 1 when there is any\n"
            "  --golden-dir DIR    where the script's golden pictures are (golden NAME)\n"
-           "  --update-golden     rewrite the golden pictures instead of comparing\n"
+           "  --update-golden     rewrite the golden pictures instead of comparing (with\n"
+           "                      --replay: rewrite the recording's states to the replayed)\n"
+           "  --record FILE       write every input of this session, its seed and starting\n"
+           "                      save to FILE (a fixed frame step: --dt, else 1/30 s)\n"
+           "  --replay FILE       play a recorded session headless; exit 0 when it ends as\n"
+           "                      recorded, else 1 naming the first frame that differs\n"
            "\n"
            "  --autoplay          a bot plays whole runs from the start menu and reports them\n"
            "                      (without --data-dir it plays in a throwaway folder in the\n"

@@ -35,6 +35,9 @@ struct LaunchOptions {
     // Where `golden NAME` script lines find their pictures, and whether they rewrite them.
     std::optional<std::string> goldenDir;
     bool updateGolden = false;
+    // Write this session's inputs to a recording; play a recording back headless.
+    std::optional<std::string> recordFile;
+    std::optional<std::string> replayFile;
 
     // The bot plays whole runs instead of a player.
     bool autoplay = false;

@@ -1,5 +1,6 @@
 #include "game/setup/GameRunner.h"
 
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -20,6 +21,7 @@
 #include "engine/core/DataFolderLock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/media/ImageCompare.h"
@@ -39,6 +41,8 @@
 #include "game/resources/FilePath.h"
 #include "game/resources/ResourceManager.h"
 #include "game/screens/MenuSetup.h"
+#include "game/replay/ReplayFiles.h"
+#include "game/replay/SessionTape.h"
 #include "game/script/ScriptRunner.h"
 #include "game/setup/EscapeKey.h"
 #include "game/setup/PlayerInput.h"
@@ -143,6 +147,11 @@ class GameSession final : public ScriptHost {
     }
 
     void SetScript(std::optional<ScriptRunner> script) { script_ = std::move(script); }
+    void SetRecorder(std::unique_ptr<SessionRecorder> recorder) { recorder_ = std::move(recorder); }
+    void SetReplayer(std::unique_ptr<SessionReplayer> replayer) { replayer_ = std::move(replayer); }
+    SessionRecorder* Recorder() const { return recorder_.get(); }
+    SessionReplayer* Replayer() const { return replayer_.get(); }
+    long Steps() const { return steps_; }
     void SetBot(std::unique_ptr<AutoPlayer> bot) { bot_ = std::move(bot); }
     AutoPlayer* Bot() const { return bot_.get(); }
     void UseHeadless(eng::HeadlessApp* app) { headless_ = app; }
@@ -159,15 +168,31 @@ class GameSession final : public ScriptHost {
             input_.AppendFocus(out);
         };
         hooks.onPointer = [this](const eng::PointerEvent& e) {
+            if (recorder_)
+                recorder_->Pointer(steps_ + 1, e, false);
             input_.HandlePointer(e);
             router_.HandlePointer(e);
         };
-        hooks.onWheel = [this](const eng::WheelEvent& e) { input_.HandleWheel(e); };
+        hooks.onWheel = [this](const eng::WheelEvent& e) {
+            if (recorder_)
+                recorder_->Wheel(steps_ + 1, e);
+            input_.HandleWheel(e);
+        };
         hooks.onSecondaryClick = [this](const eng::PointerEvent& e) {
+            if (recorder_)
+                recorder_->Pointer(steps_ + 1, e, true);
             input_.HandleSecondaryClick(e);
         };
-        hooks.onKey = [this](const eng::KeyEvent& e) { router_.HandleKey(e); };
-        hooks.onText = [this](const eng::TextInputEvent& e) { router_.HandleText(e); };
+        hooks.onKey = [this](const eng::KeyEvent& e) {
+            if (recorder_)
+                recorder_->Key(steps_ + 1, e);
+            router_.HandleKey(e);
+        };
+        hooks.onText = [this](const eng::TextInputEvent& e) {
+            if (recorder_)
+                recorder_->Text(steps_ + 1, e);
+            router_.HandleText(e);
+        };
         hooks.afterStep = [this] { AfterStep(); };
         return hooks;
     }
@@ -186,9 +211,24 @@ class GameSession final : public ScriptHost {
     }
 
     // --- ScriptHost
-    eng::Node* Tap(float designX, float designY) override { return router_.Tap(designX, designY); }
-    bool Press(eng::Node* node, double seconds) override { return router_.Press(node, seconds); }
+    eng::Node* Tap(float designX, float designY) override {
+        if (recorder_)
+            recorder_->Tap(steps_, designX, designY);
+        return router_.Tap(designX, designY);
+    }
+    bool Press(eng::Node* node, double seconds) override {
+        if (recorder_ && node)
+            recorder_->Press(steps_, *node, seconds);
+        return router_.Press(node, seconds);
+    }
+    std::string Console(const std::string& line) override {
+        if (recorder_)
+            recorder_->Console(steps_, line);
+        return ScriptHost::Console(line);
+    }
     void Key(const std::string& name) override {
+        if (recorder_)
+            recorder_->KeyTap(steps_, name);
         router_.HandleKey(eng::KeyEvent{name, true});
         router_.HandleKey(eng::KeyEvent{name, false});
     }
@@ -254,11 +294,14 @@ class GameSession final : public ScriptHost {
 
   private:
     void AfterStep() {
+        ++steps_;
         router_.Tick();
         if (consolePending_ && world_.FindActive("UIRoot_uipkg/Camera/UITips")) {
             consolePending_ = false;
             GMUI::Instance().Open();
         }
+        if (replayer_)
+            replayer_->ActAfterStep(steps_, world_, *this);
         if (script_ && !script_->Finished())
             script_->Tick(world_, *this, options_.checkLayout ? quiet_ : std::cout, std::cerr);
         // Interrupted: the game quits as a closed window does (it saves); the bot reports the
@@ -272,7 +315,34 @@ class GameSession final : public ScriptHost {
             if (bot_->Finished())
                 Quit(bot_->ExitCode());
         }
+        if (recorder_)
+            recorder_->FrameDone(steps_, world_);
+        if (replayer_)
+            ReplayAfterStep();
     }
+
+    // Checks this frame and hands the next frame's front-end input over as the front end
+    // would; a session that was quit (a closed window) is quit at the same frame.
+    void ReplayAfterStep() {
+        replayer_->CheckFrame(steps_, world_);
+        const Recording& source = replayer_->Source();
+        if (steps_ == source.endFrame && source.endedByQuit && !world_.QuitRequested())
+            world_.RequestQuit();
+        if (!replayHooks_)
+            replayHooks_ = std::make_unique<eng::FrontEndHooks>(Hooks());
+        replayer_->DeliverBeforeStep(steps_ + 1, *replayHooks_);
+    }
+
+  public:
+    // The recording's first inputs, before the first step.
+    void ReplayBeforeFirstStep() {
+        if (!replayer_)
+            return;
+        replayHooks_ = std::make_unique<eng::FrontEndHooks>(Hooks());
+        replayer_->DeliverBeforeStep(1, *replayHooks_);
+    }
+
+  private:
 
     void OnKey(const eng::KeyEvent& key) {
         if (GMUI::Instance().HandleKey(key) || !key.down)
@@ -300,6 +370,11 @@ class GameSession final : public ScriptHost {
     // The layout check prints only its faults, not the answers of its console lines.
     std::ostream quiet_{nullptr};
     std::unique_ptr<AutoPlayer> bot_;
+    std::unique_ptr<SessionRecorder> recorder_;
+    std::unique_ptr<SessionReplayer> replayer_;
+    std::unique_ptr<eng::FrontEndHooks> replayHooks_;
+    // Frame steps made so far.
+    long steps_ = 0;
     float frameSeconds_ = kDefaultFrameSeconds;
     eng::Fonts* fonts_ = nullptr;
     eng::HeadlessApp* headless_ = nullptr;
@@ -313,12 +388,17 @@ int RunHeadless(const LaunchOptions& options, GameSession& session) {
     eng::HeadlessOptions headless;
     headless.frameSeconds = options.fixedDeltaTime.value_or(kDefaultFrameSeconds);
     headless.frameLimit = options.maxFrames.value_or(0);
+    if (const SessionReplayer* replayer = session.Replayer()) {
+        headless.width = replayer->Source().screenWidth;
+        headless.height = replayer->Source().screenHeight;
+    }
     if (options.screenshotFile)
         headless.screenshot = *options.screenshotFile;
     eng::HeadlessApp app(headless);
     session.UseHeadless(&app);
     session.UseFonts(app.GetFonts());
     app.SetHooks(session.Hooks());
+    session.ReplayBeforeFirstStep();
     const int code = app.Run();
     session.ForgetFonts();
     return code;
@@ -414,6 +494,80 @@ std::unique_ptr<eng::DataFolderLock> TakeDataFolder(const LaunchOptions& options
     return nullptr;
 }
 
+// "Ten Cards Deep 0.1.0".
+std::string GameVersion() {
+    std::string text = VersionText();
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
+}
+
+std::uint32_t ClockSeed() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<std::uint32_t>(now.count() & 0x7fffffff);
+}
+
+// A replay runs headless at the recording's step, seed, language and screen, to its end frame.
+void ApplyRecordingToOptions(const Recording& replay, LaunchOptions& options) {
+    options.headless = true;
+    options.fixedDeltaTime = replay.frameSeconds;
+    options.seed = replay.seed;
+    options.language = replay.language;
+    options.maxFrames = std::max(1L, replay.endFrame);
+}
+
+Recording RecordingStart(const LaunchOptions& options) {
+    Recording start;
+    start.gameVersion = GameVersion();
+    start.seed = static_cast<std::uint32_t>(*options.seed);
+    start.frameSeconds = *options.fixedDeltaTime;
+    start.screenWidth = eng::Screen::Width();
+    start.screenHeight = eng::Screen::Height();
+    start.language = options.language;
+    start.startSettings = CurrentSettingsBytes();
+    start.startSave = CurrentSaveBytes();
+    return start;
+}
+
+// Writes the recording, or compares the replay's end (and rewrites the recording with
+// --update-golden); the exit status this adds.
+int FinishRecordedSession(GameSession& session, const eng::World& world,
+                          const LaunchOptions& options) {
+    const bool quit = world.QuitRequested();
+    std::string error;
+    if (SessionRecorder* recorder = session.Recorder()) {
+        const Recording done =
+            recorder->Finish(session.Steps(), quit, world, CurrentSaveBytes());
+        if (!SaveRecording(done, *options.recordFile, error)) {
+            std::cerr << "tencards: " << error << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    SessionReplayer* replayer = session.Replayer();
+    if (!replayer)
+        return 0;
+    Recording replayed;
+    replayer->Finish(session.Steps(), quit, world, CurrentSaveBytes(), replayed);
+    if (options.updateGolden) {
+        replayed.gameVersion = GameVersion();
+        if (!SaveRecording(replayed, *options.replayFile, error)) {
+            std::cerr << "tencards: " << error << "\n";
+            return 1;
+        }
+        std::cout << "rewrote " << *options.replayFile << "\n";
+        return 0;
+    }
+    if (!replayer->FirstDifference().empty()) {
+        std::cerr << "tencards: the replay of " << *options.replayFile
+                  << " differs from the recording at " << replayer->FirstDifference() << "\n";
+        return 1;
+    }
+    std::cout << "replay matches " << *options.replayFile << " (" << session.Steps()
+              << " frames)\n";
+    return 0;
+}
+
 }  // namespace
 
 int RunGame(const LaunchOptions& given, const std::filesystem::path& executablePath) {
@@ -423,10 +577,29 @@ int RunGame(const LaunchOptions& given, const std::filesystem::path& executableP
         if (!options.fixedDeltaTime)
             options.fixedDeltaTime = 0.04f;
     }
+    std::optional<Recording> replay;
+    if (options.replayFile) {
+        std::string error;
+        replay = LoadRecording(*options.replayFile, error);
+        if (!replay) {
+            std::cerr << "tencards: " << error << "\n";
+            return 1;
+        }
+        if (replay->gameVersion != GameVersion())
+            std::cerr << "tencards: " << *options.replayFile << " was recorded by version "
+                      << replay->gameVersion << ", this is " << GameVersion() << "\n";
+        ApplyRecordingToOptions(*replay, options);
+    }
+    if (options.recordFile) {
+        if (!options.seed)
+            options.seed = ClockSeed();
+        if (!options.fixedDeltaTime)
+            options.fixedDeltaTime = kDefaultFrameSeconds;
+    }
     // The bot unlocks what it plays: without a data folder it never touches the player's save.
     std::optional<ThrowawayFolder> throwaway;
     const StopSignals stopSignals;
-    if ((options.autoplay || options.checkLayout) && !options.dataDir) {
+    if ((options.autoplay || options.checkLayout || replay) && !options.dataDir) {
         throwaway.emplace();
         options.dataDir = throwaway->Path().string();
     }
@@ -434,6 +607,16 @@ int RunGame(const LaunchOptions& given, const std::filesystem::path& executableP
         TakeDataFolder(options, executablePath, std::cerr);
     if (!dataFolder)
         return 1;
+    if (replay) {
+        std::string error;
+        if (!InstallStartFiles(*replay, error)) {
+            std::cerr << "tencards: " << error << "\n";
+            return 1;
+        }
+    }
+    std::unique_ptr<SessionRecorder> recorder;
+    if (options.recordFile)
+        recorder = std::make_unique<SessionRecorder>(RecordingStart(options));
     SetSessionLanguage(options.language);
     // A played session draws every seed from the engine's source, the battle's included.
     if (options.seed && !options.autoplay)
@@ -472,6 +655,9 @@ int RunGame(const LaunchOptions& given, const std::filesystem::path& executableP
         }
         GameSession session(options, world);
         session.SetScript(std::move(script));
+        session.SetRecorder(std::move(recorder));
+        if (replay)
+            session.SetReplayer(std::make_unique<SessionReplayer>(std::move(*replay)));
         if (options.autoplay)
             session.SetBot(std::make_unique<AutoPlayer>(
                 PlanFromOptions(options),
@@ -501,6 +687,7 @@ int RunGame(const LaunchOptions& given, const std::filesystem::path& executableP
             else if (code == 0)
                 std::cout << "layout fine in " << kLanguageCount << " languages\n";
         }
+        code = std::max(code, FinishRecordedSession(session, world, options));
         if (const AutoPlayer* bot = session.Bot())
             code = std::max(code, FinishAutoplay(*bot, options, std::cout, std::cerr));
     }
