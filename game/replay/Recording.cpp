@@ -86,8 +86,8 @@ std::string InputLine(const RecordedInput& in) {
             return line + "pointer " + PointerName(in.pointer) + " " +
                    std::to_string(in.pointerId) + " " + Number(in.x) + " " + Number(in.y);
         case K::Wheel:
-            return line + "wheel " + Number(in.x) + " " + Number(in.y) + " " + Number(in.dx) +
-                   " " + Number(in.dy);
+            return line + "wheel " + Number(in.x) + " " + Number(in.y) + " " + Number(in.dx) + " " +
+                   Number(in.dy);
         case K::Secondary:
             return line + "secondary " + std::to_string(in.pointerId) + " " + Number(in.x) + " " +
                    Number(in.y);
@@ -222,7 +222,8 @@ std::string WriteRecording(const Recording& r) {
     std::size_t d = 0;
     for (const RecordedInput& in : r.inputs) {
         for (; d < r.digests.size() && r.digests[d].frame < in.frame; ++d)
-            line("digest " + std::to_string(r.digests[d].frame) + " " + Digest(r.digests[d].digest));
+            line("digest " + std::to_string(r.digests[d].frame) + " " +
+                 Digest(r.digests[d].digest));
         line(InputLine(in));
     }
     for (; d < r.digests.size(); ++d)
@@ -276,8 +277,9 @@ ParsedRecording ParseRecording(const std::string& text, const std::string& sourc
             if (w.size() != 2 || !Parse(w[1], expected, 16))
                 return fail("the checksum line is damaged");
             if (Fnv1a(std::string_view(text).substr(0, start)) != expected)
-                return fail("the recording was changed or damaged after it was written (its "
-                            "checksum does not match)");
+                return fail(
+                    "the recording was changed or damaged after it was written (its "
+                    "checksum does not match)");
             checked = true;
             start = stop + 1;
             continue;

@@ -23,8 +23,7 @@ std::optional<std::string> BytesOf(const std::string& path) {
     return bytes;
 }
 
-bool Install(const std::optional<std::string>& bytes, const std::string& path,
-             std::string& error) {
+bool Install(const std::optional<std::string>& bytes, const std::string& path, std::string& error) {
     std::error_code ec;
     if (!bytes) {
         std::filesystem::remove(path, ec);

@@ -59,8 +59,8 @@ std::string SaveDifference(const std::optional<std::string>& recorded,
                            const std::optional<std::string>& replayed) {
     if (!recorded || !replayed)
         return recorded ? "the replay left no save file" : "the replay left a save file";
-    const auto [a, b] = std::mismatch(recorded->begin(), recorded->end(), replayed->begin(),
-                                      replayed->end());
+    const auto [a, b] =
+        std::mismatch(recorded->begin(), recorded->end(), replayed->begin(), replayed->end());
     return "the save file differs from byte " + std::to_string(a - recorded->begin()) + " (" +
            std::to_string(recorded->size()) + " bytes recorded, " +
            std::to_string(replayed->size()) + " replayed)";
@@ -189,7 +189,8 @@ void SessionReplayer::DeliverBeforeStep(long frame, const eng::FrontEndHooks& ho
             case Kind::Pointer:
             case Kind::Secondary: {
                 const eng::PointerEvent event{TypeOf(in.pointer), in.pointerId, in.x, in.y};
-                const auto& hook = in.kind == Kind::Pointer ? hooks.onPointer : hooks.onSecondaryClick;
+                const auto& hook =
+                    in.kind == Kind::Pointer ? hooks.onPointer : hooks.onSecondaryClick;
                 if (hook)
                     hook(event);
                 break;

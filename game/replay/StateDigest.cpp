@@ -17,8 +17,8 @@ void DescribeBattle(const BattleLogic& logic, std::string& out) {
            std::to_string(static_cast<int>(logic.battleState)) + " hero at " +
            std::to_string(logic.heroPos) + " dealt " + std::to_string(logic.CreateCardNum) + "\n";
     if (const BHero* hero = logic.hero.get())
-        out += "hero hp " + std::to_string(hero->HP) + "/" + std::to_string(hero->MaxHp) +
-               " att " + std::to_string(hero->Att) + "\n";
+        out += "hero hp " + std::to_string(hero->HP) + "/" + std::to_string(hero->MaxHp) + " att " +
+               std::to_string(hero->Att) + "\n";
     for (const auto& card : logic.cardList) {
         if (!card)
             continue;

@@ -36,13 +36,13 @@
 #include "game/bot/Autoplay.h"
 #include "game/console/BuiltinCommands.h"
 #include "game/console/GMUI.h"
+#include "game/replay/ReplayFiles.h"
+#include "game/replay/SessionTape.h"
 #include "game/resources/AssetManager.h"
 #include "game/resources/DependResourceManager.h"
 #include "game/resources/FilePath.h"
 #include "game/resources/ResourceManager.h"
 #include "game/screens/MenuSetup.h"
-#include "game/replay/ReplayFiles.h"
-#include "game/replay/SessionTape.h"
 #include "game/script/ScriptRunner.h"
 #include "game/setup/EscapeKey.h"
 #include "game/setup/PlayerInput.h"
@@ -343,7 +343,6 @@ class GameSession final : public ScriptHost {
     }
 
   private:
-
     void OnKey(const eng::KeyEvent& key) {
         if (GMUI::Instance().HandleKey(key) || !key.down)
             return;
@@ -536,8 +535,7 @@ int FinishRecordedSession(GameSession& session, const eng::World& world,
     const bool quit = world.QuitRequested();
     std::string error;
     if (SessionRecorder* recorder = session.Recorder()) {
-        const Recording done =
-            recorder->Finish(session.Steps(), quit, world, CurrentSaveBytes());
+        const Recording done = recorder->Finish(session.Steps(), quit, world, CurrentSaveBytes());
         if (!SaveRecording(done, *options.recordFile, error)) {
             std::cerr << "tencards: " << error << "\n";
             return 1;
