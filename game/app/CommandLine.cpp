@@ -132,8 +132,26 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         result.error = "--check-layout excludes --autoplay and --script";
         return result;
     }
-    if (o.updateGolden && !o.goldenDir) {
-        result.error = "--update-golden needs --golden-dir";
+    // The bot changes the save behind the input's back, so its sessions cannot be replayed.
+    if ((o.recordFile || o.replayFile) && (o.autoplay || o.checkLayout || o.updateUrl)) {
+        result.error = "--record and --replay exclude --autoplay, --check-layout and --update";
+        return result;
+    }
+    if (o.recordFile && o.replayFile) {
+        result.error = "--record and --replay exclude each other";
+        return result;
+    }
+    if (o.replayFile && o.scriptFile) {
+        result.error = "--replay excludes --script (the recording holds the script's input)";
+        return result;
+    }
+    // A replay starts from the recorded save, which must never land on a player's.
+    if (o.replayFile && o.dataDir) {
+        result.error = "--replay plays in a throwaway data folder and takes no --data-dir";
+        return result;
+    }
+    if (o.updateGolden && !o.goldenDir && !o.replayFile) {
+        result.error = "--update-golden needs --golden-dir or --replay";
         return result;
     }
     if (o.policy && *o.policy != "standard" && *o.policy != "novice") {
