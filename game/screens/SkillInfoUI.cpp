@@ -7,6 +7,7 @@
 #include "game/battle/BattleEffects.h"
 #include "game/player/GameData.h"
 #include "game/resources/AudioTools.h"
+#include "game/resources/CueList.h"
 #include "game/screens/GoldMovieUI.h"
 #include "game/screens/MainUI.h"
 #include "game/screens/ScreenWidgets.h"
@@ -180,14 +181,14 @@ void SkillInfoUI::skillLevelUp(eng::Node*) {
         return;
     }
     data.UseGold(price);
-    AudioTools::PlaySound("shengji_soundpkg", 1.0f, 1.0f);
+    AudioTools::PlaySound(cue::sound::level_up, 1.0f, 1.0f);
     PopWordUI::Instance().Pop(Language::GetLanguage(Language::shengjichenggong),
                               PopWordUI::Green());
     const std::int32_t raised = skill->Level + 1;
     data.SetSkill(selectSkillid, raised);
     skillClick(FindWidget("info/Grid/" + std::to_string(selectSkillid)));
     if (eng::Node* effect = FindWidget("info/effect"))
-        BattleEffects::ShowEffect("jineng_shengji_effectpkg", effect, {}, {}, false, 2.0f);
+        BattleEffects::ShowEffect(cue::effect::skill_level_up, effect, {}, {}, false, 2.0f);
 }
 
 void SkillInfoUI::Back(eng::Node*) {
