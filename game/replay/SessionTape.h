@@ -40,6 +40,11 @@ class SessionRecorder {
     void Console(long frame, const std::string& line);
     void KeyTap(long frame, const std::string& name);
 
+    // The size of the screen in pixels, which pointer positions are in.
+    void SetScreen(int width, int height) {
+        recording_.screenWidth = width;
+        recording_.screenHeight = height;
+    }
     // After the step of `frame` and everything made in it.
     void FrameDone(long frame, const eng::World& world);
     Recording Finish(long frame, bool endedByQuit, const eng::World& world,

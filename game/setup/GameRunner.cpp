@@ -295,6 +295,9 @@ class GameSession final : public ScriptHost {
   private:
     void AfterStep() {
         ++steps_;
+        // A window has its size by the first step.
+        if (recorder_ && steps_ == 1)
+            recorder_->SetScreen(eng::Screen::Width(), eng::Screen::Height());
         router_.Tick();
         if (consolePending_ && world_.FindActive("UIRoot_uipkg/Camera/UITips")) {
             consolePending_ = false;
@@ -520,6 +523,7 @@ Recording RecordingStart(const LaunchOptions& options) {
     start.gameVersion = GameVersion();
     start.seed = static_cast<std::uint32_t>(*options.seed);
     start.frameSeconds = *options.fixedDeltaTime;
+    // Until the first step shows the window's size.
     start.screenWidth = eng::Screen::Width();
     start.screenHeight = eng::Screen::Height();
     start.language = options.language;
