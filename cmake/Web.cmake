@@ -36,7 +36,10 @@ function(tc_web_targets)
   add_executable(tencards-node ${PROJECT_SOURCE_DIR}/game/main.cpp)
   target_link_libraries(tencards-node PRIVATE tc_game_app tc_game_setup tc_game_update)
   tc_warnings(tencards-node)
-  target_link_options(tencards-node PRIVATE ${TC_WEB_NODE_FLAGS})
+  target_link_options(tencards-node PRIVATE ${TC_WEB_NODE_FLAGS}
+                      --pre-js ${PROJECT_SOURCE_DIR}/tools/web/node-pre.js)
+  set_property(TARGET tencards-node APPEND PROPERTY LINK_DEPENDS
+               ${PROJECT_SOURCE_DIR}/tools/web/node-pre.js)
   set_target_properties(tencards-node PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
   add_dependencies(tencards-node tc_assets)
 

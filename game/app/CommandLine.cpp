@@ -59,6 +59,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--update-ca", &o.updateCaFile},
         {"--golden-dir", &o.goldenDir},
         {"--policy", &o.policy},
+        {"--record", &o.recordFile},
+        {"--replay", &o.replayFile},
     };
     // Whole numbers of the bot, with the least each may be.
     struct Count {
@@ -135,8 +137,26 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         result.error = "--check-layout excludes --autoplay and --script";
         return result;
     }
-    if (o.updateGolden && !o.goldenDir) {
-        result.error = "--update-golden needs --golden-dir";
+    // The bot changes the save behind the input's back, so its sessions cannot be replayed.
+    if ((o.recordFile || o.replayFile) && (o.autoplay || o.checkLayout || o.updateUrl)) {
+        result.error = "--record and --replay exclude --autoplay, --check-layout and --update";
+        return result;
+    }
+    if (o.recordFile && o.replayFile) {
+        result.error = "--record and --replay exclude each other";
+        return result;
+    }
+    if (o.replayFile && o.scriptFile) {
+        result.error = "--replay excludes --script (the recording holds the script's input)";
+        return result;
+    }
+    // A replay starts from the recorded save, which must never land on a player's.
+    if (o.replayFile && o.dataDir) {
+        result.error = "--replay plays in a throwaway data folder and takes no --data-dir";
+        return result;
+    }
+    if (o.updateGolden && !o.goldenDir && !o.replayFile) {
+        result.error = "--update-golden needs --golden-dir or --replay";
         return result;
     }
     if (o.policy && *o.policy != "standard" && *o.policy != "novice") {
@@ -198,13 +218,18 @@ std::string UsageText() {
            "  --fullscreen        start in full screen\n"
            "  --windowed          start in a window\n"
            "  --gm                open the developer console; the ` key toggles it in this\n"
-           "                      session (in a release build only with --gm)\n"
+           "                      session (in a release build only with --gm or --script)\n"
            "  --lang CODE         play this session in one language (en, de, zh-Hans, ...);\n"
            "                      the language chosen in the settings stays stored\n"
            "  --check-layout      check every screen in every language headless: one line per\n"
            "                      text or widget that does not fit, exit 1 when there is any\n"
            "  --golden-dir DIR    where the script's golden pictures are (golden NAME)\n"
-           "  --update-golden     rewrite the golden pictures instead of comparing\n"
+           "  --update-golden     rewrite the golden pictures instead of comparing (with\n"
+           "                      --replay: rewrite the recording's states to the replayed)\n"
+           "  --record FILE       write every input of this session, its seed and starting\n"
+           "                      save to FILE (a fixed frame step: --dt, else 1/30 s)\n"
+           "  --replay FILE       play a recorded session headless; exit 0 when it ends as\n"
+           "                      recorded, else 1 naming the first frame that differs\n"
            "  --history           print the recorded runs, newest first, and exit\n"
            "  --json              with --history: print them as JSON\n"
            "\n"

@@ -38,6 +38,9 @@ struct LaunchOptions {
     // Print the recorded runs instead of playing; as JSON with `json`.
     bool history = false;
     bool json = false;
+    // Write this session's inputs to a recording; play a recording back headless.
+    std::optional<std::string> recordFile;
+    std::optional<std::string> replayFile;
 
     // The bot plays whole runs instead of a player.
     bool autoplay = false;

@@ -11,6 +11,7 @@
 #include "game/battle/CardNode.h"
 #include "game/battle/Weapon.h"
 #include "game/player/GameData.h"
+#include "game/resources/CueList.h"
 #include "game/tables/DataManager.h"
 
 namespace game {
@@ -131,7 +132,7 @@ void BHero::ChangeZhongdu() {
     AiState = AState_poison;
     ClearEffect();
     bfirstPoison = true;
-    Logic().Presenter().PlayEffect("zhongdu_chixu_effectpkg", card_node::Find(Node(), "effect"), 0);
+    Logic().Presenter().PlayEffect(cue::effect::poisoned, card_node::Find(Node(), "effect"), 0);
 }
 
 bool BHero::RoundEffect() {
@@ -150,7 +151,7 @@ bool BHero::RoundEffect() {
                 AiState = AState_noraml;
                 ClearEffect();
             }
-            Logic().Presenter().PlayEffect("zhongdu_yici_effectpkg",
+            Logic().Presenter().PlayEffect(cue::effect::poison_hit,
                                            card_node::Find(Node(), "effect"), 1.0f);
             result = true;
         }
@@ -165,7 +166,7 @@ bool BHero::RoundEffect() {
             if (const auto at = frenzy.rfind("_iconpkg"); at != std::string::npos)
                 frenzy.replace(at, 8, "a_iconpkg");
             Logic().Presenter().SetPicture(card_node::Find(Node(), "info/Texture"), frenzy);
-            Logic().Presenter().PlayEffect("banxue_kuangbao_effectpkg", Node(), 1.0f);
+            Logic().Presenter().PlayEffect(cue::effect::frenzy, Node(), 1.0f);
         }
         Logic().JingjiKuangbao();
         return true;

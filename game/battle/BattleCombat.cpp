@@ -12,6 +12,7 @@
 #include "game/core/TimerManager.h"
 #include "game/player/GameData.h"
 #include "game/player/RunJournal.h"
+#include "game/resources/CueList.h"
 
 namespace game {
 
@@ -35,10 +36,7 @@ void BattleLogic::FightMonster(Monster& m) {
         if (m.monsterType == EMType_kill_poison)
             hero->ChangeZhongdu();
         GameData::Instance().AddKillMonster();
-        std::string sound = "h";
-        sound += std::to_string(heroID);
-        sound += "_soundpkg";
-        presenter_->PlaySound(sound);
+        presenter_->PlaySound(cue::sound::hero_hit(heroID));
     }
     m.RefreshInfo();
     CheckSellWeapon();
@@ -61,26 +59,26 @@ void BattleLogic::WeaponAttack(Monster& m) {
     hero->DecWeaponAtt(num);
     if (type == EWeaponType_jian_xixue && num >= 1) {
         hero->ChangeHp(num);
-        presenter_->PlayEffect("huixue_yici_effectpkg", hero->Node(), 2.0f);
+        presenter_->PlayEffect(cue::effect::heal, hero->Node(), 2.0f);
     }
     if (type == EWeaponType_magic_red)
-        presenter_->PlayEffect("hong_guiji_effectpkg", hero->Node(), 2.0f);
+        presenter_->PlayEffect(cue::effect::red_trail, hero->Node(), 2.0f);
     else if (type == EWeaponType_magic_posion)
-        presenter_->PlayEffect("lv_guiji_effectpkg", hero->Node(), 2.0f);
+        presenter_->PlayEffect(cue::effect::green_trail, hero->Node(), 2.0f);
     else if (type == EWeaponType_magic_blue)
-        presenter_->PlayEffect("lan_guiji_effectpkg", hero->Node(), 2.0f);
+        presenter_->PlayEffect(cue::effect::blue_trail, hero->Node(), 2.0f);
     if (m.WeaponAttack(*weapon, num))
         weapon->ShowAttackEffeect(m);
     if (m.Att <= 0)
         GameData::Instance().AddKillMonster();
     if (IsStaff(type))
-        presenter_->PlaySound("fazhang_soundpkg");
+        presenter_->PlaySound(cue::sound::staff_hit);
     else if (type == EWeaponType_hongbaoshi)
-        presenter_->PlaySound("chuizi_soundpkg");
+        presenter_->PlaySound(cue::sound::hammer_hit);
     else if (type == EWeaponType_gongjian)
-        presenter_->PlaySound("gongjian_soundpkg");
+        presenter_->PlaySound(cue::sound::bow_hit);
     else
-        presenter_->PlaySound("jian_soundpkg");
+        presenter_->PlaySound(cue::sound::sword_hit);
     if (num == 0)
         return;
     if (IsStaff(type))
@@ -133,8 +131,9 @@ void BattleLogic::StaffSplash(Monster& m, int num) {
             if (fireFeeds || iceFeeds) {
                 behind->Att += num;
                 behind->RefreshInfo();
-                presenter_->PlayEffect(fireFeeds ? "hong_xishou_effectpkg" : "lan_xishou_effectpkg",
-                                       card_node::Find(behind->Node(), "effect"), 1.0f);
+                presenter_->PlayEffect(
+                    fireFeeds ? cue::effect::red_absorb : cue::effect::blue_absorb,
+                    card_node::Find(behind->Node(), "effect"), 1.0f);
             } else if (!fireImmune) {
                 behind->Att -= num;
                 behind->RefreshInfo();
@@ -277,9 +276,9 @@ void BattleLogic::SellWeaponClick() {
     ADDGold(value, false, nullptr);
     if (hero->weapon && hero->weapon->WeaponType == EWeaponType_jian_normal) {
         hero->ChangeHp(value);
-        presenter_->PlayEffect("huixue_yici_effectpkg", hero->Node(), 2.0f);
+        presenter_->PlayEffect(cue::effect::heal, hero->Node(), 2.0f);
     }
-    presenter_->PlaySound("jinbi_soundpkg");
+    presenter_->PlaySound(cue::sound::coin);
     eng::Node* root = transform.Get();
     eng::Node* from = card_node::Find(root, "sellweaponeffect");
     presenter_->FlyCoin(false, from ? from->LocalPosition() : eng::Vec3{}, 0.6f);

@@ -12,6 +12,7 @@
 #include "game/core/GameEventMgr.h"
 #include "game/player/GameData.h"
 #include "game/player/RunJournal.h"
+#include "game/resources/CueList.h"
 #include "game/tables/DataManager.h"
 #include "game/tables/Language.h"
 
@@ -98,7 +99,7 @@ void BattleLogic::InitNewBattle(eng::Node& root) {
         if (eng::Node* node = item.wobj.Get())
             eng::Destroy(node);
     weaponitemList.clear();
-    presenter_->PlayMusic("battle1_soundpkg", 0.6f, true);
+    presenter_->PlayMusic(cue::sound::battle_music, 0.6f, true);
 
     if (bMovieRevive) {
         presenter_->ShowGold(gold);

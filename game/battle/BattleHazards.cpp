@@ -8,6 +8,7 @@
 #include "game/battle/Monster.h"
 #include "game/battle/Weapon.h"
 #include "game/player/GameData.h"
+#include "game/resources/CueList.h"
 
 namespace game {
 
@@ -17,10 +18,10 @@ void BattleLogic::TakeItemOrHazard(CardBase& card) {
     switch (card.cardType) {
         case ECard_cure_addHP:
             hero->ChangeHp(value);
-            presenter_->PlayEffect("huixue_yici_effectpkg", hero->Node(), 1.0f);
+            presenter_->PlayEffect(cue::effect::heal, hero->Node(), 1.0f);
             card.Att = 0;
             hero->AiState = AState_noraml;
-            presenter_->PlaySound("yaoshui_soundpkg");
+            presenter_->PlaySound(cue::sound::potion);
             break;
         case ECard_poison_decHP:
             if (ability == EHSkill_Cike) {
@@ -31,25 +32,25 @@ void BattleLogic::TakeItemOrHazard(CardBase& card) {
                 }
             } else if (ability == EHSkill_fangshi) {
                 hero->ChangeHp(value);
-                presenter_->PlayEffect("huixue_yici_effectpkg", hero->Node(), 1.0f);
+                presenter_->PlayEffect(cue::effect::heal, hero->Node(), 1.0f);
             } else {
                 DecHeroHp(value, true);
-                presenter_->PlayEffect("zhongdu_yici_effectpkg", hero->Node(), 1.0f);
+                presenter_->PlayEffect(cue::effect::poison_hit, hero->Node(), 1.0f);
             }
-            presenter_->PlaySound("yaoshui_soundpkg");
+            presenter_->PlaySound(cue::sound::potion);
             card.Att = 0;
             break;
         case ECard_gold:
             ADDGold(value, true, &card);
             ChangeBattleSkillCD(1);
             card.Att = 0;
-            presenter_->PlaySound("jinbi_soundpkg");
+            presenter_->PlaySound(cue::sound::coin);
             break;
         case ECard_hongbaoshi:
             ADDGold(value, false, &card);
             ChangeBattleSkillCD(3);
             card.Att = 0;
-            presenter_->PlaySound("hongbaoshi_soundpkg");
+            presenter_->PlaySound(cue::sound::gem);
             break;
         case ECard_Jinkuang:
             static_cast<JinKuang&>(card).Kaicai();
@@ -100,12 +101,12 @@ void BattleLogic::ShowPenhuoqiEffect(CardBase& huo) {
 }
 
 void BattleLogic::penhuoEffect(CardBase& huo, int face) {
-    presenter_->PlayEffectAt("penhuo_effectpkg", GetCardPosition(huo.Pos), 1.0f,
+    presenter_->PlayEffectAt(cue::effect::fire_jet, GetCardPosition(huo.Pos), 1.0f,
                              static_cast<float>(faceangle1[static_cast<std::size_t>(face)]));
 }
 
 void BattleLogic::ZhaDanCheck(CardBase& zha) {
-    presenter_->PlaySound("baozha_soundpkg");
+    presenter_->PlaySound(cue::sound::blast);
     if (zha.Pos == heroPos && HeroSkillType() != EHSkill_baozha_jianshe) {
         if (ShieldInHand()) {
             BreakShield();
@@ -134,7 +135,7 @@ void BattleLogic::ZhaDanCheck(CardBase& zha) {
 }
 
 void BattleLogic::ZhaYaoCheck(CardBase& yao) {
-    presenter_->PlaySound("baozha_soundpkg");
+    presenter_->PlaySound(cue::sound::blast);
     PenhuoqiChcek(yao, Across(yao.Pos), false);
     const int column = yao.Pos <= 5 ? yao.Pos : yao.Pos - 5;
     if (column == heroPos && HeroSkillType() != EHSkill_baozha_jianshe) {
@@ -185,7 +186,7 @@ void BattleLogic::PenhuoqiChcek(CardBase& src, int checkpos, bool bpenhuoqi) {
             if (bpenhuoqi && (kind == EWeaponType_jian_huo || kind == EWeaponType_magic_red)) {
                 card->Att += v;
                 card->bWeaponAttack = true;
-                presenter_->PlayEffect("hong_xishou_effectpkg",
+                presenter_->PlayEffect(cue::effect::red_absorb,
                                        card_node::Find(card->Node(), "effect"), 1.0f);
             } else {
                 card->Att -= v;

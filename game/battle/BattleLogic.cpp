@@ -19,6 +19,7 @@
 #include "game/core/TimerManager.h"
 #include "game/player/GameData.h"
 #include "game/player/RunJournal.h"
+#include "game/resources/CueList.h"
 #include "game/tables/DataManager.h"
 #include "game/tables/Language.h"
 
@@ -342,20 +343,20 @@ void BattleLogic::ApplyCardRule(CardBase& card) {
         case ECard_goodBox:
             static_cast<BoxGood&>(card).Open();
             GameData::Instance().AddOpenBox(1);
-            presenter_->PlaySound("jinbi_soundpkg");
+            presenter_->PlaySound(cue::sound::coin);
             ChangeState(EBattle_Box_open);
             return;
         case ECard_badBox:
             static_cast<BoxBad&>(card).Open();
-            presenter_->PlaySound("kaixiangzi2_soundpkg");
+            presenter_->PlaySound(cue::sound::chest_open);
             ChangeState(EBattle_Box_open);
             return;
         case ECard_penhuo:
             PenHuoqiCheck(card);
-            presenter_->PlaySound("penhuo_soundpkg");
+            presenter_->PlaySound(cue::sound::fire_jet);
             return;
         case ECard_xipai:
-            presenter_->PlaySound("xipai_soundpkg");
+            presenter_->PlaySound(cue::sound::shuffle);
             card.Att = 0;
             Xipai(card);
             return;

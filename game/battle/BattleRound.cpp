@@ -2,6 +2,7 @@
 
 #include "game/battle/BattleLogic.h"
 #include "game/battle/Monster.h"
+#include "game/resources/CueList.h"
 
 namespace game {
 
@@ -50,7 +51,7 @@ void BattleLogic::JingjiKuangbao() {
         card->Att -= 1;
         card->bWeaponAttack = true;
         card->AttackEffect();
-        presenter_->PlayEffect("jianci_effectpkg", card->Node(), 1.0f);
+        presenter_->PlayEffect(cue::effect::spikes, card->Node(), 1.0f);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "game/battle/CardNode.h"
 #include "game/battle/Weapon.h"
 #include "game/player/GameData.h"
+#include "game/resources/CueList.h"
 #include "game/tables/DataManager.h"
 #include "game/tables/Language.h"
 
@@ -140,7 +141,7 @@ void BattleSkill::PlaySkill() {
     switch (SkillType) {
         case EBSkillType_addHp:
             logic.AddHeroHp(power);
-            SendToHero("jineng_huixue_effectpkg", "huixue_yici_effectpkg");
+            SendToHero(cue::effect::skill_heal, cue::effect::heal);
             break;
         case EBSkillType_decmonsterHp:
             logic.DecAllMonsterHP(*this);
@@ -151,25 +152,25 @@ void BattleSkill::PlaySkill() {
                 hero->Att = std::min(hero->Att + power, 2 * hero->MaxHp);
                 hero->RefreshInfo();
             }
-            SendToHero("jineng_wuqigongji_effectpkg", "jineng_wuqigongji_shouji_effectpkg");
+            SendToHero(cue::effect::skill_weapon_attack, cue::effect::skill_weapon_attack_hit);
             break;
         case EBSkillType_AddGoodItem:
             logic.AddGoodItemAtt(power);
             break;
         case EBSkillType_yaoshuiBaozhao:
             if (eng::Node* icon = obj.Get())
-                logic.Presenter().PlayEffect("yaoping_zhuanquan_effectpkg", icon, 0);
+                logic.Presenter().PlayEffect(cue::effect::potion_spin, icon, 0);
             break;
         case EBSkillType_AddWeapon: {
             static constexpr int rows[] = {400, 405, 407, 408};
             AddRandomWeapon(rows, 4);
-            SendToHero("jineng_wuqi_effectpkg", "jineng_wuqi_shouji_effectpkg");
+            SendToHero(cue::effect::skill_weapon, cue::effect::skill_weapon_hit);
             break;
         }
         case EBSkillType_AddWeapon2: {
             static constexpr int rows[] = {401, 402, 403};
             AddRandomWeapon(rows, 3);
-            SendToHero("jineng_wuqi_effectpkg", "jineng_wuqi_shouji_effectpkg");
+            SendToHero(cue::effect::skill_weapon, cue::effect::skill_weapon_hit);
             break;
         }
         case EBSkillType_AddGold: {

@@ -17,6 +17,7 @@
 #include "game/battle/Cards.h"
 #include "game/battle/Monster.h"
 #include "game/player/GameData.h"
+#include "game/resources/CueList.h"
 #include "game/tables/DataManager.h"
 
 namespace game {
@@ -140,11 +141,12 @@ void BattleLogic::DecAllMonsterHP(BattleSkill& skill) {
             continue;
         card->Att -= skill.power;
         card->bWeaponAttack = true;
-        presenter_->SendEffect("jineng_daji_effectpkg", skill.EffectObjBack(), card->Node(), 0.2f);
+        presenter_->SendEffect(cue::effect::skill_strike, skill.EffectObjBack(), card->Node(),
+                               0.2f);
         After(0.15f, [this, i] {
             if (i < cardList.size())
                 if (eng::Node* node = cardList[i]->Node())
-                    presenter_->PlayEffect("jineng_daji_shouji_effectpkg", node, 1.0f);
+                    presenter_->PlayEffect(cue::effect::skill_strike_hit, node, 1.0f);
         });
         if (card->Bdie())
             GameData::Instance().AddKillMonster();
@@ -160,7 +162,7 @@ void BattleLogic::AddGoodItemAtt(int num) {
         } else {
             continue;
         }
-        presenter_->PlayEffect("jineng_zengyi_effectpkg", card->Node(), 1.0f);
+        presenter_->PlayEffect(cue::effect::skill_boost, card->Node(), 1.0f);
     }
 }
 
@@ -172,7 +174,7 @@ void BattleLogic::baozhao(CardBase* card1, int attack) {
     card1->Att -= attack;
     presenter_->PlayCardAnim(*card1, ECardAnim::HitFlash, 0);
     card1->RefreshInfo();
-    presenter_->PlayEffect("yaoping_shouji_effectpkg", card1->Node(), 1.0f);
+    presenter_->PlayEffect(cue::effect::potion_hit, card1->Node(), 1.0f);
 }
 
 BattleSkill* BattleLogic::ArmedPotionBlast() const {
@@ -188,7 +190,7 @@ void BattleLogic::PotionBlast(CardBase& potion, BattleSkill& skill) {
     const int value = potion.Att;
     potion.Att = 0;
     potion.RefreshInfo();
-    presenter_->PlayEffect("yaoping_baozha_effectpkg", potion.Node(), 2.0f);
+    presenter_->PlayEffect(cue::effect::potion_blast, potion.Node(), 2.0f);
     const int p = potion.Pos;
     std::vector<int> targets;
     if (p == 5 || p == 10) {
@@ -274,8 +276,8 @@ void BattleLogic::PlayCardSkillEffect(int id) {
                     target = card;
             if (!target)
                 return;
-            ReplaceBySkill(target, "daoju_bianyang_effectpkg", ECard_monster);
-            presenter_->PlaySound("bianyang_soundpkg");
+            ReplaceBySkill(target, cue::effect::polymorph, ECard_monster);
+            presenter_->PlaySound(cue::sound::polymorph);
             SetEffectPhase(0.5f);
             return;
         }
@@ -285,15 +287,15 @@ void BattleLogic::PlayCardSkillEffect(int id) {
                     continue;
                 if (card->Att > 1)
                     static_cast<Monster&>(*card).ChangeZhongdu();
-                presenter_->PlayEffectAt("zhongdu_yici_effectpkg", PlaceOf(*card), 1.0f, 0);
+                presenter_->PlayEffectAt(cue::effect::poison_hit, PlaceOf(*card), 1.0f, 0);
             }
             SetEffectPhase(0.3f);
             return;
         case 518:
             if (hero)
                 AddHeroHp(hero->MaxHp);
-            presenter_->PlayEffect("huixue_yici_effectpkg", hero ? hero->Node() : nullptr, 1.0f);
-            presenter_->PlaySound("yaoshui_soundpkg");
+            presenter_->PlayEffect(cue::effect::heal, hero ? hero->Node() : nullptr, 1.0f);
+            presenter_->PlaySound(cue::sound::potion);
             SetEffectPhase(0.25f);
             return;
         case 519: {
@@ -310,10 +312,10 @@ void BattleLogic::PlayCardSkillEffect(int id) {
                 presenter_->PlayCardAnim(*card, ECardAnim::AttPulse, 0);
                 presenter_->PlayCardAnim(*card, ECardAnim::HitFlash, 0);
                 ShakeEffect(*card, 0.25f);
-                presenter_->PlayEffectAt("daoju_yunshishu_effectpkg", PlaceOf(*card), 1.0f, 0);
+                presenter_->PlayEffectAt(cue::effect::meteor, PlaceOf(*card), 1.0f, 0);
                 candidates.erase(candidates.begin() + pick);
             }
-            presenter_->PlaySound("huoqiu_soundpkg");
+            presenter_->PlaySound(cue::sound::fireball);
             SetEffectPhase(0.6f);
             return;
         }
@@ -328,10 +330,10 @@ void BattleLogic::PlayCardSkillEffect(int id) {
                     BattleFuncion::GetRandom(0, static_cast<int>(candidates.size()) - 1);
                 CardPtr card = candidates[static_cast<std::size_t>(pick)];
                 ShakeEffect(*card, 0.25f);
-                ReplaceBySkill(card, "daoju_dianjin_effectpkg", ECard_gold);
+                ReplaceBySkill(card, cue::effect::gold_touch, ECard_gold);
                 candidates.erase(candidates.begin() + pick);
             }
-            presenter_->PlaySound("hongbaoshi_soundpkg");
+            presenter_->PlaySound(cue::sound::gem);
             SetEffectPhase(0.5f);
             return;
         }

@@ -22,6 +22,7 @@
 #include "game/battle/LangPressWatcher.h"
 #include "game/battle/MoveToTarget.h"
 #include "game/resources/AudioTools.h"
+#include "game/resources/CueList.h"
 #include "game/ui/ChangeDayEffectUI.h"
 #include "game/ui/MessageBoxUI.h"
 #include "game/ui/PanelManager.h"
@@ -223,7 +224,7 @@ void BattleUI::SendEffect(std::string_view name, eng::Vec3 from, eng::Node* targ
 }
 
 void BattleUI::FlyCoin(bool gem, eng::Vec3 from, float seconds) {
-    const char* name = gem ? "hongbaoshi_feixing_effectpkg" : "jinbi_feixing_effectpkg";
+    const char* name = gem ? cue::effect::gem_flight : cue::effect::coin_flight;
     BattleEffects::ShowEffect(name, EffectPatent(), from, {}, false, seconds,
                               [seconds, to = GoldCounterTarget()](eng::Node* effect) {
                                   MoveOf(*effect).StartMoveTo(to, seconds);

@@ -8,6 +8,7 @@
 #include "game/battle/BattleFuncion.h"
 #include "game/battle/BattleLogic.h"
 #include "game/battle/CardNode.h"
+#include "game/resources/CueList.h"
 #include "game/tables/DataManager.h"
 
 namespace game {
@@ -226,7 +227,7 @@ bool FuseCard::RoundEffect() {
 }
 
 Zhadan::Zhadan(int pos) : FuseCard(ECard_zhadan, pos, 509) {
-    blastEffect_ = "baozha_si_effectpkg";
+    blastEffect_ = cue::effect::blast_four;
 }
 
 void Zhadan::Explode() {
@@ -234,7 +235,7 @@ void Zhadan::Explode() {
 }
 
 Zhayao::Zhayao(int pos) : FuseCard(ECard_zhayao, pos, 513) {
-    blastEffect_ = "baozha_san_effectpkg";
+    blastEffect_ = cue::effect::blast_three;
 }
 
 void Zhayao::Explode() {
@@ -254,8 +255,7 @@ ChuanSongMen::ChuanSongMen(int pos) : CardBase(ECard_chuansongmen, pos) {
     SetTexture();
     ShowValueLabel(EValueLabel::None);
     if (eng::Node* node = Node())
-        Logic().Presenter().PlayEffect("chuansongmen_effectpkg", card_node::Find(node, "effect"),
-                                       0);
+        Logic().Presenter().PlayEffect(cue::effect::portal, card_node::Find(node, "effect"), 0);
 }
 
 JinKuang::JinKuang(int pos) : CardBase(ECard_Jinkuang, pos) {
@@ -277,8 +277,8 @@ void JinKuang::Kaicai() {
     Logic().ADDGold(Draw(Tuned(row, kMinePayoutLow), Tuned(row, kMinePayoutHigh)), false, this);
     if (CD <= 0)
         Att = 0;
-    Logic().Presenter().PlayEffectAt("jinkuang_dianji_effectpkg", GetCardPosition(Pos), 1.0f, 0);
-    Logic().Presenter().PlaySound("jinbi_soundpkg");
+    Logic().Presenter().PlayEffectAt(cue::effect::gold_card_tap, GetCardPosition(Pos), 1.0f, 0);
+    Logic().Presenter().PlaySound(cue::sound::coin);
 }
 
 CardSkill::CardSkill(int id, int pos) : CardBase(ECard_Skill, pos), skillID(id) {

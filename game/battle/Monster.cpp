@@ -13,6 +13,7 @@
 #include "game/battle/CardRules.h"
 #include "game/battle/Weapon.h"
 #include "game/core/GameEventMgr.h"
+#include "game/resources/CueList.h"
 #include "game/tables/DataManager.h"
 
 namespace game {
@@ -114,7 +115,7 @@ bool Monster::WeaponAttack(const Weapon& w, int a) {
     if (AbsorbsWeapon(monsterType, w.WeaponType)) {
         Att += a;
         Logic().Presenter().PlayEffect(
-            monsterType == EMType_bingyuansu ? "lan_xishou_effectpkg" : "hong_xishou_effectpkg",
+            monsterType == EMType_bingyuansu ? cue::effect::blue_absorb : cue::effect::red_absorb,
             Node(), 1.0f);
         Logic().ShakeEffect(*this, 0.1f);
         return false;
@@ -130,7 +131,7 @@ bool Monster::WeaponAttack(const Weapon& w, int a) {
     Att = std::max(Att, 0);
     if (w.WeaponType == EWeaponType_jian_du ||
         (w.WeaponType == EWeaponType_magic_posion && Att >= 2))
-        StartStatus(1, "zhongdu_chixu_effectpkg");
+        StartStatus(1, cue::effect::poisoned);
     if (w.WeaponType == EWeaponType_magic_red && monsterType == EMType_pahuo && Att >= 2)
         StartStatus(2, huoChixuEffect.c_str());
     return true;
@@ -149,7 +150,7 @@ void Monster::PenhuoqiAttack(int attacknum) {
         Att -= 2 * attacknum;
     } else if (monsterType == EMType_huoyuansu) {
         Att += attacknum;
-        Logic().Presenter().PlayEffect("hong_xishou_effectpkg", Node(), 1.0f);
+        Logic().Presenter().PlayEffect(cue::effect::red_absorb, Node(), 1.0f);
     } else {
         Att -= attacknum;
         bWeaponAttack = true;
@@ -161,7 +162,7 @@ void Monster::PenhuoqiAttack(int attacknum) {
 void Monster::ChangeZhongdu() {
     if (State == 1)
         return;
-    StartStatus(1, "zhongdu_chixu_effectpkg");
+    StartStatus(1, cue::effect::poisoned);
 }
 
 void Monster::CheckEquip() {
@@ -199,7 +200,7 @@ bool Monster::RoundEffect() {
             --Att;
             AttackEffect();
             Logic().Presenter().PlayEffect(
-                State == 1 ? "zhongdu_yici_effectpkg" : "hong_daji_effectpkg", Node(), 1.0f);
+                State == 1 ? cue::effect::poison_hit : cue::effect::red_strike, Node(), 1.0f);
             if (Att == 1) {
                 ClearEffect();
                 State = 0;
@@ -217,7 +218,7 @@ bool Monster::RoundEffect() {
                 const bool behind = goldCard->Pos == Pos + 5;
                 const bool left = goldCard->Pos == Pos - 1;
                 Logic().Presenter().PlayEffectAt(
-                    behind ? "jinkuang_toudao_01_effectpkg" : "jinkuang_toudao_effectpkg",
+                    behind ? cue::effect::thief_steal_start : cue::effect::thief_steal,
                     GetCardPosition(goldCard->Pos), 1.0f, left ? 180.0f : 0.0f);
                 return true;
             }
@@ -226,14 +227,14 @@ bool Monster::RoundEffect() {
             if (CardBase* other = Logic().GetSideMonster(Pos)) {
                 other->Att += 1;
                 other->RefreshInfo();
-                Logic().Presenter().PlayEffect("huixue_yici_effectpkg", other->Node(), 2.0f);
+                Logic().Presenter().PlayEffect(cue::effect::heal, other->Node(), 2.0f);
                 return true;
             }
             return result;
         case EMType_addselfHp:
             Att += 1;
             RefreshInfo();
-            Logic().Presenter().PlayEffect("huixue_yici_effectpkg", Node(), 2.0f);
+            Logic().Presenter().PlayEffect(cue::effect::heal, Node(), 2.0f);
             return true;
         default:
             return result;

@@ -4,6 +4,7 @@
 
 #include "game/battle/CardBase.h"
 #include "game/core/EventBase.h"
+#include "game/resources/CueList.h"
 
 namespace game {
 
@@ -36,7 +37,7 @@ class Monster : public CardBase {
     EMonsterType monsterType = EMType_normal;
     bool bfirstPoison = false;
     int State = 0;
-    std::string huoChixuEffect = "huoyan_chixu_effectpkg";
+    std::string huoChixuEffect = cue::effect::burning;
     int lastAtt = 0;
 
   private:

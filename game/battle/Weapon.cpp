@@ -4,6 +4,7 @@
 #include "game/battle/BattleFuncion.h"
 #include "game/battle/BattleLogic.h"
 #include "game/battle/CardNode.h"
+#include "game/resources/CueList.h"
 #include "game/tables/DataManager.h"
 
 namespace game {
@@ -12,23 +13,23 @@ namespace {
 const char* HitEffect(EWeaponType type) {
     switch (type) {
         case EWeaponType_jian_normal:
-            return "daoguang_bai_effectpkg";
+            return cue::effect::slash_white;
         case EWeaponType_magic_red:
-            return "hong_daji_effectpkg";
+            return cue::effect::red_strike;
         case EWeaponType_magic_blue:
-            return "lan_daji_effectpkg";
+            return cue::effect::blue_strike;
         case EWeaponType_magic_posion:
-            return "lv_daji_effectpkg";
+            return cue::effect::green_strike;
         case EWeaponType_hongbaoshi:
-            return "chuizi_daji_effectpkg";
+            return cue::effect::hammer_strike;
         case EWeaponType_jian_xixue:
-            return "daoguang_hong_effectpkg";
+            return cue::effect::slash_red;
         case EWeaponType_jian_du:
-            return "daoguang_lv_effectpkg";
+            return cue::effect::slash_green;
         case EWeaponType_jian_huo:
-            return "daoguang_cheng_effectpkg";
+            return cue::effect::slash_orange;
         default:
-            return "daoguang_effectpkg";
+            return cue::effect::slash;
     }
 }
 
@@ -62,10 +63,9 @@ void Weapon::ShowAttackEffeect(CardBase& card) {
     const eng::Vec3 at = GetCardPosition(card.Pos);
     if (WeaponType == EWeaponType_gongjian) {
         const bool front = card.Pos <= 5;
-        presenter.PlayEffectAt("gongjian_guiji_effectpkg", at, 2.0f, 0);
+        presenter.PlayEffectAt(cue::effect::arrow_trail, at, 2.0f, 0);
         BattleLogic::Instance().After(front ? 0.15f : 0.2f, [at] {
-            BattleLogic::Instance().Presenter().PlayEffectAt("gongjian_baozha_effectpkg", at, 1.0f,
-                                                             0);
+            BattleLogic::Instance().Presenter().PlayEffectAt(cue::effect::arrow_blast, at, 1.0f, 0);
         });
         return;
     }

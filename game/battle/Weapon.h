@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/battle/CardBase.h"
+#include "game/resources/CueList.h"
 
 namespace eng {
 class Node;
@@ -22,7 +23,7 @@ class Weapon : public CardBase {
     void ShowAttackEffeect(CardBase& card);
 
     EWeaponType WeaponType = EWeaponType_jian_normal;
-    std::string effectstr = "daoguang_effectpkg";
+    std::string effectstr = cue::effect::slash;
     std::weak_ptr<CardBase> attackmonster;
 };
 

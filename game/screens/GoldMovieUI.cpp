@@ -3,6 +3,7 @@
 #include "game/platform/VantorixInterface.h"
 #include "game/player/GameData.h"
 #include "game/resources/AudioTools.h"
+#include "game/resources/CueList.h"
 #include "game/tables/Language.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/PopWordUI.h"
@@ -32,7 +33,7 @@ void GoldMovieUI::ShowMovie(eng::Node*) {
 
 void GoldMovieUI::AdAward() {
     GameData::Instance().AddGold(kRewardGold);
-    AudioTools::PlaySound("jinbi_soundpkg", 1.0f, 1.0f);
+    AudioTools::PlaySound(cue::sound::coin, 1.0f, 1.0f);
     PopWordUI::Instance().Pop(Language::GetLanguage(Language::jinbi) + "+ 1000",
                               PopWordUI::Yellow());
     PanelManager::Instance().ClosePanel(EUILogicType::GoldMovieUI);

@@ -8,6 +8,7 @@
 #include "game/platform/VantorixInterface.h"
 #include "game/player/GameData.h"
 #include "game/resources/AudioTools.h"
+#include "game/resources/CueList.h"
 #include "game/screens/GoldMovieUI.h"
 #include "game/screens/MainUI.h"
 #include "game/screens/ScreenWidgets.h"
@@ -197,7 +198,7 @@ void HeroInfoUI::RaiseLevel(std::int32_t id, std::int32_t level) {
                               PopWordUI::Green());
     hero->Level = std::min(level + 1, static_cast<std::int32_t>(BattleConfig::heroMaxLevel));
     SetHero(id);
-    AudioTools::PlaySound("shengji_soundpkg", 1.0f, 1.0f);
+    AudioTools::PlaySound(cue::sound::level_up, 1.0f, 1.0f);
     if (eng::Node* picture = FindWidget("info/Texture"))
         BattleEffects::ShowEffect(kLevelUpEffect, picture, {}, {}, false, kLevelUpEffectSeconds);
 }

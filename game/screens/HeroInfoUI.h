@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/resources/CueList.h"
 #include "game/ui/UILogicBase.h"
 
 namespace game {
@@ -13,7 +14,7 @@ class HeroInfoUI : public UILogicInstance<HeroInfoUI> {
   public:
     static constexpr std::int32_t kVideoHero = 10;
     // Played on the hero's picture after a level-up.
-    static constexpr const char* kLevelUpEffect = "juese_shengji_effectpkg";
+    static constexpr const char* kLevelUpEffect = cue::effect::hero_level_up;
     static constexpr float kLevelUpEffectSeconds = 2.0f;
 
     void Open();

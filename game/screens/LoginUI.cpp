@@ -12,6 +12,7 @@
 #include "game/platform/PlatformSettings.h"
 #include "game/player/GameData.h"
 #include "game/resources/AudioTools.h"
+#include "game/resources/CueList.h"
 #include "game/resources/ResourceManager.h"
 #include "game/screens/ChengjiuUI.h"
 #include "game/screens/GameSetUI.h"
@@ -51,12 +52,12 @@ void LoginUI::OnCreate(UIBehaviourBase* uibase) {
     BattleFuncion::SetRandomSeed(eng::Random::Range(100, 10000));
     uibase->AddClick(FindWidget("Grid/new"), Click(this, &LoginUI::NewGame));
     uibase->AddClick(FindWidget("Grid/gono"), Click(this, &LoginUI::GoonGame));
-    ResourceManager::Instance().CreateResource("eff_ui_HudText_effectpkg", nullptr);
+    ResourceManager::Instance().CreateResource(cue::effect::floating_text, nullptr);
     if (bfirstOpen) {
         LoadOrMakePlayer();
         bfirstOpen = false;
-        for (const char* effect : {"jinbi_feixing_effectpkg", "jineng_daji_effectpkg",
-                                   "daoguang_effectpkg", "hongbaoshi_feixing_effectpkg"})
+        for (const char* effect : {cue::effect::coin_flight, cue::effect::skill_strike,
+                                   cue::effect::slash, cue::effect::gem_flight})
             ResourceManager::Instance().CreateResource(effect, nullptr);
     } else {
         GameData::Instance().Save();
@@ -66,7 +67,7 @@ void LoginUI::OnCreate(UIBehaviourBase* uibase) {
     uibase->AddClick(FindWidget("Grid/chengjiu"), Click(this, &LoginUI::OpenChengjiu));
     uibase->AddClick(FindWidget("info/setting"), Click(this, &LoginUI::OpenSetting));
     GameData::Instance().ChengjiuCheck();
-    AudioTools::PlayMusic("logo1_soundpkg", 0.6f, true);
+    AudioTools::PlayMusic(cue::sound::menu_music, 0.6f, true);
     uibase->AddClick(FindWidget("info/book"), Click(this, &LoginUI::OpenBook));
     uibase->AddClick(FindWidget("Grid/records"), Click(this, &LoginUI::OpenRecords));
     widgets::SetActive(FindWidget("info/gm"), false);

@@ -7,6 +7,7 @@
 #include "game/battle/BattleEffects.h"
 #include "game/player/GameData.h"
 #include "game/resources/AudioTools.h"
+#include "game/resources/CueList.h"
 #include "game/screens/GoldMovieUI.h"
 #include "game/screens/MainUI.h"
 #include "game/screens/ScreenWidgets.h"
@@ -205,13 +206,13 @@ void SkillInfoUI::RaiseLevel(std::int32_t id, std::int32_t from) {
     if (!skill || skill->Level != from || data.GetGold() < price)
         return;
     data.UseGold(price);
-    AudioTools::PlaySound("shengji_soundpkg", 1.0f, 1.0f);
+    AudioTools::PlaySound(cue::sound::level_up, 1.0f, 1.0f);
     PopWordUI::Instance().Pop(Language::GetLanguage(Language::shengjichenggong),
                               PopWordUI::Green());
     data.SetSkill(id, from + 1);
     skillClick(FindWidget("info/Grid/" + std::to_string(id)));
     if (eng::Node* effect = FindWidget("info/effect"))
-        BattleEffects::ShowEffect("jineng_shengji_effectpkg", effect, {}, {}, false, 2.0f);
+        BattleEffects::ShowEffect(cue::effect::skill_level_up, effect, {}, {}, false, 2.0f);
 }
 
 void SkillInfoUI::Back(eng::Node*) {

@@ -190,6 +190,12 @@ std::optional<ScriptRunner> ScriptRunner::Parse(const std::string& text, const s
     return ScriptRunner(std::move(lines), source);
 }
 
+std::string ScriptHost::Console(const std::string& line) {
+    // With the console on screen the answer shows there too, as if typed.
+    GMUI& console = GMUI::Instance();
+    return console.IsShown() ? console.Submit(line) : ConsoleCommands::Execute(line);
+}
+
 eng::Node* ScriptRunner::Resolve(const eng::World& world, const std::string& path) {
     if (path.empty())
         return nullptr;
@@ -294,10 +300,7 @@ bool ScriptRunner::RunLine(const ScriptLine& line, eng::World& world, ScriptHost
         return true;
     }
     if (c == "gm") {
-        // With the console on screen the answer shows there too, as if typed.
-        GMUI& console = GMUI::Instance();
-        out << (console.IsShown() ? console.Submit(line.rest) : ConsoleCommands::Execute(line.rest))
-            << "\n";
+        out << host.Console(line.rest) << "\n";
         return true;
     }
     if (c == "expect-text") {

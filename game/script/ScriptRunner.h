@@ -26,6 +26,8 @@ class ScriptHost {
     virtual void Key(const std::string& name) = 0;
     // Writes the current frame as PNG; false with `error` set.
     virtual bool Screenshot(const std::filesystem::path& file, std::string& error) = 0;
+    // Runs a console line and gives its answer.
+    virtual std::string Console(const std::string& line);
     // The script is over; the app ends with `code`.
     virtual void Quit(int code) = 0;
     // Compares the current frame with the golden picture `name`; false with `message` saying

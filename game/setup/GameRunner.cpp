@@ -1,5 +1,6 @@
 #include "game/setup/GameRunner.h"
 
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -22,6 +23,7 @@
 #include "engine/core/DataFolderLock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/media/ImageCompare.h"
@@ -39,6 +41,8 @@
 #include "game/console/BuiltinCommands.h"
 #include "game/console/ConsoleCommands.h"
 #include "game/console/GMUI.h"
+#include "game/replay/ReplayFiles.h"
+#include "game/replay/SessionTape.h"
 #include "game/resources/AssetManager.h"
 #include "game/resources/DependResourceManager.h"
 #include "game/resources/FilePath.h"
@@ -124,7 +128,8 @@ class GameSession final : public ScriptHost {
         router_.AddKeyHandler(eng::InputRouter::KeyHandler(this, &GameSession::OnKey));
         router_.AddTextHandler(eng::InputRouter::TextHandler(this, &GameSession::OnText));
         consolePending_ = options.openConsole;
-        consoleAllowed_ = options.openConsole || kDebugBuild;
+        // A script is a developer's run, and scripts drive the console by its key.
+        consoleAllowed_ = options.openConsole || options.scriptFile || kDebugBuild;
         frameSeconds_ = options.fixedDeltaTime.value_or(kDefaultFrameSeconds);
         eng::SetPageQueryHandler([this](const std::string& line) { return AnswerPage(line); });
     }
@@ -155,6 +160,11 @@ class GameSession final : public ScriptHost {
     }
 
     void SetScript(std::optional<ScriptRunner> script) { script_ = std::move(script); }
+    void SetRecorder(std::unique_ptr<SessionRecorder> recorder) { recorder_ = std::move(recorder); }
+    void SetReplayer(std::unique_ptr<SessionReplayer> replayer) { replayer_ = std::move(replayer); }
+    SessionRecorder* Recorder() const { return recorder_.get(); }
+    SessionReplayer* Replayer() const { return replayer_.get(); }
+    long Steps() const { return steps_; }
     void SetBot(std::unique_ptr<AutoPlayer> bot) { bot_ = std::move(bot); }
     AutoPlayer* Bot() const { return bot_.get(); }
     void UseHeadless(eng::HeadlessApp* app) { headless_ = app; }
@@ -171,15 +181,31 @@ class GameSession final : public ScriptHost {
             input_.AppendFocus(out);
         };
         hooks.onPointer = [this](const eng::PointerEvent& e) {
+            if (recorder_)
+                recorder_->Pointer(steps_ + 1, e, false);
             input_.HandlePointer(e);
             router_.HandlePointer(e);
         };
-        hooks.onWheel = [this](const eng::WheelEvent& e) { input_.HandleWheel(e); };
+        hooks.onWheel = [this](const eng::WheelEvent& e) {
+            if (recorder_)
+                recorder_->Wheel(steps_ + 1, e);
+            input_.HandleWheel(e);
+        };
         hooks.onSecondaryClick = [this](const eng::PointerEvent& e) {
+            if (recorder_)
+                recorder_->Pointer(steps_ + 1, e, true);
             input_.HandleSecondaryClick(e);
         };
-        hooks.onKey = [this](const eng::KeyEvent& e) { router_.HandleKey(e); };
-        hooks.onText = [this](const eng::TextInputEvent& e) { router_.HandleText(e); };
+        hooks.onKey = [this](const eng::KeyEvent& e) {
+            if (recorder_)
+                recorder_->Key(steps_ + 1, e);
+            router_.HandleKey(e);
+        };
+        hooks.onText = [this](const eng::TextInputEvent& e) {
+            if (recorder_)
+                recorder_->Text(steps_ + 1, e);
+            router_.HandleText(e);
+        };
         hooks.afterStep = [this] { AfterStep(); };
         return hooks;
     }
@@ -198,9 +224,24 @@ class GameSession final : public ScriptHost {
     }
 
     // --- ScriptHost
-    eng::Node* Tap(float designX, float designY) override { return router_.Tap(designX, designY); }
-    bool Press(eng::Node* node, double seconds) override { return router_.Press(node, seconds); }
+    eng::Node* Tap(float designX, float designY) override {
+        if (recorder_)
+            recorder_->Tap(steps_, designX, designY);
+        return router_.Tap(designX, designY);
+    }
+    bool Press(eng::Node* node, double seconds) override {
+        if (recorder_ && node)
+            recorder_->Press(steps_, *node, seconds);
+        return router_.Press(node, seconds);
+    }
+    std::string Console(const std::string& line) override {
+        if (recorder_)
+            recorder_->Console(steps_, line);
+        return ScriptHost::Console(line);
+    }
     void Key(const std::string& name) override {
+        if (recorder_)
+            recorder_->KeyTap(steps_, name);
         router_.HandleKey(eng::KeyEvent{name, true});
         router_.HandleKey(eng::KeyEvent{name, false});
     }
@@ -309,11 +350,17 @@ class GameSession final : public ScriptHost {
     }
 
     void AfterStep() {
+        ++steps_;
+        // A window has its size by the first step.
+        if (recorder_ && steps_ == 1)
+            recorder_->SetScreen(eng::Screen::Width(), eng::Screen::Height());
         router_.Tick();
         if (consolePending_ && world_.FindActive("UIRoot_uipkg/Camera/UITips")) {
             consolePending_ = false;
             GMUI::Instance().Open();
         }
+        if (replayer_)
+            replayer_->ActAfterStep(steps_, world_, *this);
         if (script_ && !script_->Finished())
             script_->Tick(world_, *this, options_.checkLayout ? quiet_ : std::cout, std::cerr);
         // Interrupted: the game quits as a closed window does (it saves); the bot reports the
@@ -327,8 +374,34 @@ class GameSession final : public ScriptHost {
             if (bot_->Finished())
                 Quit(bot_->ExitCode());
         }
+        if (recorder_)
+            recorder_->FrameDone(steps_, world_);
+        if (replayer_)
+            ReplayAfterStep();
     }
 
+    // Checks this frame and hands the next frame's front-end input over as the front end
+    // would; a session that was quit (a closed window) is quit at the same frame.
+    void ReplayAfterStep() {
+        replayer_->CheckFrame(steps_, world_);
+        const Recording& source = replayer_->Source();
+        if (steps_ == source.endFrame && source.endedByQuit && !world_.QuitRequested())
+            world_.RequestQuit();
+        if (!replayHooks_)
+            replayHooks_ = std::make_unique<eng::FrontEndHooks>(Hooks());
+        replayer_->DeliverBeforeStep(steps_ + 1, *replayHooks_);
+    }
+
+  public:
+    // The recording's first inputs, before the first step.
+    void ReplayBeforeFirstStep() {
+        if (!replayer_)
+            return;
+        replayHooks_ = std::make_unique<eng::FrontEndHooks>(Hooks());
+        replayer_->DeliverBeforeStep(1, *replayHooks_);
+    }
+
+  private:
     void OnKey(const eng::KeyEvent& key) {
         if (GMUI::Instance().HandleKey(key) || !key.down)
             return;
@@ -355,6 +428,11 @@ class GameSession final : public ScriptHost {
     // The layout check prints only its faults, not the answers of its console lines.
     std::ostream quiet_{nullptr};
     std::unique_ptr<AutoPlayer> bot_;
+    std::unique_ptr<SessionRecorder> recorder_;
+    std::unique_ptr<SessionReplayer> replayer_;
+    std::unique_ptr<eng::FrontEndHooks> replayHooks_;
+    // Frame steps made so far.
+    long steps_ = 0;
     float frameSeconds_ = kDefaultFrameSeconds;
     eng::Fonts* fonts_ = nullptr;
     eng::HeadlessApp* headless_ = nullptr;
@@ -428,6 +506,80 @@ std::unique_ptr<eng::DataFolderLock> TakeDataFolder(const LaunchOptions& options
     return nullptr;
 }
 
+// "Ten Cards Deep 0.1.0".
+std::string GameVersion() {
+    std::string text = VersionText();
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
+}
+
+std::uint32_t ClockSeed() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<std::uint32_t>(now.count() & 0x7fffffff);
+}
+
+// A replay runs headless at the recording's step, seed, language and screen, to its end frame.
+void ApplyRecordingToOptions(const Recording& replay, LaunchOptions& options) {
+    options.headless = true;
+    options.fixedDeltaTime = replay.frameSeconds;
+    options.seed = replay.seed;
+    options.language = replay.language;
+    options.maxFrames = std::max(1L, replay.endFrame);
+}
+
+Recording RecordingStart(const LaunchOptions& options) {
+    Recording start;
+    start.gameVersion = GameVersion();
+    start.seed = static_cast<std::uint32_t>(*options.seed);
+    start.frameSeconds = *options.fixedDeltaTime;
+    // Until the first step shows the window's size.
+    start.screenWidth = eng::Screen::Width();
+    start.screenHeight = eng::Screen::Height();
+    start.language = options.language;
+    start.startSettings = CurrentSettingsBytes();
+    start.startSave = CurrentSaveBytes();
+    return start;
+}
+
+// Writes the recording, or compares the replay's end (and rewrites the recording with
+// --update-golden); the exit status this adds.
+int FinishRecordedSession(GameSession& session, const eng::World& world,
+                          const LaunchOptions& options) {
+    const bool quit = world.QuitRequested();
+    std::string error;
+    if (SessionRecorder* recorder = session.Recorder()) {
+        const Recording done = recorder->Finish(session.Steps(), quit, world, CurrentSaveBytes());
+        if (!SaveRecording(done, *options.recordFile, error)) {
+            std::cerr << "tencards: " << error << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    SessionReplayer* replayer = session.Replayer();
+    if (!replayer)
+        return 0;
+    Recording replayed;
+    replayer->Finish(session.Steps(), quit, world, CurrentSaveBytes(), replayed);
+    if (options.updateGolden) {
+        replayed.gameVersion = GameVersion();
+        if (!SaveRecording(replayed, *options.replayFile, error)) {
+            std::cerr << "tencards: " << error << "\n";
+            return 1;
+        }
+        std::cout << "rewrote " << *options.replayFile << "\n";
+        return 0;
+    }
+    if (!replayer->FirstDifference().empty()) {
+        std::cerr << "tencards: the replay of " << *options.replayFile
+                  << " differs from the recording at " << replayer->FirstDifference() << "\n";
+        return 1;
+    }
+    std::cout << "replay matches " << *options.replayFile << " (" << session.Steps()
+              << " frames)\n";
+    return 0;
+}
+
 }  // namespace
 
 namespace {
@@ -445,16 +597,44 @@ class GameRun {
 
     // Prepares the data folder, assets, script and first scene; false with the reason printed.
     bool Open(const std::filesystem::path& executablePath) {
+        if (options_.replayFile) {
+            std::string error;
+            replay_ = LoadRecording(*options_.replayFile, error);
+            if (!replay_) {
+                std::cerr << "tencards: " << error << "\n";
+                return false;
+            }
+            if (replay_->gameVersion != GameVersion())
+                std::cerr << "tencards: " << *options_.replayFile << " was recorded by version "
+                          << replay_->gameVersion << ", this is " << GameVersion() << "\n";
+            ApplyRecordingToOptions(*replay_, options_);
+        }
+        if (options_.recordFile) {
+            if (!options_.seed)
+                options_.seed = ClockSeed();
+            if (!options_.fixedDeltaTime)
+                options_.fixedDeltaTime = kDefaultFrameSeconds;
+        }
         stopSignals_.emplace();
         // The bot unlocks what it plays: without a data folder it never touches the player's
         // save.
-        if ((options_.autoplay || options_.checkLayout) && !options_.dataDir) {
+        if ((options_.autoplay || options_.checkLayout || replay_) && !options_.dataDir) {
             throwaway_.emplace();
             options_.dataDir = throwaway_->Path().string();
         }
         dataFolder_ = TakeDataFolder(options_, executablePath, std::cerr);
         if (!dataFolder_)
             return false;
+        if (replay_) {
+            std::string error;
+            if (!InstallStartFiles(*replay_, error)) {
+                std::cerr << "tencards: " << error << "\n";
+                return false;
+            }
+        }
+        std::unique_ptr<SessionRecorder> recorder;
+        if (options_.recordFile)
+            recorder = std::make_unique<SessionRecorder>(RecordingStart(options_));
         SetSessionLanguage(options_.language);
         // A played session draws every seed from the engine's source, the battle's included.
         if (options_.seed && !options_.autoplay)
@@ -485,6 +665,9 @@ class GameRun {
         }
         session_ = std::make_unique<GameSession>(options_, *world_);
         session_->SetScript(std::move(script));
+        session_->SetRecorder(std::move(recorder));
+        if (replay_)
+            session_->SetReplayer(std::make_unique<SessionReplayer>(std::move(*replay_)));
         if (options_.autoplay)
             session_->SetBot(std::make_unique<AutoPlayer>(
                 PlanFromOptions(options_),
@@ -532,6 +715,7 @@ class GameRun {
                 else if (code_ == 0)
                     std::cout << "layout fine in " << kLanguageCount << " languages\n";
             }
+            code_ = std::max(code_, FinishRecordedSession(*session_, *world_, options_));
             if (const AutoPlayer* bot = session_->Bot())
                 code_ = std::max(code_, FinishAutoplay(*bot, options_, std::cout, std::cerr));
         }
@@ -558,10 +742,15 @@ class GameRun {
         if (options_.headless) {
             eng::HeadlessOptions headless;
             headless.frameSeconds = options_.fixedDeltaTime.value_or(kDefaultFrameSeconds);
+            if (const SessionReplayer* replayer = session_->Replayer()) {
+                headless.width = replayer->Source().screenWidth;
+                headless.height = replayer->Source().screenHeight;
+            }
             headless_ = std::make_unique<eng::HeadlessApp>(headless);
             session_->UseHeadless(headless_.get());
             session_->UseFonts(headless_->GetFonts());
             headless_->SetHooks(session_->Hooks());
+            session_->ReplayBeforeFirstStep();
             return;
         }
         eng::Settings& settings = eng::Settings::Instance();
@@ -611,6 +800,7 @@ class GameRun {
     }
 
     LaunchOptions options_;
+    std::optional<Recording> replay_;
     std::optional<StopSignals> stopSignals_;
     std::optional<ThrowawayFolder> throwaway_;
     std::unique_ptr<eng::DataFolderLock> dataFolder_;

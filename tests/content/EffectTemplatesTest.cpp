@@ -111,26 +111,37 @@ float PeakAlphaOver(eng::World& world, eng::Node& effect, float seconds) {
     return peak;
 }
 
+// The game plays effects by cue; the cue list names the resources.
 TEST(EffectTemplates, EveryEffectTheGameNamesIsShipped) {
     const auto shipped = ShippedTemplates();
-    const std::regex quoted("\"([A-Za-z0-9_]+" + kSuffix + ")\"");
+    const std::regex cueLine("^effect +[a-z0-9_]+ *= *([A-Za-z0-9_]+" + kSuffix + ")");
     std::set<std::string> missing;
     int named = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(SourceRoot() / "game")) {
-        const auto ext = entry.path().extension();
-        if (ext != ".cpp" && ext != ".h")
+    const std::string cues = ReadText(SourceRoot() / "content" / "cues.txt");
+    std::istringstream lines(cues);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (!std::regex_search(line, match, cueLine))
             continue;
-        const std::string text = ReadText(entry.path());
-        for (std::sregex_iterator it(text.begin(), text.end(), quoted), end; it != end; ++it) {
-            ++named;
-            const std::string name = (*it)[1];
-            if (!shipped.contains(name))
-                missing.insert(name + " (" + entry.path().filename().string() + ")");
-        }
+        ++named;
+        if (!shipped.contains(match[1]))
+            missing.insert(std::string(match[1]) + " (content/cues.txt)");
     }
-    EXPECT_GT(named, 30) << "the scan found too few effect names to be looking in the game code";
+    EXPECT_GT(named, 30) << "the scan found too few effect cues to be reading the cue list";
     for (const auto& name : missing)
         ADD_FAILURE() << "no template for " << name;
+
+    // An effect named in the code rather than by its cue escapes the list and its checks.
+    const std::regex quoted("\"([A-Za-z0-9_]+" + kSuffix + ")\"");
+    for (const auto& entry : fs::recursive_directory_iterator(SourceRoot() / "game")) {
+        const auto ext = entry.path().extension();
+        if ((ext != ".cpp" && ext != ".h") || entry.path().filename() == "ResourcePaths.cpp")
+            continue;
+        const std::string text = ReadText(entry.path());
+        for (std::sregex_iterator it(text.begin(), text.end(), quoted), end; it != end; ++it)
+            ADD_FAILURE() << entry.path().filename().string() << " names the effect " << (*it)[1]
+                          << " instead of its cue";
+    }
 }
 
 TEST(EffectTemplates, EachParsesAndFindsItsTextures) {

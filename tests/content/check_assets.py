@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
-"""Fails, naming every file, when a picture, sprite or sound the game asks for is missing from assets/.
+"""Fails, naming every file, when a picture, sprite, sound or effect the game asks for is missing,
+or when a shipped sound or effect is played by no cue.
 
 The names come from the content tables (every row's icon, a spider's web overlay, every hero's
-frenzy picture and hit sound) and from the fixed names the game code uses.
+frenzy picture and hit sound), from the cue list content/cues.txt (every sound and effect the
+game plays) and from the fixed names the game code uses. A shipped sound or effect that nothing
+plays is a fault unless content/cues.txt marks it with `unused sound NAME` or `unused effect NAME`.
 Usage: check_assets.py [PROJECT_ROOT]   (default: $TC_TEST_SOURCE_DIR)
 """
 
@@ -19,12 +22,9 @@ FIXED_ICONS = [
 ]
 # Stage list backgrounds, by sprite name.
 FIXED_SPRITES = ["g1", "g4", "g5", "g6", "g7", "g8", "g9"]
-FIXED_SOUNDS = [
-    "logo1_soundpkg", "battle1_soundpkg", "jinbi_soundpkg", "baozha_soundpkg",
-    "yaoshui_soundpkg", "shengji_soundpkg", "fazhang_soundpkg", "chuizi_soundpkg",
-    "gongjian_soundpkg", "jian_soundpkg", "penhuo_soundpkg", "xipai_soundpkg",
-    "kaixiangzi2_soundpkg", "hongbaoshi_soundpkg", "bianyang_soundpkg", "huoqiu_soundpkg",
-]
+CUES = "content/cues.txt"
+CUE_LINE = re.compile(r"(sound|effect) +([a-z][a-z0-9_]*) *= *([A-Za-z0-9_{}]+)")
+UNUSED_LINE = re.compile(r"unused +(sound|effect) +([A-Za-z0-9_]+)")
 SPIDER_MONSTER_TYPE = 13
 HERO_IDS = range(1, 100)
 MONSTER_IDS = range(600, 1_000_000)
@@ -88,9 +88,30 @@ def sound_takes(root):
     return out
 
 
+def read_cues(root):
+    """(cues, unused, problems): cues as (kind, cue, resource, where); unused as {(kind, name)}."""
+    path = root / CUES
+    if not path.is_file():
+        return [], set(), [f"{CUES}: missing (the cue list)"]
+    cues, unused, problems = [], set(), []
+    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        text = line.split("#", 1)[0].strip()
+        if not text:
+            continue
+        cue, mark = CUE_LINE.fullmatch(text), UNUSED_LINE.fullmatch(text)
+        if cue:
+            cues.append((cue.group(1), cue.group(2), cue.group(3), f"{CUES}:{number}"))
+        elif mark:
+            unused.add((mark.group(1), mark.group(2)))
+        else:
+            problems.append(f"{CUES}:{number}: not a cue line: {text}")
+    return cues, unused, problems
+
+
 def wanted(root):
     """(kind, resource name, why) for everything the game can ask for."""
     rows, where = read_rows(root / "content/tables")
+    cues, _, _ = read_cues(root)
     out = []
     for row_id, fields in sorted(rows.items()):
         icon = fields.get("icon", "")
@@ -98,7 +119,10 @@ def wanted(root):
         if icon:
             out.append(("icon", icon, origin))
         if row_id in HERO_IDS:
-            out.append(("sound", f"h{row_id}_soundpkg", f"{origin} (hit sound)"))
+            for kind, cue, resource, _ in cues:
+                if "{hero}" in resource:
+                    out.append((kind, resource.replace("{hero}", str(row_id)),
+                                f"{origin} (cue {cue})"))
             # Any hero may be given the frenzy ability, which swaps in this picture.
             if icon.endswith("_iconpkg"):
                 out.append(("icon", icon[: -len("_iconpkg")] + "a_iconpkg", f"{origin} (frenzy)"))
@@ -108,7 +132,8 @@ def wanted(root):
     out += [("icon", name, "fixed name") for name in FIXED_ICONS]
     out += [("sprite", name, "stage background") for name in FIXED_SPRITES]
     out += [("sprite", name, where) for name, where in named_sprites(root)]
-    out += [("sound", name, "fixed name") for name in FIXED_SOUNDS]
+    out += [(kind, resource, f"{where} cue {cue}") for kind, cue, resource, where in cues
+            if "{hero}" not in resource]
     out += [("sound", name, where) for name, where in sound_takes(root)]
     return out
 
@@ -116,6 +141,8 @@ def wanted(root):
 def file_for(root, kind, name):
     if kind == "sound":
         return root / "assets/ResSound" / f"{name}.ogg"
+    if kind == "effect":
+        return root / "content/effects" / f"{name}.node"
     folder = "ResIcon" if kind == "icon" else "ResSprite"
     return root / "assets" / folder / f"{name}.png"
 
@@ -127,6 +154,8 @@ def problem_with(path, kind):
     head = path.read_bytes()[:24]
     if kind == "sound":
         return None if head.startswith(OGG_MAGIC) else "not an Ogg file"
+    if kind == "effect":
+        return None
     if not head.startswith(PNG_MAGIC) or len(head) < 24:
         return "not a PNG file"
     width, height = struct.unpack(">II", head[16:24])
@@ -135,8 +164,15 @@ def problem_with(path, kind):
     return None
 
 
+def shipped(root):
+    """(kind, name, path) of every sound and effect the game ships."""
+    out = [("sound", p.stem, p) for p in sorted((root / "assets/ResSound").glob("*.ogg"))]
+    out += [("effect", p.stem, p) for p in sorted((root / "content/effects").glob("*_effectpkg.node"))]
+    return out
+
+
 def check(root):
-    problems = []
+    _, unused, problems = read_cues(root)
     seen = set()
     for kind, name, why in wanted(root):
         if (kind, name) in seen:
@@ -146,6 +182,10 @@ def check(root):
         problem = problem_with(path, kind)
         if problem:
             problems.append(f"{path.relative_to(root)}: {problem} ({name}, {why})")
+    for kind, name, path in shipped(root):
+        if (kind, name) not in seen and (kind, name) not in unused:
+            problems.append(f"{path.relative_to(root)}: no cue plays this {kind} ({name}); "
+                            f"add a cue to {CUES} or mark it 'unused {kind} {name}'")
     return problems
 
 

@@ -29,6 +29,15 @@ skill_type  = 0
 icon        = monster_617_iconpkg
 skill_type  = 13
 """
+CUES = """\
+# cues
+sound hero_hit = h{hero}_soundpkg
+sound battle_music = battle1_soundpkg
+sound coin = jinbi_soundpkg
+sound shuffle = xipai_soundpkg
+effect heal = huixue_yici_effectpkg
+unused sound spare_soundpkg
+"""
 
 
 def png(width, height):
@@ -69,10 +78,13 @@ def make_tree(root):
     (root / "game/screens/Panel.cpp").write_text(CODE)
     (root / "game/resources").mkdir(parents=True)
     (root / "game/resources/SoundVariants.h").write_text(TAKES)
+    (root / "content/cues.txt").write_text(CUES)
     for kind, name, _ in check_assets.wanted(root):
         path = check_assets.file_for(root, kind, name)
         path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_bytes(b"OggS\x00\x02" if kind == "sound" else png(256, 256))
+        path.write_bytes(b"OggS\x00\x02" if kind == "sound" else
+                         b"node fx\n" if kind == "effect" else png(256, 256))
+    (root / "assets/ResSound/spare_soundpkg.ogg").write_bytes(b"OggS\x00\x02")
 
 
 class CheckAssetsTest(unittest.TestCase):
@@ -102,9 +114,21 @@ class CheckAssetsTest(unittest.TestCase):
              "heroes.txt:2 row 1 (frenzy))"),
             ("hero hit sound", "assets/ResSound/h2_soundpkg.ogg", None,
              "assets/ResSound/h2_soundpkg.ogg: missing (h2_soundpkg, "
-             "heroes.txt:5 row 2 (hit sound))"),
+             "heroes.txt:5 row 2 (cue hero_hit))"),
             ("fixed sound", "assets/ResSound/battle1_soundpkg.ogg", None,
-             "assets/ResSound/battle1_soundpkg.ogg: missing (battle1_soundpkg, fixed name)"),
+             "assets/ResSound/battle1_soundpkg.ogg: missing (battle1_soundpkg, "
+             "content/cues.txt:3 cue battle_music)"),
+            ("effect of a cue", "content/effects/huixue_yici_effectpkg.node", None,
+             "content/effects/huixue_yici_effectpkg.node: missing (huixue_yici_effectpkg, "
+             "content/cues.txt:6 cue heal)"),
+            ("shipped sound no cue plays", "assets/ResSound/stray_soundpkg.ogg", b"OggS\x00\x02",
+             "assets/ResSound/stray_soundpkg.ogg: no cue plays this sound (stray_soundpkg); add "
+             "a cue to content/cues.txt or mark it 'unused sound stray_soundpkg'"),
+            ("shipped effect no cue plays", "content/effects/stray_effectpkg.node", b"node fx\n",
+             "content/effects/stray_effectpkg.node: no cue plays this effect (stray_effectpkg); "
+             "add a cue to content/cues.txt or mark it 'unused effect stray_effectpkg'"),
+            ("a broken cue line", "content/cues.txt", CUES.encode() + b"sound = nothing\n",
+             "content/cues.txt:8: not a cue line: sound = nothing"),
             ("last take of a sound", "assets/ResSound/jinbi_3_soundpkg.ogg", None,
              "assets/ResSound/jinbi_3_soundpkg.ogg: missing (jinbi_3_soundpkg, "
              "game/resources/SoundVariants.h:2)"),
@@ -124,7 +148,8 @@ class CheckAssetsTest(unittest.TestCase):
              "assets/ResIcon/monster_600_iconpkg.png: only 16x16 pixels (monster_600_iconpkg, "
              "monsters.txt:1 row 600)"),
             ("sound that is not Ogg", "assets/ResSound/jinbi_soundpkg.ogg", b"RIFF....WAVE",
-             "assets/ResSound/jinbi_soundpkg.ogg: not an Ogg file (jinbi_soundpkg, fixed name)"),
+             "assets/ResSound/jinbi_soundpkg.ogg: not an Ogg file (jinbi_soundpkg, "
+             "content/cues.txt:4 cue coin)"),
         ]
         for what, rel, content, expected in cases:
             with self.subTest(what):
@@ -142,6 +167,10 @@ class CheckAssetsTest(unittest.TestCase):
             (self.root / rel).unlink()
         reports = check_assets.check(self.root)
         self.assertEqual(len(reports), 2, reports)
+
+    def test_without_a_cue_list_the_list_is_named(self):
+        (self.root / "content/cues.txt").unlink()
+        self.assertIn("content/cues.txt: missing (the cue list)", check_assets.check(self.root))
 
     def test_a_new_table_row_needs_its_picture(self):
         with open(self.root / "content/tables/monsters.txt", "a") as tables:

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every end-to-end script of tests/e2e against the WebAssembly build under node, each in a
-# fresh data folder as ctest runs them natively: e2e-node.sh WEB_BUILD_DIR [SCRIPT...]
+# fresh data folder and the locale that ctest gives them natively: e2e-node.sh WEB_BUILD_DIR
+# [SCRIPT...]
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "$1" && pwd)
@@ -14,7 +15,7 @@ for script in "${scripts[@]}"; do
   name=$(basename "$script" .script)
   rm -rf "${work:?}/$name"
   mkdir -p "$work/$name/data"
-  if (cd "$work/$name" && LC_ALL=C LC_MESSAGES= LANG=C timeout 300 node --no-experimental-fetch \
+  if (cd "$work/$name" && LC_ALL=zh_CN.UTF-8 LC_MESSAGES= LANG= LANGUAGE= timeout 300 node --no-experimental-fetch \
     "$build/tencards-node.js" --headless --dt 0.04 --assets "$build/assets" \
     --data-dir "$work/$name/data" --script "$script" >"$work/$name/output.txt" 2>&1); then
     echo "ok   $name"

@@ -23,6 +23,12 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_TRUE(r.options.windowed);
     EXPECT_EQ(r.options.updateUrl, "http://127.0.0.1:8000");
     EXPECT_EQ(r.options.language, 8);
+
+    auto replay = ParseCommandLine({"--replay", "a.rec", "--update-golden"});
+    ASSERT_EQ(replay.error, "");
+    EXPECT_EQ(replay.options.replayFile, "a.rec");
+    EXPECT_TRUE(replay.options.updateGolden);
+    EXPECT_EQ(ParseCommandLine({"--record", "b.rec", "--script", "x"}).options.recordFile, "b.rec");
 }
 
 TEST(CommandLine, NothingGivenMeansDefaults) {
@@ -59,7 +65,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--fullscreen", "--windowed"}, "--fullscreen and --windowed exclude each other"},
         BadCase{{"--check-layout", "--script", "a.script"},
                 "--check-layout excludes --autoplay and --script"},
-        BadCase{{"--update-golden"}, "--update-golden needs --golden-dir"},
+        BadCase{{"--update-golden"}, "--update-golden needs --golden-dir or --replay"},
+        BadCase{{"--record", "a.rec", "--autoplay"},
+                "--record and --replay exclude --autoplay, --check-layout and --update"},
+        BadCase{{"--replay", "a.rec", "--check-layout"},
+                "--record and --replay exclude --autoplay, --check-layout and --update"},
+        BadCase{{"--record", "a.rec", "--replay", "b.rec"},
+                "--record and --replay exclude each other"},
+        BadCase{{"--replay", "a.rec", "--script", "a.script"},
+                "--replay excludes --script (the recording holds the script's input)"},
+        BadCase{{"--replay", "a.rec", "--data-dir", "saves"},
+                "--replay plays in a throwaway data folder and takes no --data-dir"},
+        BadCase{{"--replay", ""}, "--replay needs a non-empty value"},
         BadCase{{"--lang"}, "--lang needs a value"},
         BadCase{{"--lang", "it"},
                 "--lang takes one of zh-Hans, zh-Hant, en, ja, ko, es, fr, de, hi, ru, pt, nl, tr, "
