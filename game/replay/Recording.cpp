@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "engine/core/NumberText.h"
+
 namespace game {
 namespace {
 
@@ -39,9 +41,7 @@ std::optional<std::string> Unhex(std::string_view text) {
 }
 
 std::string Number(float value) {
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, ec == std::errc() ? end : buffer);
+    return eng::ShortestNumberText(value);
 }
 
 std::string Digest(std::uint64_t value) {
@@ -119,12 +119,16 @@ std::vector<std::string> Words(const std::string& line) {
 template <typename T>
 bool Parse(const std::string& text, T& value, int base = 10) {
     const char* end = text.data() + text.size();
-    std::from_chars_result r;
-    if constexpr (std::is_floating_point_v<T>)
-        r = std::from_chars(text.data(), end, value);
-    else
-        r = std::from_chars(text.data(), end, value, base);
-    return r.ec == std::errc() && r.ptr == end && !text.empty();
+    if constexpr (std::is_floating_point_v<T>) {
+        double parsed = 0;
+        if (!eng::ParseDecimal(text, parsed))
+            return false;
+        value = static_cast<T>(parsed);
+        return true;
+    } else {
+        const std::from_chars_result r = std::from_chars(text.data(), end, value, base);
+        return r.ec == std::errc() && r.ptr == end && !text.empty();
+    }
 }
 
 bool ParseIndices(const std::string& text, std::vector<int>& out) {
