@@ -6,6 +6,7 @@
 // node browser-test.mjs WEB_DIR [NATIVE_START_MENU_PNG]
 import http from 'node:http';
 import fs from 'node:fs';
+import zlib from 'node:zlib';
 import path from 'node:path';
 import assert from 'node:assert/strict';
 import puppeteer from 'puppeteer-core';
@@ -34,13 +35,25 @@ const server = http.createServer((req, res) => {
     res.end();
     return;
   }
-  res.writeHead(200, {
+  const headers = {
     'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-    'Content-Length': fs.statSync(file).size,
     'Cache-Control': 'no-cache',
-  });
+  };
+  // Compressed on the way, as static hosts serve it (nginx gzip, any CDN).
+  if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+    const body = compressed(file);
+    res.writeHead(200, { ...headers, 'Content-Encoding': 'gzip', 'Content-Length': body.length });
+    res.end(body);
+    return;
+  }
+  res.writeHead(200, { ...headers, 'Content-Length': fs.statSync(file).size });
   fs.createReadStream(file).pipe(res);
 });
+const gzipped = new Map();
+function compressed(file) {
+  if (!gzipped.has(file)) gzipped.set(file, zlib.gzipSync(fs.readFileSync(file), { level: 9 }));
+  return gzipped.get(file);
+}
 await new Promise((done) => server.listen(0, '127.0.0.1', done));
 const url = `http://127.0.0.1:${server.address().port}/`;
 
