@@ -15,6 +15,7 @@
 #include "game/bot/ChoiceChecks.h"
 #include "game/core/TimerManager.h"
 #include "game/player/GameData.h"
+#include "game/player/RunJournal.h"
 #include "game/tables/DataManager.h"
 #include "game/ui/PanelManager.h"
 
@@ -267,7 +268,10 @@ void AutoPlayer::OnMenu() {
         return;
     }
     if (plan_.fast) {
+        // Each booked run is a synced write; the rules-only runs keep to the rules.
+        RunJournal::Current().SetBooking(false);
         PlayFast();
+        RunJournal::Current().SetBooking(true);
         Enter(Phase::Done);
         return;
     }

@@ -84,7 +84,7 @@ bool RunJournal::Finish(std::int32_t score, bool gaveUp) {
     } else {
         run_.ending = RunEnding::Unknown;
     }
-    return RunHistory::Book(run_);
+    return !booking_ || RunHistory::Book(run_);
 }
 
 }  // namespace game

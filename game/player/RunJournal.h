@@ -21,11 +21,14 @@ class RunJournal {
     bool Finish(std::int32_t score, bool gaveUp);
 
     bool Active() const { return active_; }
+    // Whether Finish writes the run into the history (the rules-only bot plays no player's runs).
+    void SetBooking(bool on) { booking_ = on; }
     const PlayedRun& Run() const { return run_; }
 
   private:
     PlayedRun run_;
     bool active_ = false;
+    bool booking_ = true;
     bool diedAtTurnEnd_ = false;
     std::int32_t lastCard_ = 0;
     std::int64_t lastId_ = 0;
