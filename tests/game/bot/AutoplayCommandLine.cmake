@@ -78,8 +78,9 @@ if(EXISTS ${dir}/none.json)
   message(FATAL_ERROR "a plan the tables cannot serve wrote a report")
 endif()
 
-# SIGTERM a few seconds into endless runs: 128 + 15, with the summary of the runs finished.
-play_with("timeout;--preserve-status;-s;TERM;8" stopped 143 --runs 100000 --seed 3)
+# SIGTERM some seconds into endless runs (long enough for a slow machine to start the bot):
+# 128 + 15, with the summary of the runs finished.
+play_with("timeout;--preserve-status;-s;TERM;15" stopped 143 --runs 100000 --seed 3)
 if(NOT last_output MATCHES "runs, seed 3")
   message(FATAL_ERROR "a stopped autoplay printed no summary:\n${last_output}")
 endif()
