@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/FrameTimes.h"
 #include "engine/backends/sdl/SoftwareRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -25,18 +26,9 @@
 // clear and present) measured in the same run.
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double MicrosSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
-
-double Percentile(std::vector<double> values, std::size_t percent) {
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, values.size() * percent / 100)];
-}
+using bench_support::Clock;
+using bench_support::MicrosSince;
+using bench_support::Percentile;
 
 // The yardstick: clearing a frame and presenting it, with nothing on it.
 class EmptyFrame {

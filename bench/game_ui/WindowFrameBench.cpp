@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/FrameTimes.h"
 #include "engine/backends/sdl/Fonts.h"
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/core/Log.h"
@@ -25,18 +26,9 @@
 // program runs itself again under a virtual X server when one is installed.
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double MicrosSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
-
-double Percentile(std::vector<double> values, std::size_t percent) {
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, values.size() * percent / 100)];
-}
+using bench_support::Clock;
+using bench_support::MicrosSince;
+using bench_support::Percentile;
 
 struct Window {
     Window() {
