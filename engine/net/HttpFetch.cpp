@@ -4,13 +4,6 @@
 #include <utility>
 
 namespace eng {
-namespace {
-
-const Bytes kNoBytes;
-const std::string kNoError;
-
-}  // namespace
-
 HttpFetch::HttpFetch(HttpRequest request) : request_(std::move(request)) {}
 
 std::shared_ptr<HttpFetch> HttpFetch::Get(std::string url, HttpLimits limits) {
@@ -43,27 +36,6 @@ void HttpFetch::Run() {
     }
     progress_.store(1.0f, std::memory_order_release);
     done_.store(true, std::memory_order_release);
-}
-
-HttpFetch::~HttpFetch() {
-    Dispose();
-}
-
-const std::string& HttpFetch::Error() const {
-    return IsDone() ? error_ : kNoError;
-}
-
-long HttpFetch::ErrorStatus() const {
-    return IsDone() ? errorStatus_ : 0;
-}
-
-const Bytes& HttpFetch::Bytes() const {
-    return IsDone() && !disposed_ ? bytes_ : kNoBytes;
-}
-
-std::string HttpFetch::Text() const {
-    const eng::Bytes& bytes = Bytes();
-    return std::string(bytes.begin(), bytes.end());
 }
 
 void HttpFetch::Dispose() {

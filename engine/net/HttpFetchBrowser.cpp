@@ -11,9 +11,6 @@
 namespace eng {
 namespace {
 
-const Bytes kNoBytes;
-const std::string kNoError;
-
 // The fetch in flight for an HttpFetch; it outlives a disposed HttpFetch until the browser
 // reports the request closed.
 struct BrowserRequest {
@@ -132,27 +129,6 @@ void HttpFetch::Settle(unsigned short status, const char* data, std::uint64_t si
     }
     progress_.store(1.0f, std::memory_order_release);
     done_.store(true, std::memory_order_release);
-}
-
-HttpFetch::~HttpFetch() {
-    Dispose();
-}
-
-const std::string& HttpFetch::Error() const {
-    return IsDone() ? error_ : kNoError;
-}
-
-long HttpFetch::ErrorStatus() const {
-    return IsDone() ? errorStatus_ : 0;
-}
-
-const Bytes& HttpFetch::Bytes() const {
-    return IsDone() && !disposed_ ? bytes_ : kNoBytes;
-}
-
-std::string HttpFetch::Text() const {
-    const eng::Bytes& bytes = Bytes();
-    return std::string(bytes.begin(), bytes.end());
 }
 
 void HttpFetch::Dispose() {
