@@ -7,7 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/resources/AssetFolder.h"
 #include "engine/resources/ResourceStore.h"
+#include "game/resources/AssetManager.h"
+#include "game/resources/DependResourceManager.h"
 #include "game/resources/FilePath.h"
+#include "game/resources/ResourceManager.h"
 
 namespace game {
 namespace {
@@ -72,6 +75,14 @@ std::optional<std::filesystem::path> PrepareRun(const LaunchOptions& options,
         return std::nullopt;
     UseAssetFolder(*assets);
     return assets;
+}
+
+void ReleaseRun() {
+    DependResourceManager::ResetInstance();
+    ResourceManager::ResetInstance();
+    AssetManager::ResetInstance();
+    eng::ResourceStore::Main().Reset();
+    eng::Log::CloseFile();
 }
 
 bool LoadFirstScene(eng::World& world, const std::filesystem::path& assetRoot) {

@@ -28,6 +28,10 @@ eng::SceneProvider SceneProviderFor(const std::filesystem::path& assetRoot);
 std::optional<std::filesystem::path> PrepareRun(const LaunchOptions& options,
                                                 const std::filesystem::path& executablePath);
 
+// Undoes PrepareRun once the run's world is gone: the resource caches (their templates hold
+// nodes, which must go while the engine's object table still lives), the store and the log.
+void ReleaseRun();
+
 // Loads the first scene into `world`; false after telling on stderr that it is missing.
 bool LoadFirstScene(eng::World& world, const std::filesystem::path& assetRoot);
 

@@ -6,14 +6,10 @@
 #include "engine/backends/sdl/Fonts.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/resources/ResourceStore.h"
 #include "engine/ui/InputRouter.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UIDrawList.h"
 #include "game/app/Application.h"
-#include "game/resources/AssetManager.h"
-#include "game/resources/DependResourceManager.h"
-#include "game/resources/ResourceManager.h"
 
 namespace game {
 
@@ -59,12 +55,7 @@ BotSession::~BotSession() {
     router_.reset();
     frame_.reset();
     world_.reset();
-    // Cached templates hold nodes, which must go while the engine's object table still lives.
-    DependResourceManager::ResetInstance();
-    ResourceManager::ResetInstance();
-    AssetManager::ResetInstance();
-    eng::ResourceStore::Main().Reset();
-    eng::Log::CloseFile();
+    ReleaseRun();
 }
 
 bool BotSession::Step() {

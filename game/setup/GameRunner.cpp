@@ -29,7 +29,6 @@
 #include "engine/media/ImageCompare.h"
 #include "engine/media/Renderer.h"
 #include "engine/resources/AssetFolder.h"
-#include "engine/resources/ResourceStore.h"
 #include "engine/ui/InputRouter.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/TextLayout.h"
@@ -43,10 +42,7 @@
 #include "game/console/GMUI.h"
 #include "game/replay/ReplayFiles.h"
 #include "game/replay/SessionTape.h"
-#include "game/resources/AssetManager.h"
-#include "game/resources/DependResourceManager.h"
 #include "game/resources/FilePath.h"
-#include "game/resources/ResourceManager.h"
 #include "game/screens/MenuSetup.h"
 #include "game/script/ScriptRunner.h"
 #include "game/setup/EscapeKey.h"
@@ -723,13 +719,7 @@ class GameRun {
         window_.reset();
         session_.reset();
         world_.reset();
-        // Cached templates hold nodes, which must go while the engine's object table still
-        // lives.
-        DependResourceManager::ResetInstance();
-        ResourceManager::ResetInstance();
-        AssetManager::ResetInstance();
-        eng::ResourceStore::Main().Reset();
-        eng::Log::CloseFile();
+        ReleaseRun();
         dataFolder_.reset();
         throwaway_.reset();
         return code_;
