@@ -33,6 +33,17 @@ bool IsClosing(const eng::Node& panel) {
     return fade && fade->IsPlaying() && fade->to == 0.0f;
 }
 
+// The topmost panel that is shown and not already fading out, or null.
+eng::Node* TopOpenPanel() {
+    eng::Node* parent = PanelManager::Instance().Parent();
+    for (int i = parent ? parent->ChildCount() - 1 : -1; i >= 0; --i) {
+        eng::Node* panel = parent->Child(i);
+        if (panel->ActiveSelf() && !IsClosing(*panel))
+            return panel;
+    }
+    return nullptr;
+}
+
 bool AnswerMessageBox(eng::Node* panel) {
     if (panel->Name() != "MessageBoxUI")
         return false;
@@ -47,30 +58,26 @@ bool AnswerMessageBox(eng::Node* panel) {
 }  // namespace
 
 void HandleBack(const std::function<void(eng::Node*)>& click) {
-    eng::Node* parent = PanelManager::Instance().Parent();
-    for (int i = parent ? parent->ChildCount() - 1 : -1; i >= 0; --i) {
-        eng::Node* panel = parent->Child(i);
-        if (!panel->ActiveSelf() || IsClosing(*panel))
-            continue;
-        const std::string& name = panel->Name();
-        if (CoveringScreens().count(name) || AnswerMessageBox(panel))
-            return;
-        // The battle's back button asks whether to give up; other base screens have none.
-        if (name == "BattleUI") {
-            if (eng::Node* back = panel->Find("bottom/back"); back && back->ActiveInHierarchy())
-                click(back);
-            return;
-        }
-        if (BaseScreens().count(name))
-            return;
-        if (eng::Node* back = panel->Find("AB/Button"); back && back->ActiveInHierarchy()) {
+    eng::Node* panel = TopOpenPanel();
+    if (!panel)
+        return;
+    const std::string& name = panel->Name();
+    if (CoveringScreens().count(name) || AnswerMessageBox(panel))
+        return;
+    // The battle's back button asks whether to give up; other base screens have none.
+    if (name == "BattleUI") {
+        if (eng::Node* back = panel->Find("bottom/back"); back && back->ActiveInHierarchy())
             click(back);
-            return;
-        }
-        if (UILogicBase* logic = UILogicManager::GetUILogic(name))
-            logic->CloseUI();
         return;
     }
+    if (BaseScreens().count(name))
+        return;
+    if (eng::Node* back = panel->Find("AB/Button"); back && back->ActiveInHierarchy()) {
+        click(back);
+        return;
+    }
+    if (UILogicBase* logic = UILogicManager::GetUILogic(name))
+        logic->CloseUI();
 }
 
 void HandleEscape(eng::World& world) {
@@ -78,23 +85,14 @@ void HandleEscape(eng::World& world) {
         GMUI::Instance().Hide();
         return;
     }
-    eng::Node* parent = PanelManager::Instance().Parent();
-    for (int i = parent ? parent->ChildCount() - 1 : -1; i >= 0; --i) {
-        eng::Node* panel = parent->Child(i);
-        if (!panel->ActiveSelf() || IsClosing(*panel))
-            continue;
+    if (eng::Node* panel = TopOpenPanel(); panel && !BaseScreens().count(panel->Name())) {
         const std::string& name = panel->Name();
-        if (CoveringScreens().count(name))
+        if (CoveringScreens().count(name) || AnswerMessageBox(panel))
             return;
-        if (BaseScreens().count(name))
-            break;
-        if (AnswerMessageBox(panel))
-            return;
-        if (UILogicBase* logic = UILogicManager::GetUILogic(name)) {
+        if (UILogicBase* logic = UILogicManager::GetUILogic(name))
             logic->CloseUI();
-            return;
-        }
-        eng::Destroy(panel);
+        else
+            eng::Destroy(panel);
         return;
     }
     (void)world;
