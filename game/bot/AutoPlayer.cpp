@@ -13,6 +13,7 @@
 #include "game/bot/Autoplay.h"
 #include "game/bot/BoardReader.h"
 #include "game/bot/ChoiceChecks.h"
+#include "game/bot/NovicePolicy.h"
 #include "game/core/TimerManager.h"
 #include "game/player/GameData.h"
 #include "game/player/RunJournal.h"
@@ -419,7 +420,8 @@ void AutoPlayer::Act() {
     const BotBoard board = ReadBoard(logic);
     const std::string where =
         "bot: run " + std::to_string(current_->index) + ": turn " + std::to_string(current_->turns);
-    const BotMove move = plan_.policy(board, refused_);
+    const BotMove move =
+        plan_.novice ? ChooseNoviceMove(board, refused_) : ChooseMove(board, refused_);
     if (move.kind == BotMove::Kind::None) {
         eng::Log::Message(where + ": no move left to make");
         ++refusedInRow_;

@@ -21,9 +21,6 @@ class Node;
 
 namespace game {
 
-// Chooses the bot's move on a board, never one of `refused`; `ChooseMove` is the default.
-using MovePolicy = std::function<BotMove(const BotBoard&, std::span<const BotMove> refused)>;
-
 // Which runs the bot plays and how.
 struct BotPlan {
     // Whole runs to play; 0 plays on until the bot is dropped.
@@ -35,7 +32,8 @@ struct BotPlan {
     std::uint32_t seed = 1;
     // Take the one revive a run offers instead of declining it.
     bool takeRevive = false;
-    // Play as a careful first-time player: `policy` is then ChooseNoviceMove.
+    // Play as a careful first-time player (ChooseNoviceMove) instead of ChooseMove, through
+    // the screens and with `fast` alike.
     bool novice = false;
     // A run still going after this many turns is given up and reported as "turn cap".
     int turnCap = 2000;
@@ -46,9 +44,6 @@ struct BotPlan {
     bool fast = false;
     // Game seconds of one frame of the fast runs: the step the screens run at.
     float fastFrameSeconds = 1.0f / 30.0f;
-    MovePolicy policy = [](const BotBoard& board, std::span<const BotMove> refused) {
-        return ChooseMove(board, refused);
-    };
 };
 
 // What is wrong with a plan against the stage and hero ids of the tables ("no stage 399 in the

@@ -10,7 +10,6 @@
 #include <system_error>
 
 #include "engine/core/Random.h"
-#include "game/bot/NovicePolicy.h"
 
 namespace game {
 
@@ -30,8 +29,6 @@ BotPlan PlanFromOptions(const LaunchOptions& options) {
             : static_cast<std::uint32_t>(eng::Random::Range(1, static_cast<int>(drawnBelow)));
     plan.takeRevive = options.takeRevive;
     plan.novice = options.policy == "novice";
-    if (plan.novice)
-        plan.policy = ChooseNoviceMove;
     plan.fast = options.fast;
     if (options.fixedDeltaTime)
         plan.fastFrameSeconds = *options.fixedDeltaTime;
