@@ -179,31 +179,23 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
-// Battle frames while the bot plays, without the screen-change cover. Plain: the tutorial is
-// closed as soon as it shows, as a player reading it would. Tutorial: every battle starts with
-// it, and its shade stays over the board while the bot plays under it.
-void BattleFrames(benchmark::State& state, bool tutorial) {
-    Game game(EndlessRuns());
+// Steps the game, `before` ahead of every frame, and times each frame after which `wanted`
+// holds (with the empty frame every tenth); a bot that stopped on a fault ends the benchmark.
+template <typename Before, typename Wanted>
+void TimeFramesWhere(benchmark::State& state, Game& game, Before before, Wanted wanted) {
     EmptyFrame empty;
     std::vector<double> frames;
     std::vector<double> draws;
     long seen = 0;
-    int teachFrames = 0;
     for (auto _ : state) {
         for (;;) {
-            if (tutorial && !PanelUp("BattleUI"))
-                game::GameData::Instance().TeachID = 0;
-            // Read a second of each page, then on, as the page's own button does.
-            teachFrames = PanelUp("TeachUI") && PanelUp("BattleUI") ? teachFrames + 1 : 0;
-            if (!tutorial && teachFrames >= 30 && teachFrames % 15 == 0)
-                game::TeachUI::Instance().Next(nullptr);
+            before();
             const double micros = game.Frame();
             if (game.session->Bot().Finished()) {
                 state.SkipWithError(BotFault(*game.session).c_str());
                 return;
             }
-            if (PanelUp("BattleUI") && !PanelUp("ChangeDayEffectUI") &&
-                PanelUp("TeachUI") == tutorial) {
+            if (wanted()) {
                 frames.push_back(micros);
                 draws.push_back(game.lastDraw);
                 break;
@@ -216,8 +208,24 @@ void BattleFrames(benchmark::State& state, bool tutorial) {
     Report(state, frames, empty, draws);
 }
 
+// Battle frames while the bot plays, without the screen-change cover. Plain: the tutorial is
+// closed as soon as it shows, as a player reading it would. Tutorial: every battle starts with
+// it, and its shade stays over the board while the bot plays under it.
 void BM_BattleScreenFrame(benchmark::State& state, bool tutorial) {
-    BattleFrames(state, tutorial);
+    Game game(EndlessRuns());
+    int teachFrames = 0;
+    const auto before = [&] {
+        if (tutorial && !PanelUp("BattleUI"))
+            game::GameData::Instance().TeachID = 0;
+        // Read a second of each page, then on, as the page's own button does.
+        teachFrames = PanelUp("TeachUI") && PanelUp("BattleUI") ? teachFrames + 1 : 0;
+        if (!tutorial && teachFrames >= 30 && teachFrames % 15 == 0)
+            game::TeachUI::Instance().Next(nullptr);
+    };
+    TimeFramesWhere(state, game, before, [&] {
+        return PanelUp("BattleUI") && !PanelUp("ChangeDayEffectUI") &&
+               PanelUp("TeachUI") == tutorial;
+    });
 }
 BENCHMARK_CAPTURE(BM_BattleScreenFrame, plain, false)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 BENCHMARK_CAPTURE(BM_BattleScreenFrame, tutorial, true)
@@ -227,28 +235,8 @@ BENCHMARK_CAPTURE(BM_BattleScreenFrame, tutorial, true)
 // Frames while the screen-change cover fades in and out between the screens of whole runs.
 void BM_ScreenChangeFrame(benchmark::State& state) {
     Game game(EndlessRuns());
-    EmptyFrame empty;
-    std::vector<double> frames;
-    std::vector<double> draws;
-    long seen = 0;
-    for (auto _ : state) {
-        for (;;) {
-            const double micros = game.Frame();
-            if (game.session->Bot().Finished()) {
-                state.SkipWithError(BotFault(*game.session).c_str());
-                return;
-            }
-            if (PanelUp("ChangeDayEffectUI")) {
-                frames.push_back(micros);
-                draws.push_back(game.lastDraw);
-                break;
-            }
-        }
-        if (++seen % 10 == 0)
-            empty.TimeOne();
-    }
-    empty.TimeOne();
-    Report(state, frames, empty, draws);
+    TimeFramesWhere(
+        state, game, [] {}, [] { return PanelUp("ChangeDayEffectUI"); });
 }
 BENCHMARK(BM_ScreenChangeFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
