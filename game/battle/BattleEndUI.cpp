@@ -1,18 +1,23 @@
 #include "game/battle/BattleEndUI.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "game/app/AppHooks.h"
+#include "game/battle/BattleFuncion.h"
 #include "game/battle/BattleHooks.h"
 #include "game/battle/BattleLogic.h"
 #include "game/battle/BattleUI.h"
+#include "game/player/DailyRun.h"
 #include "game/player/GameData.h"
+#include "game/player/RunJournal.h"
 #include "game/tables/DataManager.h"
 #include "game/tables/Language.h"
+#include "game/tables/TextIds.h"
 #include "game/ui/ChangeDayEffectUI.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/PopWordUI.h"
@@ -82,6 +87,9 @@ void BattleEndUI::OnCreate(UIBehaviourBase* uibase) {
         if (sprite)
             sprite->SetSpriteName("PALY");
     }
+    SetText(*this, "info/seed", SeedLine());
+    uibase->AddClick(FindWidget("info/again"),
+                     UIBehaviourBase::VoidDelegate(this, &BattleEndUI::againClick));
     uibase->AddClick(FindWidget("info/Button"),
                      UIBehaviourBase::VoidDelegate(this, &BattleEndUI::Close));
     uibase->AddClick(FindWidget("info/ok"),
@@ -100,7 +108,45 @@ void BattleEndUI::okClick(eng::Node*) {
         return;
     }
     BattleLogic::Instance().bMovieRevive = false;
-    RestartBattle();
+    RunJournal::Current().PlanDaily(0, false);
+    RestartBattle(BattleFuncion::LastSeed());
+}
+
+void BattleEndUI::againClick(eng::Node*) {
+    const PlayedRun& run = RunJournal::Current().Run();
+    BattleLogic& logic = BattleLogic::Instance();
+    logic.CurrentStage = run.stage;
+    logic.bMovieRevive = false;
+    bmovieStart = false;
+    GameData& player = GameData::Instance();
+    if (player.BHaveHero(run.hero))
+        player.BattleHeroID = run.hero;
+    std::vector<std::int32_t> skills;
+    for (const RunSkill& skill : run.skills)
+        if (player.GetSkillData(skill.id))
+            skills.push_back(skill.id);
+    player.SelectSkillList = skills;
+    // The daily's seed again is practice: the day's scored try is the first one.
+    const std::int32_t day = run.daily ? run.daily : RunJournal::Current().PracticeDay();
+    RunJournal::Current().PlanDaily(day, false);
+    RestartBattle(run.seed);
+}
+
+std::string BattleEndUI::SeedLine() const {
+    const RunJournal& journal = RunJournal::Current();
+    const PlayedRun& run = journal.Run();
+    std::string line = Language::GetLanguage(TextIds::recordSeed) + " " + std::to_string(run.seed);
+    auto withDay = [](std::int32_t textId, std::int32_t day) {
+        std::string text = Language::GetLanguage(textId);
+        if (const std::size_t at = text.find("{0}"); at != std::string::npos)
+            text.replace(at, 3, DailyRun::DayText(day));
+        return text;
+    };
+    if (run.daily)
+        line += " · " + withDay(TextIds::dailyScored, run.daily);
+    else if (journal.PracticeDay())
+        line += " · " + withDay(TextIds::dailyPractice, journal.PracticeDay());
+    return line;
 }
 
 void BattleEndUI::AdAward() {
@@ -109,17 +155,20 @@ void BattleEndUI::AdAward() {
     // One revive per run: a second reward for the same screen changes nothing.
     bmovieStart = false;
     BattleLogic::Instance().bMovieRevive = true;
-    RestartBattle();
+    RestartBattle(std::nullopt);
     PopWordUI::Instance().Pop(Language::GetLanguage(Language::fuhuo), eng::Color{0, 1, 0, 1});
 }
 
-void BattleEndUI::RestartBattle() {
+void BattleEndUI::RestartBattle(std::optional<std::uint32_t> seed) {
     ChangeDayEffectUI::Instance().Open(1);
     UIBehaviourBase* uibase = behaviour.Get();
     if (!uibase)
         return;
     uibase->BehaviourInvoke(
-        [this] {
+        [this, seed] {
+            // Seeded at the last moment: the start menu reseeds whenever it is made again.
+            if (seed)
+                BattleFuncion::SetRandomSeed(static_cast<std::int32_t>(*seed));
             BattleUI::Open();
             PanelManager& panels = PanelManager::Instance();
             panels.ClosePanel(EUILogicType::LoginUI);

@@ -9,6 +9,7 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
+#include "game/player/DailyRun.h"
 #include "game/resources/FilePath.h"
 
 namespace game {
@@ -117,6 +118,9 @@ bool ParseRun(std::string_view line, PlayedRun& run, std::string& problem) {
         return false;
     run.ending = static_cast<RunEnding>(ending);
     run.revived = revived == 1;
+    // Histories written before the daily run have no daily field.
+    if (fields.count("daily") && !whole("daily", run.daily, 0, 99991231))
+        return false;
     const std::string* skills = field("skills");
     if (!skills)
         return false;
@@ -181,7 +185,7 @@ std::string RunHistoryFile::Encode(const std::vector<PlayedRun>& runs) {
                 " turns=" + std::to_string(run.turns) + " gold=" + std::to_string(run.gold) +
                 " ending=" + std::to_string(static_cast<std::int32_t>(run.ending)) +
                 " cause=" + std::to_string(run.causeId) + " revived=" + (run.revived ? "1" : "0") +
-                "\n";
+                " daily=" + std::to_string(run.daily) + "\n";
     }
     return text;
 }
@@ -360,6 +364,8 @@ std::string HistoryText(const std::vector<PlayedRun>& runs) {
             text += " " + std::to_string(run.causeId);
         if (run.revived)
             text += "  revived";
+        if (run.daily)
+            text += "  daily " + DailyRun::DayText(run.daily);
         text += "\n";
     }
     return text;
@@ -387,7 +393,9 @@ std::string HistoryJson(const std::vector<PlayedRun>& runs) {
                 ", \"turns\": " + std::to_string(run.turns) +
                 ", \"gold\": " + std::to_string(run.gold) + ", \"ending\": \"" +
                 EndingName(run.ending) + "\", \"cause\": " + std::to_string(run.causeId) +
-                ", \"revived\": " + (run.revived ? "true" : "false") + "}";
+                ", \"revived\": " + (run.revived ? "true" : "false") + ", \"daily\": " +
+                (run.daily ? "\"" + DailyRun::DayText(run.daily) + "\"" : std::string("null")) +
+                "}";
     }
     json += runs.empty() ? "]}\n" : "\n]}\n";
     return json;

@@ -43,6 +43,8 @@ struct PlayedRun {
     RunEnding ending = RunEnding::Unknown;
     std::int32_t causeId = 0;
     bool revived = false;
+    // The day (yyyymmdd, UTC) whose scored daily try this run was; 0 for any other run.
+    std::int32_t daily = 0;
 
     bool operator==(const PlayedRun&) const = default;
 };

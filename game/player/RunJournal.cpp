@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "game/battle/BattleFuncion.h"
+#include "game/player/DailyRun.h"
 #include "game/player/GameData.h"
 
 namespace game {
@@ -28,6 +29,11 @@ RunJournal& RunJournal::Current() {
     return journal;
 }
 
+void RunJournal::PlanDaily(std::int32_t day, bool scored) {
+    plannedDay_ = day;
+    plannedScored_ = scored;
+}
+
 void RunJournal::Begin(std::int32_t stage, bool revive) {
     diedAtTurnEnd_ = false;
     if (revive && run_.id != 0) {
@@ -50,6 +56,10 @@ void RunJournal::Begin(std::int32_t stage, bool revive) {
     }
     run_.seed = BattleFuncion::LastSeed();
     run_.revived = revive;
+    run_.daily = plannedScored_ ? plannedDay_ : 0;
+    practiceDay_ = plannedScored_ ? 0 : plannedDay_;
+    plannedDay_ = 0;
+    plannedScored_ = false;
     lastCard_ = 0;
     active_ = true;
 }
@@ -84,7 +94,10 @@ bool RunJournal::Finish(std::int32_t score, bool gaveUp) {
     } else {
         run_.ending = RunEnding::Unknown;
     }
-    return !booking_ || RunHistory::Book(run_);
+    if (!booking_)
+        return true;
+    const bool dailyKept = run_.daily == 0 || DailyRun::Finish(run_.daily, score);
+    return RunHistory::Book(run_) && dailyKept;
 }
 
 }  // namespace game

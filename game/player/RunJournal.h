@@ -13,6 +13,9 @@ class RunJournal {
   public:
     static RunJournal& Current();
 
+    // The next run that begins is the daily run of `day` (yyyymmdd): its scored try when
+    // `scored`, else a try that is not scored. Day 0: an ordinary run. The plan is used once.
+    void PlanDaily(std::int32_t day, bool scored);
     // A revive continues the run that ended before it, so both endings are one run.
     void Begin(std::int32_t stage, bool revive);
     void Turn(std::int32_t cardId);
@@ -24,6 +27,8 @@ class RunJournal {
     // Whether Finish writes the run into the history (the rules-only bot plays no player's runs).
     void SetBooking(bool on) { booking_ = on; }
     const PlayedRun& Run() const { return run_; }
+    // The day whose daily seed the run plays without being scored, 0 when none.
+    std::int32_t PracticeDay() const { return practiceDay_; }
 
   private:
     PlayedRun run_;
@@ -32,6 +37,9 @@ class RunJournal {
     bool diedAtTurnEnd_ = false;
     std::int32_t lastCard_ = 0;
     std::int64_t lastId_ = 0;
+    std::int32_t plannedDay_ = 0;
+    bool plannedScored_ = false;
+    std::int32_t practiceDay_ = 0;
 };
 
 }  // namespace game

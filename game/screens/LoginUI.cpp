@@ -1,5 +1,6 @@
 #include "game/screens/LoginUI.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/core/InstallId.h"
@@ -10,7 +11,9 @@
 #include "game/battle/BattleFuncion.h"
 #include "game/platform/OneShot.h"
 #include "game/platform/PlatformSettings.h"
+#include "game/player/DailyRun.h"
 #include "game/player/GameData.h"
+#include "game/player/RunJournal.h"
 #include "game/resources/AudioTools.h"
 #include "game/resources/CueList.h"
 #include "game/resources/ResourceManager.h"
@@ -20,10 +23,13 @@
 #include "game/screens/HeroInfoUI.h"
 #include "game/screens/MainUI.h"
 #include "game/screens/RecordsUI.h"
+#include "game/screens/RunStart.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/SkillInfoUI.h"
 #include "game/screens/StageUI.h"
 #include "game/tables/DataManager.h"
+#include "game/tables/Language.h"
+#include "game/tables/TextIds.h"
 #include "game/ui/ChangeDayEffectUI.h"
 #include "game/ui/MessageBoxUI.h"
 #include "game/ui/PanelManager.h"
@@ -70,6 +76,8 @@ void LoginUI::OnCreate(UIBehaviourBase* uibase) {
     AudioTools::PlayMusic(cue::sound::menu_music, 0.6f, true);
     uibase->AddClick(FindWidget("info/book"), Click(this, &LoginUI::OpenBook));
     uibase->AddClick(FindWidget("Grid/records"), Click(this, &LoginUI::OpenRecords));
+    uibase->AddClick(FindWidget("Grid/daily"), Click(this, &LoginUI::OpenDaily));
+    ShowDailyBest();
     widgets::SetActive(FindWidget("info/gm"), false);
     if (eng::Settings::Instance().GetInt(kShimingKey, 0) < kShimingDone)
         StartShiming();
@@ -91,6 +99,8 @@ void LoginUI::TellAboutProblems() {
         notice = SaveUnreadableText();
     if (!GameData::Instance().TakeRepairNotice().empty())
         notice += (notice.empty() ? "" : "\n") + SaveRepairedText();
+    if (DailyRun::TakeDamageNotice())
+        notice += (notice.empty() ? "" : "\n") + Language::GetLanguage(TextIds::dailyDamaged);
     const auto& failures = DataManager::Instance().LoadFailures();
     if (!failures.empty() && !toldTableFailures) {
         toldTableFailures = true;
@@ -131,6 +141,48 @@ void LoginUI::OpenBook(eng::Node*) {
 
 void LoginUI::OpenRecords(eng::Node*) {
     RecordsUI::Instance().Open();
+}
+
+void LoginUI::ShowDailyBest() {
+    const std::optional<DailyRun::Record> today = DailyRun::TodaysTry();
+    widgets::SetText(FindWidget("Grid/daily/best"),
+                     today ? widgets::FillIn(Language::GetLanguage(TextIds::dailyTodayBest),
+                                             {std::to_string(std::max(today->score, 0))})
+                           : Language::GetLanguage(TextIds::dailyNotPlayed));
+}
+
+void LoginUI::OpenDaily(eng::Node*) {
+    const std::int32_t day = DailyRun::Today();
+    const std::int32_t stage = DailyRun::StageOf();
+    if (stage == 0)
+        return;
+    const std::optional<DailyRun::Record> done = DailyRun::TodaysTry();
+    std::string text;
+    if (done) {
+        text = widgets::FillIn(Language::GetLanguage(TextIds::dailyAskAgain),
+                               {std::to_string(std::max(done->score, 0))});
+    } else {
+        const HeroConfig* row = DataManager::Instance().GetHeroConfig(stage);
+        text = widgets::FillIn(Language::GetLanguage(TextIds::dailyAsk),
+                               {DailyRun::DayText(day), row ? row->name : std::to_string(stage),
+                                std::to_string(DailyRun::SeedOf(day))});
+    }
+    const bool scored = !done;
+    MessageBoxUI::Instance().OpenMassageConfim(text, [this, scored](bool yes) {
+        if (yes)
+            StartDaily(scored);
+    });
+}
+
+void LoginUI::StartDaily(bool scored) {
+    const std::int32_t day = DailyRun::Today();
+    const std::int32_t stage = DailyRun::StageOf();
+    const std::uint32_t seed = DailyRun::SeedOf(day);
+    // The try is used once it starts, so closing the game mid-run gives no second scored try.
+    if (scored && !DailyRun::Begin(day, seed, stage))
+        PopWordUI::Instance().Pop(SaveFailedText(eng::WriteProblem::Other), {1, 0.3f, 0.3f, 1});
+    RunJournal::Current().PlanDaily(day, scored);
+    StartRunWithSeed(stage, seed);
 }
 
 void LoginUI::StartShiming() {

@@ -26,6 +26,8 @@ class LoginUI : public UILogicInstance<LoginUI> {
     void OpenSetting(eng::Node* obj);
     void OpenBook(eng::Node* obj);
     void OpenRecords(eng::Node* obj);
+    // The daily run: asks first, saying whether this try is the day's scored one.
+    void OpenDaily(eng::Node* obj);
 
     void StartShiming();
     void OnShimingResult(int code, const std::string& errorMsg);
@@ -41,6 +43,8 @@ class LoginUI : public UILogicInstance<LoginUI> {
     LoginUI();
     void LoadOrMakePlayer();
     void TellAboutProblems();
+    void ShowDailyBest();
+    void StartDaily(bool scored);
 };
 
 }  // namespace game

@@ -1,12 +1,15 @@
 #include "game/screens/MenuSetup.h"
 
 #include <filesystem>
+#include <map>
+#include <optional>
 
 #include "engine/core/Node.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/ui/Label.h"
 #include "game/app/AppHooks.h"
+#include "game/battle/BattleConsole.h"
 #include "game/battle/BattleHooks.h"
 #include "game/console/BuiltinCommands.h"
 #include "game/console/ConsoleCommands.h"
@@ -16,6 +19,7 @@
 #include "game/platform/PlatformHooks.h"
 #include "game/platform/SecondAdSDK.h"
 #include "game/platform/VantorixInterface.h"
+#include "game/player/DailyRun.h"
 #include "game/player/GameData.h"
 #include "game/screens/ChengjiuUI.h"
 #include "game/screens/GameSetUI.h"
@@ -25,6 +29,7 @@
 #include "game/screens/LoginUI.h"
 #include "game/screens/MainUI.h"
 #include "game/screens/RecordsUI.h"
+#include "game/screens/SeedUI.h"
 #include "game/screens/SkillInfoUI.h"
 #include "game/screens/StageUI.h"
 #include "game/screens/TeachUI.h"
@@ -57,7 +62,57 @@ std::string Answer(const std::string& text) {
     return text;
 }
 
+// The board's cards, kept under a name by board-keep for board-same to compare with.
+std::map<std::string, std::string>& KeptBoards() {
+    static std::map<std::string, std::string> boards;
+    return boards;
+}
+
+std::string BoardCards() {
+    const std::string battle = DescribeBattle();
+    const std::size_t at = battle.find("\"cards\":");
+    if (at == std::string::npos)
+        throw UsageError("no run is on");
+    return battle.substr(at);
+}
+
 void RegisterCommands() {
+    ConsoleCommands::Register(
+        {"today", "today YYYY-MM-DD|clock", "plays as if today were that day (UTC), or the clock's",
+         [](const std::vector<std::string>& args) {
+             if (args.size() != 1)
+                 throw UsageError("a day such as 2026-12-26, or clock");
+             if (args[0] == "clock") {
+                 DailyRun::SetToday(0);
+             } else {
+                 const std::optional<std::int32_t> day = DailyRun::ParseDay(args[0]);
+                 if (!day)
+                     throw UsageError("\"" + args[0] + "\" is not a day such as 2026-12-26");
+                 DailyRun::SetToday(*day);
+             }
+             return Answer("today: " + DailyRun::DayText(DailyRun::Today()) + ", daily seed " +
+                           std::to_string(DailyRun::SeedOf(DailyRun::Today())));
+         }});
+    ConsoleCommands::Register({"board-keep", "board-keep NAME",
+                               "keeps the cards on the board under NAME for board-same",
+                               [](const std::vector<std::string>& args) {
+                                   if (args.size() != 1)
+                                       throw UsageError("one name");
+                                   KeptBoards()[args[0]] = BoardCards();
+                                   return Answer("board " + args[0] + " kept");
+                               }});
+    ConsoleCommands::Register({"board-same", "board-same NAME",
+                               "tells whether the cards on the board are those kept under NAME",
+                               [](const std::vector<std::string>& args) {
+                                   if (args.size() != 1)
+                                       throw UsageError("one name");
+                                   auto kept = KeptBoards().find(args[0]);
+                                   if (kept == KeptBoards().end())
+                                       throw UsageError("no board is kept as " + args[0]);
+                                   return Answer(kept->second == BoardCards()
+                                                     ? "the same board as " + args[0]
+                                                     : "not the board " + args[0]);
+                               }});
     ConsoleCommands::Register(
         {"savefile", "savefile", "tells whether the player's save file exists",
          [](const std::vector<std::string>&) {
@@ -117,6 +172,7 @@ void RegisterMenus() {
     UILogicManager::Register<TeachUI>(EUILogicType::TeachUI);
     UILogicManager::Register<GushiUI>(EUILogicType::GushiUI);
     UILogicManager::Register<RecordsUI>(EUILogicType::RecordsUI);
+    UILogicManager::Register<SeedUI>(EUILogicType::SeedUI);
     UILogicManager::Register(AdVideoUI::kName,
                              []() -> UILogicBase& { return AdVideoUI::Instance(); });
 

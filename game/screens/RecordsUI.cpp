@@ -55,6 +55,8 @@ std::string RecordsUI::ResultLine(const PlayedRun& run) {
                        std::to_string(run.turns) + kDot + EndingText(run);
     if (run.revived)
         line += kDot + Language::GetLanguage(TextIds::recordRevived);
+    if (run.daily)
+        line = Language::GetLanguage(TextIds::dailyTag) + kDot + line;
     return line;
 }
 

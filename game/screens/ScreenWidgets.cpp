@@ -73,4 +73,15 @@ int IdOf(const eng::Node* node) {
     return value;
 }
 
+std::string FillIn(std::string text, std::initializer_list<std::string> values) {
+    std::size_t index = 0;
+    for (const std::string& value : values) {
+        const std::string slot = "{" + std::to_string(index++) + "}";
+        for (std::size_t at = text.find(slot); at != std::string::npos;
+             at = text.find(slot, at + value.size()))
+            text.replace(at, slot.size(), value);
+    }
+    return text;
+}
+
 }  // namespace game::widgets

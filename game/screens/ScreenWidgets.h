@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,8 @@ float WidthOf(const eng::Node* node);
 void Reposition(eng::Node* node);
 // The node name read as a decimal number; -1 when it is none.
 int IdOf(const eng::Node* node);
+// `text` with "{0}", "{1}" ... replaced by the values in order.
+std::string FillIn(std::string text, std::initializer_list<std::string> values);
 
 inline eng::Color Grey() {
     return {0.5f, 0.5f, 0.5f, 1.0f};

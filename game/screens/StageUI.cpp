@@ -4,14 +4,19 @@
 
 #include "engine/ui/Grid.h"
 #include "engine/ui/ScrollView.h"
+#include "game/battle/BattleFuncion.h"
 #include "game/battle/BattleLogic.h"
 #include "game/platform/OneShot.h"
 #include "game/player/GameData.h"
+#include "game/player/RunJournal.h"
 #include "game/screens/LoginUI.h"
+#include "game/screens/RunStart.h"
 #include "game/screens/ScreenWidgets.h"
+#include "game/screens/SeedUI.h"
 #include "game/screens/UnlockRule.h"
 #include "game/tables/DataManager.h"
 #include "game/tables/Language.h"
+#include "game/tables/TextIds.h"
 #include "game/ui/ChangeDayEffectUI.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/PopWordUI.h"
@@ -46,6 +51,9 @@ float StageUI::MaxScroll(const eng::Node& list, int rows) {
 void StageUI::OnCreate(UIBehaviourBase* uibase) {
     UILogicBase::OnCreate(uibase);
     uibase->AddClick(FindWidget("AB/Button"), UIBehaviourBase::VoidDelegate(this, &StageUI::Back));
+    uibase->AddClick(FindWidget("seed"),
+                     UIBehaviourBase::VoidDelegate(this, &StageUI::OpenSeedPad));
+    ShowSeed();
     eng::Node* templ = FindWidget("info/item");
     eng::Node* list = FindWidget("info/ScrollView/Grid");
     widgets::SetActive(templ, true);
@@ -89,16 +97,30 @@ void StageUI::stageClick(eng::Node* entry) {
         PopWordUI::Instance().Pop(Language::GetLanguage(Language::zanweijiesuo), widgets::White());
         return;
     }
-    BattleLogic& battle = BattleLogic::Instance();
-    battle.CurrentStage = id;
-    battle.bMovieRevive = false;
-    PanelManager::Instance().ClosePanel(EUILogicType::LoginUI);
-    PanelManager::Instance().ClosePanel(EUILogicType::MainUI);
-    ChangeDayEffectUI::Instance().Open(1.0f);
-    RunOnce(0.3f, [] {
-        PanelManager::Instance().CreatePanel(EUILogicType::BattleUI);
-        PanelManager::Instance().ClosePanel(EUILogicType::StageUI);
-    });
+    // Without a typed seed the run keeps the one the start menu drew, restarted here so the
+    // draws made since (a new player's gold mask) do not shift the run away from its seed.
+    const std::uint32_t seed = chosenSeed_.value_or(BattleFuncion::LastSeed());
+    chosenSeed_.reset();
+    RunJournal::Current().PlanDaily(0, false);
+    StartRunWithSeed(id, seed);
+}
+
+void StageUI::ChooseSeed(std::optional<std::uint32_t> seed) {
+    chosenSeed_ = seed;
+    ShowSeed();
+}
+
+void StageUI::OpenSeedPad(eng::Node*) {
+    SeedUI::Instance().Open();
+}
+
+void StageUI::ShowSeed() {
+    if (!IsBound())
+        return;
+    widgets::SetText(FindWidget("seed/Label"), chosenSeed_
+                                                   ? Language::GetLanguage(TextIds::recordSeed) +
+                                                         " " + std::to_string(*chosenSeed_)
+                                                   : Language::GetLanguage(TextIds::seedType));
 }
 
 void StageUI::Back(eng::Node*) {

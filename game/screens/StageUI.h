@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "game/ui/UILogicBase.h"
@@ -24,9 +26,17 @@ class StageUI : public UILogicInstance<StageUI> {
     void stageClick(eng::Node* entry);
     void Back(eng::Node* obj);
 
+    // The seed the next run starts from, typed on the seed pad; none: the start menu's own.
+    std::optional<std::uint32_t> ChosenSeed() const { return chosenSeed_; }
+    void ChooseSeed(std::optional<std::uint32_t> seed);
+
   private:
     friend class UILogicInstance<StageUI>;
     StageUI() = default;
+    void OpenSeedPad(eng::Node* button);
+    void ShowSeed();
+
+    std::optional<std::uint32_t> chosenSeed_;
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/ui/UIEventListener.h"
 #include "game/battle/LangPressWatcher.h"
 #include "game/setup/EscapeKey.h"
+#include "game/ui/TypedKeys.h"
 
 namespace game {
 namespace {
@@ -57,6 +58,8 @@ void PlayerInput::Click(eng::Node* node) {
 }
 
 bool PlayerInput::HandleKey(const eng::KeyEvent& key) {
+    if (TypedKeys::Offer(key.key, key.down))
+        return true;
     if (auto way = Directions().find(key.key); way != Directions().end()) {
         if (key.down)
             focus_.Move(way->second);

@@ -72,10 +72,26 @@ inline constexpr std::int32_t infoBareHanded = 1314;
 inline constexpr std::int32_t infoHealsSelf = 1315;
 inline constexpr std::int32_t infoHealsOther = 1316;
 inline constexpr std::int32_t infoSteals = 1317;
+// Seeds and the daily run. "{0}" is a day, a score or a gold amount as each text says.
+inline constexpr std::int32_t seedHint = 1320;
+inline constexpr std::int32_t seedNone = 1321;
+inline constexpr std::int32_t dailyTodayBest = 1322;
+inline constexpr std::int32_t dailyNotPlayed = 1323;
+// "{0}" the day, "{1}" the stage, "{2}" the seed.
+inline constexpr std::int32_t dailyAsk = 1324;
+// "{0}" the score of the day's scored try.
+inline constexpr std::int32_t dailyAskAgain = 1325;
+inline constexpr std::int32_t dailyDamaged = 1326;
+inline constexpr std::int32_t dailyScored = 1327;
+inline constexpr std::int32_t dailyPractice = 1328;
+inline constexpr std::int32_t dailyTag = 1329;
+inline constexpr std::int32_t seedAgain = 2110;
+inline constexpr std::int32_t dailyButton = 2111;
+inline constexpr std::int32_t seedType = 2112;
 
 // Every id above once, in ascending order; the shipped texts must cover all of them.
 inline constexpr auto kAll = [] {
-    std::array<std::int32_t, 78> ids{};
+    std::array<std::int32_t, 91> ids{};
     std::size_t n = 0;
     for (std::int32_t id = 1000; id <= 1052; ++id) {
         ids[n++] = id;
@@ -84,7 +100,10 @@ inline constexpr auto kAll = [] {
     for (std::int32_t id = 1300; id <= 1317; ++id) {
         ids[n++] = id;
     }
-    for (std::int32_t id : {1999, 2025, 2027, 2028, 2032, 2034}) {
+    for (std::int32_t id = 1320; id <= 1329; ++id) {
+        ids[n++] = id;
+    }
+    for (std::int32_t id : {1999, 2025, 2027, 2028, 2032, 2034, 2110, 2111, 2112}) {
         ids[n++] = id;
     }
     return ids;

@@ -27,7 +27,8 @@ enum class EUILogicType : int {
     TeachUI = 20,
     GoldMovieUI = 21,
     RecordsUI = 22,
-    Max = 23,
+    SeedUI = 23,
+    Max = 24,
 };
 
 }  // namespace game

@@ -8,13 +8,13 @@
 namespace game {
 namespace {
 
-constexpr std::array<std::string_view, 23> kNames = {
+constexpr std::array<std::string_view, 24> kNames = {
     "LoginUI",    "LoadingUI",   "MainUI",           "MessageBoxUI",
     "GMUI",       "PopWordUI",   "HeroBodyRenderUI", "ChangeDayEffectUI",
     "EventUI",    "MenuUI",      "WaitLoadingUI",    "GameSetUI",
     "BattleUI",   "HeroInfoUI",  "SkillInfoUI",      "StageUI",
     "ChengjiuUI", "BattleEndUI", "CardInfoUI",       "GushiUI",
-    "TeachUI",    "GoldMovieUI", "RecordsUI",
+    "TeachUI",    "GoldMovieUI", "RecordsUI",        "SeedUI",
 };
 
 }  // namespace

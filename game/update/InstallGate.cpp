@@ -29,6 +29,7 @@ constexpr std::string_view kReservedStems[] = {
     "analytics.jsonl",
     "history.dat",
     "videos.dat",
+    "daily.dat",
     "version/resourcedata.bytes",
     "version/clientresversion.txt",
     "restxt/md5_list.txt",

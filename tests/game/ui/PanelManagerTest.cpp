@@ -306,7 +306,8 @@ TEST(UILogicManagerTest, NamesAndLookups) {
                           Case{game::EUILogicType::LoadingUI, "LoadingUI"},
                           Case{game::EUILogicType::GoldMovieUI, "GoldMovieUI"},
                           Case{game::EUILogicType::RecordsUI, "RecordsUI"},
-                          Case{static_cast<game::EUILogicType>(24), "24"},
+                          Case{game::EUILogicType::SeedUI, "SeedUI"},
+                          Case{static_cast<game::EUILogicType>(25), "25"},
                           Case{static_cast<game::EUILogicType>(-3), "-3"}}) {
         EXPECT_EQ(game::UILogicManager::GetUIName(c.type), c.name);
     }

@@ -48,6 +48,8 @@ TEST(InstallGate, EachRouteWritesOnlyWhatIsItsToWrite) {
         {"history.dat", kList, kReserved},
         {"History.dat.damaged-1798000000", kList, kReserved},
         {"videos.dat", kList, kReserved},
+        {"daily.dat", kArchive, kReserved},
+        {"Daily.dat.damaged-1798000000", kList, kReserved},
         {"tencards.lock", kArchive, kReserved},
         {"Version/ResourceData.bytes", kList, kReserved},
         {"Version/ResourceData.bytes", kArchive, kReserved},
