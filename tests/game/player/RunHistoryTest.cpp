@@ -80,6 +80,9 @@ TEST(RunHistoryFileTest, EveryKindOfRunComesBackAsItWasWritten) {
     revived.causeId = 0;
     revived.gold = -5;
     runs.push_back(revived);
+    PlayedRun daily = SampleRun(5, 301, 1, 70);
+    daily.daily = 20261226;
+    runs.push_back(daily);
     PlayedRun unknown = SampleRun(4, 303, 3, 12);
     unknown.ending = RunEnding::Unknown;
     unknown.skills = {{100, 16}, {105, 1}, {109, 9}};
@@ -92,6 +95,14 @@ TEST(RunHistoryFileTest, EveryKindOfRunComesBackAsItWasWritten) {
     const auto empty = RunHistoryFile::Decode(RunHistoryFile::Encode({}));
     ASSERT_TRUE(empty.runs) << empty.problem;
     EXPECT_TRUE(empty.runs->empty());
+}
+
+TEST(RunHistoryFileTest, AHistoryFromBeforeTheDailyRunReadsAsOrdinaryRuns) {
+    std::string text = RunHistoryFile::Encode({SampleRun(1, 301, 1, 40)});
+    text.replace(text.find(" daily=0"), 8, "");
+    const auto decoded = RunHistoryFile::Decode(text);
+    ASSERT_TRUE(decoded.runs) << decoded.problem;
+    EXPECT_EQ(decoded.runs->at(0), SampleRun(1, 301, 1, 40));
 }
 
 TEST(RunHistoryFileTest, DamagedTextIsRefusedWithTheLineAndFieldNamed) {
@@ -119,6 +130,7 @@ TEST(RunHistoryFileTest, DamagedTextIsRefusedWithTheLineAndFieldNamed) {
         {"bad skills", replaced("skills=100:2,101:1", "skills=100:2,"), "the field skills"},
         {"not a pair", replaced(" revived=0", " revived"), "\"revived\" is not a key=value"},
         {"second line garbage", good + "xyz\n", "line 3: it does not start with \"run\""},
+        {"bad daily", replaced("daily=0", "daily=x"), "line 2: the field daily"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -180,6 +192,10 @@ TEST(RunHistoryPrintTest, NewestRunComesFirstInTextAndJson) {
               std::string::npos)
         << json;
     EXPECT_NE(json.find("\"revived\": true"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"daily\": null"), std::string::npos) << json;
+    newer.daily = 20261226;
+    EXPECT_NE(HistoryJson({newer}).find("\"daily\": \"2026-12-26\""), std::string::npos);
+    EXPECT_NE(HistoryText({newer}).find("  daily 2026-12-26"), std::string::npos);
     EXPECT_NE(json.find("\"date\": \"" + RunDateText(newer.endedAt) + "\""), std::string::npos);
     EXPECT_EQ(HistoryJson({}), "{\"runs\": []}\n");
     EXPECT_EQ(RunDateText(0), "1970-01-01 00:00");
