@@ -93,6 +93,18 @@ void RegisterCommands() {
              return Answer("today: " + DailyRun::DayText(DailyRun::Today()) + ", daily seed " +
                            std::to_string(DailyRun::SeedOf(DailyRun::Today())));
          }});
+    ConsoleCommands::Register({"daily-forget", "daily-forget",
+                               "forgets the daily run's tries, so today's try is free again",
+                               [](const std::vector<std::string>& args) {
+                                   if (!args.empty())
+                                       throw UsageError("daily-forget");
+                                   std::error_code ec;
+                                   std::filesystem::remove(DailyRun::Path(), ec);
+                                   if (ec)
+                                       throw UsageError("cannot remove the record: " +
+                                                        ec.message());
+                                   return Answer("the daily run's tries are forgotten");
+                               }});
     ConsoleCommands::Register({"board-keep", "board-keep NAME",
                                "keeps the cards on the board under NAME for board-same",
                                [](const std::vector<std::string>& args) {
