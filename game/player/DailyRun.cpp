@@ -43,10 +43,9 @@ bool ValidDay(std::int32_t day) {
     const int date = day % 100;
     if (year < 1970 || year > 9999 || month < 1 || month > 12 || date < 1)
         return false;
-    const std::chrono::year_month_day ymd{std::chrono::year{year},
-                                          std::chrono::month{static_cast<unsigned>(month)},
-                                          std::chrono::day{static_cast<unsigned>(date)}};
-    return ymd.ok();
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return date <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
 bool Write(const DailyRun::Record& record) {
