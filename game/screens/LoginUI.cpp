@@ -178,9 +178,14 @@ void LoginUI::StartDaily(bool scored) {
     const std::int32_t day = DailyRun::Today();
     const std::int32_t stage = DailyRun::StageOf();
     const std::uint32_t seed = DailyRun::SeedOf(day);
-    // The try is used once it starts, so closing the game mid-run gives no second scored try.
-    if (scored && !DailyRun::Begin(day, seed, stage))
-        PopWordUI::Instance().Pop(SaveFailedText(eng::WriteProblem::Other), {1, 0.3f, 0.3f, 1});
+    // The try is used once it starts, so closing the game mid-run gives no second scored try;
+    // a try that could not be marked as used does not start.
+    if (scored && !DailyRun::Begin(day, seed, stage)) {
+        MessageBoxUI::Instance().OpenMassageTip(ProblemText(ProblemTextIds::saveFailed) + "\n" +
+                                                    ProblemText(ProblemTextIds::cannotWrite),
+                                                nullptr);
+        return;
+    }
     RunJournal::Current().PlanDaily(day, scored);
     StartRunWithSeed(stage, seed);
 }

@@ -6,6 +6,8 @@
 #include "game/screens/SeedUI.h"
 #include "game/tables/TextIds.h"
 #include "game/ui/TypedKeys.h"
+#include "game/ui/ProblemTexts.h"
+#include "tests/engine/core/SmallDisk.h"
 #include "tests/game/screens/MenuFixture.h"
 
 namespace {
@@ -169,6 +171,25 @@ TEST_F(SeedScreensTest, TheDailyRunAsksFirstThenScoresOnlyTheDaysFirstTry) {
     EXPECT_EQ(journal.PracticeDay(), 20261226);
     ASSERT_TRUE(journal.Finish(900, false));
     EXPECT_EQ(DailyRun::TodaysTry()->score, 35);
+}
+
+TEST_F(SeedScreensTest, AScoredTryThatCannotBeMarkedAsUsedIsToldAndDoesNotStart) {
+    eng::test::SmallDisk disk;
+    if (!disk.Available())
+        GTEST_SKIP() << "mounting a small disk needs root";
+    eng::AppPaths::SetPersistentDataPath(disk.Path());
+    OpenStartMenu();
+    ASSERT_TRUE(disk.MakeReadOnly());
+    Click("LoginUI", "Grid/daily");
+    Frames(3);
+    Click("MessageBoxUI", "ButtonConfim/Button");
+    Run(1.0f);
+    EXPECT_EQ(Panel("BattleUI"), nullptr);
+    ASSERT_NE(Panel("MessageBoxUI"), nullptr);
+    EXPECT_NE(Text("MessageBoxUI", "infoLabel")
+                  .find(game::ProblemText(game::ProblemTextIds::saveFailed)),
+              std::string::npos);
+    EXPECT_FALSE(DailyRun::TodaysTry());
 }
 
 TEST_F(SeedScreensTest, ADamagedDailyRecordIsToldOnTheStartMenu) {
