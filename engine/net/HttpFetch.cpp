@@ -30,6 +30,7 @@ void HttpFetch::Run() {
         bytes_.clear();
         error_ = e.what();
         errorStatus_ = e.Status();
+        unreachable_ = e.Unreachable();
     } catch (const std::exception& e) {
         bytes_.clear();
         error_ = e.what();

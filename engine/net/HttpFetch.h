@@ -37,6 +37,9 @@ class HttpFetch {
     const std::string& Error() const;
     // The HTTP status of a failed reply ("HTTP 404"); 0 otherwise.
     long ErrorStatus() const;
+    // Whether it failed because the server could not be reached at all (offline, no such host,
+    // nothing listening).
+    bool Unreachable() const;
     // The reply body; empty while running, after a failure and after Dispose.
     const eng::Bytes& Bytes() const;
     std::string Text() const;
@@ -61,6 +64,7 @@ class HttpFetch {
     std::atomic<bool> stop_{false};
     std::string error_;
     long errorStatus_ = 0;
+    bool unreachable_ = false;
     eng::Bytes bytes_;
     bool disposed_ = false;
     std::thread worker_;

@@ -119,6 +119,7 @@ void HttpFetch::Settle(unsigned short status, const char* data, std::uint64_t si
     pending_ = nullptr;
     if (!failure.empty()) {
         error_ = failure;
+        unreachable_ = status == 0;
     } else if (status < 200 || status > 299) {
         error_ = "HTTP " + std::to_string(status);
         errorStatus_ = status;
