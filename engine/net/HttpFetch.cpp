@@ -6,6 +6,10 @@
 namespace eng {
 HttpFetch::HttpFetch(HttpRequest request) : request_(std::move(request)) {}
 
+bool HttpFetch::FinishesInsideALoop() {
+    return true;
+}
+
 std::shared_ptr<HttpFetch> HttpFetch::Get(std::string url, HttpLimits limits) {
     return Start(std::move(url), std::nullopt, std::move(limits));
 }

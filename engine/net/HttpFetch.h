@@ -25,6 +25,10 @@ class HttpFetch {
     static std::shared_ptr<HttpFetch> Start(std::string url, std::optional<HttpForm> form,
                                             HttpLimits limits = HttpLimits::Defaults());
 
+    // Whether a request can finish while the caller loops without returning to its host: true
+    // with a worker thread, false in a browser, whose fetch answers only between frames.
+    static bool FinishesInsideALoop();
+
     ~HttpFetch();
     HttpFetch(const HttpFetch&) = delete;
     HttpFetch& operator=(const HttpFetch&) = delete;

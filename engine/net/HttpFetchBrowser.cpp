@@ -31,6 +31,10 @@ struct HttpFetchBrowserAccess {
 
 HttpFetch::HttpFetch(HttpRequest request) : request_(std::move(request)) {}
 
+bool HttpFetch::FinishesInsideALoop() {
+    return false;
+}
+
 std::shared_ptr<HttpFetch> HttpFetch::Get(std::string url, HttpLimits limits) {
     return Start(std::move(url), std::nullopt, std::move(limits));
 }

@@ -1,6 +1,7 @@
 #include "game/update/UpdateCommand.h"
 
 #include "engine/core/World.h"
+#include "engine/net/HttpFetch.h"
 #include "engine/net/HttpLimits.h"
 #include "game/core/TimerManager.h"
 #include "game/resources/FilePath.h"
@@ -32,6 +33,11 @@ int RunContentUpdate(const std::string& serverUrl, std::ostream& out, std::ostre
                      const UpdateCommandOptions& options) {
     if (!IsHttpUrl(serverUrl)) {
         err << "tencards: --update needs an http:// or https:// URL, not \"" << serverUrl << "\"\n";
+        return 2;
+    }
+    if (!eng::HttpFetch::FinishesInsideALoop()) {
+        err << "tencards: --update cannot run in this build, whose requests finish only between "
+               "frames; the game checks for an update at start (--update-check)\n";
         return 2;
     }
     std::string url = serverUrl;
