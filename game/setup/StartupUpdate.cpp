@@ -64,11 +64,8 @@ class StartupUpdateCheck final : public eng::Component {
         eng::Destroy(this);
     }
 
-    void OnDestroy() override {
-        // A run that ends before the check does must not wait on it.
-        if (done_)
-            std::exchange(done_, nullptr)();
-    }
+    // Gone with the world before the check ended: the start-up it would continue is gone too.
+    void OnDestroy() override { done_ = nullptr; }
 
   private:
     void End() {
