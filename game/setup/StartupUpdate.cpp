@@ -5,6 +5,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "game/resources/FilePath.h"
+#include "game/setup/ProblemReports.h"
 #include "game/tables/Language.h"
 #include "game/tables/TextIds.h"
 #include "game/ui/PopWordUI.h"
@@ -60,6 +61,7 @@ class StartupUpdateCheck final : public eng::Component {
         if (text.empty())
             return;
         PopWordUI::Instance().ShowTopTip(text);
+        ReportUpdateProblem(text);
         tellPlayer_ = false;
         eng::Destroy(this);
     }
