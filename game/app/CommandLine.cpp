@@ -52,8 +52,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     const std::map<std::string, std::optional<std::string>*> paths = {
         {"--data-dir", &o.dataDir},          {"--assets", &o.assetsDir},
         {"--screenshot", &o.screenshotFile}, {"--script", &o.scriptFile},
-        {"--update", &o.updateUrl},          {"--update-check", &o.updateCheckUrl},
-        {"--report", &o.reportFile},         {"--update-ca", &o.updateCaFile},
+        {"--update", &o.updateUrl},          {"--report", &o.reportFile},
+        {"--update-ca", &o.updateCaFile},    {"--update-check", &o.updateCheckUrl},
         {"--golden-dir", &o.goldenDir},      {"--policy", &o.policy},
         {"--record", &o.recordFile},         {"--replay", &o.replayFile},
     };

@@ -74,7 +74,8 @@ class StartupUpdateCheck final : public eng::Component {
         for (const std::string& failure : run_.Failures())
             eng::Log::Error("update " + failure);
         // Renamed files (the tables, an archive's) need the data folder kept as a write does.
-        eng::AnnounceWrite(FilePath::GetDataFilePath("", false));
+        if (!run_.NothingPublished())
+            eng::AnnounceWrite(FilePath::GetDataFilePath("", false));
         tellPlayer_ = !run_.Failures().empty();
         if (!tellPlayer_)
             eng::Destroy(this);

@@ -253,7 +253,9 @@ bool ZipExtraction::Step(std::uint64_t budget, const std::function<void(float)>&
     if (finished_)
         return true;
     State& s = *state_;
-    const std::uint64_t until = s.done + std::max<std::uint64_t>(budget, 1);
+    const std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+    const std::uint64_t until =
+        budget > most - s.done ? most : s.done + std::max<std::uint64_t>(budget, 1);
     std::error_code ec;
     while (s.next < s.entries.size() && s.done < until) {
         const Entry& entry = s.entries[s.next++];
