@@ -184,8 +184,8 @@ if ! done_already nettle; then
   step nettle
   d=$(fetch_source nettle nettle)
   # Only the hashes and ciphers library: MD5 is what the game takes from it.
-  (cd "$d" && logged emconfigure ./configure --host=wasm32-unknown-emscripten --disable-shared --disable-assembler \
-    --disable-public-key --disable-documentation --disable-openssl --disable-fat \
+  (cd "$d" && logged emconfigure ./configure --host=wasm32-unknown-emscripten --disable-shared \
+    --disable-assembler --disable-public-key --disable-documentation --disable-openssl --disable-fat \
     --prefix="$prefix" --libdir="$prefix/lib" &&
     logged emmake make -j "$jobs" libnettle.a && logged emmake make install-headers &&
     cp libnettle.a "$prefix/lib/")
