@@ -90,6 +90,11 @@ void SetAfterAtomicWrite(std::function<void(const std::string& path)> hook) {
     AfterWriteHook() = std::move(hook);
 }
 
+void AnnounceWrite(const std::string& path) {
+    if (AfterWriteHook())
+        AfterWriteHook()(path);
+}
+
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
     return WriteFileAtomically(path, bytes, error, nullptr);
 }

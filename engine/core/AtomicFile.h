@@ -24,6 +24,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
 // needs more than a sync to keep a file (browser storage is copied out to IndexedDB). One
 // hook; an empty function removes it.
 void SetAfterAtomicWrite(std::function<void(const std::string& path)> hook);
+// Runs that hook for files put in place some other way (renamed into `path`).
+void AnnounceWrite(const std::string& path);
 
 // Deletes the temporary files an interrupted WriteFileAtomically of `path` left beside it;
 // gives how many were removed. Call only while no write of `path` can be running.

@@ -6,6 +6,10 @@
 namespace eng {
 HttpFetch::HttpFetch(HttpRequest request) : request_(std::move(request)) {}
 
+bool HttpFetch::FinishesInsideALoop() {
+    return true;
+}
+
 std::shared_ptr<HttpFetch> HttpFetch::Get(std::string url, HttpLimits limits) {
     return Start(std::move(url), std::nullopt, std::move(limits));
 }
@@ -30,6 +34,7 @@ void HttpFetch::Run() {
         bytes_.clear();
         error_ = e.what();
         errorStatus_ = e.Status();
+        unreachable_ = e.Unreachable();
     } catch (const std::exception& e) {
         bytes_.clear();
         error_ = e.what();

@@ -25,6 +25,10 @@ class HttpFetch {
     static std::shared_ptr<HttpFetch> Start(std::string url, std::optional<HttpForm> form,
                                             HttpLimits limits = HttpLimits::Defaults());
 
+    // Whether a request can finish while the caller loops without returning to its host: true
+    // with a worker thread, false in a browser, whose fetch answers only between frames.
+    static bool FinishesInsideALoop();
+
     ~HttpFetch();
     HttpFetch(const HttpFetch&) = delete;
     HttpFetch& operator=(const HttpFetch&) = delete;
@@ -37,6 +41,9 @@ class HttpFetch {
     const std::string& Error() const;
     // The HTTP status of a failed reply ("HTTP 404"); 0 otherwise.
     long ErrorStatus() const;
+    // Whether it failed because the server could not be reached at all (offline, no such host,
+    // nothing listening).
+    bool Unreachable() const;
     // The reply body; empty while running, after a failure and after Dispose.
     const eng::Bytes& Bytes() const;
     std::string Text() const;
@@ -61,6 +68,7 @@ class HttpFetch {
     std::atomic<bool> stop_{false};
     std::string error_;
     long errorStatus_ = 0;
+    bool unreachable_ = false;
     eng::Bytes bytes_;
     bool disposed_ = false;
     std::thread worker_;

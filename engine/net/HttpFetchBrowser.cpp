@@ -31,6 +31,10 @@ struct HttpFetchBrowserAccess {
 
 HttpFetch::HttpFetch(HttpRequest request) : request_(std::move(request)) {}
 
+bool HttpFetch::FinishesInsideALoop() {
+    return false;
+}
+
 std::shared_ptr<HttpFetch> HttpFetch::Get(std::string url, HttpLimits limits) {
     return Start(std::move(url), std::nullopt, std::move(limits));
 }
@@ -119,6 +123,7 @@ void HttpFetch::Settle(unsigned short status, const char* data, std::uint64_t si
     pending_ = nullptr;
     if (!failure.empty()) {
         error_ = failure;
+        unreachable_ = status == 0;
     } else if (status < 200 || status > 299) {
         error_ = "HTTP " + std::to_string(status);
         errorStatus_ = status;

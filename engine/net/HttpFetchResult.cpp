@@ -21,6 +21,10 @@ long HttpFetch::ErrorStatus() const {
     return IsDone() ? errorStatus_ : 0;
 }
 
+bool HttpFetch::Unreachable() const {
+    return IsDone() && unreachable_;
+}
+
 const Bytes& HttpFetch::Bytes() const {
     return IsDone() && !disposed_ ? bytes_ : kNoBytes;
 }

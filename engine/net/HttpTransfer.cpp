@@ -214,7 +214,10 @@ Bytes PerformHttp(const HttpRequest& request, FetchControl& control) {
             std::string text = curl_easy_strerror(result);
             if (errorText[0] != '\0')
                 text += std::string(": ") + errorText;
-            throw HttpError(text);
+            const bool unreachable = result == CURLE_COULDNT_RESOLVE_HOST ||
+                                     result == CURLE_COULDNT_RESOLVE_PROXY ||
+                                     result == CURLE_COULDNT_CONNECT;
+            throw HttpError(text, 0, unreachable);
         }
         long status = 0;
         curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);

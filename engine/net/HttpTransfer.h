@@ -23,15 +23,18 @@ struct HttpRequest {
 };
 
 // Why a request failed, as one line: "HTTP 404", a connection or TLS failure, a time-out, a
-// reply over the size limit, or a cancellation. `Status()` is the HTTP status when there was one.
+// reply over the size limit, or a cancellation. `Status()` is the HTTP status when there was one;
+// `Unreachable()` says the server could not be reached at all (no name, no connection).
 class HttpError : public std::runtime_error {
   public:
-    HttpError(const std::string& text, long status = 0)
-        : std::runtime_error(text), status_(status) {}
+    HttpError(const std::string& text, long status = 0, bool unreachable = false)
+        : std::runtime_error(text), status_(status), unreachable_(unreachable) {}
     long Status() const { return status_; }
+    bool Unreachable() const { return unreachable_; }
 
   private:
     long status_;
+    bool unreachable_;
 };
 
 // Runs `request` on the calling thread (a worker thread: it blocks) and gives the body of a

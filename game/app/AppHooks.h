@@ -10,6 +10,8 @@ namespace game {
 // Each hook is set by the layer that owns the piece; a hook that nobody set is reported once
 // in the log when the frame needs it, so a missing piece is never passed over in silence.
 struct AppHooks {
+    // Checks for a content update behind the loading screen and calls `done` once it is over.
+    std::function<void(std::function<void()> done)> checkForUpdate;
     // Language.Init() and the start-up language.
     std::function<void()> initLocalisation;
     // DataManager.LoadAllData(done): loads every table, then calls `done` once.

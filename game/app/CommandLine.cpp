@@ -50,17 +50,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--json", &o.json},
     };
     const std::map<std::string, std::optional<std::string>*> paths = {
-        {"--data-dir", &o.dataDir},
-        {"--assets", &o.assetsDir},
-        {"--screenshot", &o.screenshotFile},
-        {"--script", &o.scriptFile},
-        {"--update", &o.updateUrl},
-        {"--report", &o.reportFile},
-        {"--update-ca", &o.updateCaFile},
-        {"--golden-dir", &o.goldenDir},
-        {"--policy", &o.policy},
-        {"--record", &o.recordFile},
-        {"--replay", &o.replayFile},
+        {"--data-dir", &o.dataDir},          {"--assets", &o.assetsDir},
+        {"--screenshot", &o.screenshotFile}, {"--script", &o.scriptFile},
+        {"--update", &o.updateUrl},          {"--report", &o.reportFile},
+        {"--update-ca", &o.updateCaFile},    {"--update-check", &o.updateCheckUrl},
+        {"--golden-dir", &o.goldenDir},      {"--policy", &o.policy},
+        {"--record", &o.recordFile},         {"--replay", &o.replayFile},
     };
     // Whole numbers of the bot, with the least each may be.
     struct Count {
@@ -138,8 +133,15 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         return result;
     }
     // The bot changes the save behind the input's back, so its sessions cannot be replayed.
-    if ((o.recordFile || o.replayFile) && (o.autoplay || o.checkLayout || o.updateUrl)) {
-        result.error = "--record and --replay exclude --autoplay, --check-layout and --update";
+    if ((o.recordFile || o.replayFile) &&
+        (o.autoplay || o.checkLayout || o.updateUrl || o.updateCheckUrl)) {
+        result.error =
+            "--record and --replay exclude --autoplay, --check-layout, --update and "
+            "--update-check";
+        return result;
+    }
+    if (o.updateUrl && o.updateCheckUrl) {
+        result.error = "--update and --update-check exclude each other";
         return result;
     }
     if (o.recordFile && o.replayFile) {
@@ -167,8 +169,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         result.error = "--json needs --history";
         return result;
     }
-    if (o.history && (o.autoplay || o.scriptFile || o.updateUrl)) {
-        result.error = "--history excludes --autoplay, --script and --update";
+    if (o.history && (o.autoplay || o.scriptFile || o.updateUrl || o.updateCheckUrl)) {
+        result.error = "--history excludes --autoplay, --script, --update and --update-check";
         return result;
     }
     if (o.autoplay && o.scriptFile) {
@@ -213,8 +215,10 @@ std::string UsageText() {
            "  --screenshot FILE   write the last frame to FILE as PNG\n"
            "  --script FILE       run the commands of a script file\n"
            "  --update URL        update the tables and resources from an update server\n"
-           "  --update-ca FILE    with --update: trust the certificates in FILE instead of\n"
-           "                      the system's\n"
+           "  --update-ca FILE    with --update or --update-check: trust the certificates in\n"
+           "                      FILE instead of the system's\n"
+           "  --update-check URL  check an update server at start, before the start menu,\n"
+           "                      install what it has, then play\n"
            "  --fullscreen        start in full screen\n"
            "  --windowed          start in a window\n"
            "  --gm                open the developer console; the ` key toggles it in this\n"

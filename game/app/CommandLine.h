@@ -21,6 +21,8 @@ struct LaunchOptions {
     std::optional<std::string> scriptFile;
     // Run the content update against this server instead of the game.
     std::optional<std::string> updateUrl;
+    // Check this server for a content update at start, before the start menu, then play.
+    std::optional<std::string> updateCheckUrl;
     // Certificates the update trusts instead of the system's (a private update server).
     std::optional<std::string> updateCaFile;
     bool fullscreen = false;

@@ -2,12 +2,14 @@
 
 #include "engine/core/Component.h"
 
+#include <memory>
+
 namespace game {
 
 class Timer;
 
-// The start-up sequence on the driver's node: loading screen, localisation, and half a second
-// later the switch to the main step.
+// The start-up sequence on the driver's node: loading screen, localisation, the content update
+// check, and half a second later (or once the check is over) the switch to the main step.
 class GameStartLogic : public eng::Cloneable<GameStartLogic> {
   public:
     std::string_view TypeName() const override { return "GameStartLogic"; }
@@ -20,6 +22,12 @@ class GameStartLogic : public eng::Cloneable<GameStartLogic> {
 
   private:
     void OnStartMainStep(Timer& timer);
+    void OnUpdateChecked();
+
+    bool mainStepDue_ = false;
+    bool updateChecked_ = false;
+    // Cleared when this component goes, for the check's answer that may come later.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace game

@@ -28,6 +28,7 @@
 #include "engine/core/World.h"
 #include "engine/media/ImageCompare.h"
 #include "engine/media/Renderer.h"
+#include "engine/net/HttpLimits.h"
 #include "engine/resources/AssetFolder.h"
 #include "engine/ui/InputRouter.h"
 #include "engine/ui/Label.h"
@@ -48,6 +49,7 @@
 #include "game/setup/EscapeKey.h"
 #include "game/setup/PlayerInput.h"
 #include "game/setup/ProblemReports.h"
+#include "game/setup/StartupUpdate.h"
 #include "game/setup/WindowSettings.h"
 #include "game/tables/DataManager.h"
 #include "game/tables/Language.h"
@@ -576,6 +578,16 @@ int FinishRecordedSession(GameSession& session, const eng::World& world,
     return 0;
 }
 
+// The server the start-up checks for a content update, with the certificates it is trusted by.
+void UseStartupUpdate(const LaunchOptions& options) {
+    if (options.updateCaFile) {
+        eng::HttpLimits limits = eng::HttpLimits::Defaults();
+        limits.caFile = *options.updateCaFile;
+        eng::HttpLimits::SetDefaults(limits);
+    }
+    SetStartupUpdateServer(options.updateCheckUrl);
+}
+
 }  // namespace
 
 namespace {
@@ -649,6 +661,7 @@ class GameRun {
             std::cerr << "tencards: " << error << "\n";
             return false;
         }
+        UseStartupUpdate(options_);
         world_ = std::make_unique<eng::World>();
         if (!LoadFirstScene(*world_, assets_)) {
             UseShippedTextsForARefusal(options_, executablePath);
@@ -719,6 +732,7 @@ class GameRun {
         window_.reset();
         session_.reset();
         world_.reset();
+        SetStartupUpdateServer(std::nullopt);
         ReleaseRun();
         dataFolder_.reset();
         throwaway_.reset();

@@ -16,6 +16,7 @@
 #include "game/resources/AudioTools.h"
 #include "game/resources/FolderSpriteSource.h"
 #include "game/screens/MenuSetup.h"
+#include "game/setup/StartupUpdate.h"
 #include "game/tables/DataManager.h"
 #include "game/tables/Language.h"
 #include "game/ui/ChangeDayEffectUI.h"
@@ -37,6 +38,9 @@ void ConnectTables(AppHooks& hooks) {
             [done = std::move(done)](const std::any&) { done(); }));
     };
     hooks.refreshConfigStrings = [] { Language::ChangeConfigString(); };
+    hooks.checkForUpdate = [](std::function<void()> done) {
+        CheckForUpdateAtStart(std::move(done));
+    };
 }
 
 void ConnectScreens(AppHooks& hooks) {

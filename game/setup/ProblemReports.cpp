@@ -124,6 +124,16 @@ void ConnectProblemReports(ProblemChannel channel, const std::filesystem::path& 
     };
 }
 
+void ReportUpdateProblem(const std::string& text) {
+    const std::shared_ptr<Reports> reports = Current();
+    if (!reports)
+        return;
+    if (reports->channel.print)
+        reports->channel.print(TerminalLine(text));
+    if (reports->channel.failLater)
+        reports->channel.failLater(1);
+}
+
 void DisconnectProblemReports() {
     GameData::SetSaveFailureListener(nullptr);
     PanelManager::SetMissingTemplateListener(nullptr);

@@ -22,6 +22,9 @@ struct ProblemChannel {
 // in their language (with a retry for a save), and on the channel a printed line and a
 // non-zero exit. `assets` is the asset folder the scenes are read from.
 void ConnectProblemReports(ProblemChannel channel, const std::filesystem::path& assets);
+// A content update that refused or failed something, told with `text`: a printed line and a
+// non-zero exit at the end; the game plays on.
+void ReportUpdateProblem(const std::string& text);
 // Cuts every connection made above (the session is over).
 void DisconnectProblemReports();
 

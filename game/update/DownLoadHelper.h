@@ -24,17 +24,21 @@ struct DownloadResult {
     std::uint64_t installedBytes = 0;
     // The download itself, when it was asked to be kept in memory (an empty save file).
     std::string bytes;
+    // The HTTP status of a failed reply ("HTTP 404"); 0 when none came or the reply was fine.
+    long httpStatus = 0;
+    // The server could not be reached at all.
+    bool unreachable = false;
 };
 
-// Downloads and archive extractions of the content update, one job per helper, run on a worker
-// thread and answered on the frame thread; a helper removes itself once it has answered. A
-// component on the node "AppMain".
+// Downloads and archive extractions of the content update, one job per helper, advanced each
+// frame and answered on the frame thread (no thread of its own: the request runs in the
+// transport); a helper removes itself once it has answered. A component on the node "AppMain".
 class DownLoadHelper : public eng::Component {
   public:
     using DownloadBack = std::function<void(const DownloadResult& result)>;
     using ProgressBack = std::function<void(float progress)>;
     // Looks at a verified download before it is installed; a non-empty answer says what is
-    // wrong with it, and nothing is installed. Runs on the download's worker thread.
+    // wrong with it, and nothing is installed. Runs on the frame thread.
     using ContentCheck = std::function<std::string(const std::string& bytes)>;
 
     // A new helper on "AppMain" for one job; null without a world.
@@ -70,12 +74,15 @@ class DownLoadHelper : public eng::Component {
 
     bool Busy() const;
 
+    // One job's steps; the kinds live beside the helper.
+    class Job;
+
   protected:
     void Update() override;
     void OnDestroy() override;
 
   private:
-    class Job;
+    bool RefuseWhenBusy(const DownloadBack& completion);
     void Begin(std::unique_ptr<Job> job, DownloadBack completion, ProgressBack progress);
 
     std::unique_ptr<Job> job_;

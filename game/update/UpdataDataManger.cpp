@@ -35,6 +35,7 @@ std::string UpdataDataManger::LocalListPath() const {
 void UpdataDataManger::StartCheckDataUpdate(const std::string& url) {
     journal.Begin();
     UpdateURL = url;
+    serverListAbsent = false;
     const std::string listPath = LocalListPath();
     std::string localdata;
     std::string error;
@@ -60,6 +61,7 @@ void UpdataDataManger::OnServerList(const std::string& url, const std::string& l
                                     const DownloadResult& result) {
     std::string serverdata;
     if (!result.ok) {
+        serverListAbsent = result.httpStatus == 404 || result.unreachable;
         journal.Note("cannot fetch " + result.error);
     } else {
         serverdata = result.bytes;

@@ -44,6 +44,8 @@ class UpdataDataManger : public Singleton<UpdataDataManger> {
     // The script files among them, without ".lua" (the table list names none any more).
     std::vector<std::string> updateDataNameList;
     std::int32_t maxDataNum = 0;
+    // The last check found no table list on the server: HTTP 404, or no server to ask.
+    bool serverListAbsent = false;
 
     UpdateJournal journal;
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -212,49 +213,94 @@ class Extraction {
 
 }  // namespace
 
+struct ZipExtraction::State {
+    State(const std::string& archive, const UpdateLimits& given, EUpdateRoute route)
+        : limits(given), extraction(archive, limits, route) {}
+    // The extraction reads the limits through a reference: the state keeps them.
+    UpdateLimits limits;
+    Extraction extraction;
+    ArchiveHandle handle;
+    std::vector<Entry> entries;
+    fs::path destination;
+    std::unique_ptr<TempFolder> staging;
+    std::uint64_t total = 0;
+    std::uint64_t done = 0;
+    std::size_t next = 0;
+};
+
+ZipExtraction::ZipExtraction(const std::string& archive, const std::string& folder,
+                             const UpdateLimits& limits, EUpdateRoute route)
+    : state_(std::make_unique<State>(archive, limits, route)) {
+    State& s = *state_;
+    s.handle = s.extraction.Open();
+    s.entries = s.extraction.CheckEntries(s.handle.get());
+    s.destination = fs::path(folder);
+    std::error_code ec;
+    fs::create_directories(s.destination, ec);
+    if (!fs::is_directory(s.destination, ec))
+        s.extraction.Fail("cannot make the folder " + folder);
+    for (const Entry& entry : s.entries)
+        s.extraction.CheckPlace(s.destination, entry);
+    s.staging = std::make_unique<TempFolder>(s.destination);
+    for (const Entry& entry : s.entries)
+        s.total += entry.size;
+}
+
+ZipExtraction::~ZipExtraction() = default;
+
+bool ZipExtraction::Step(std::uint64_t budget, const std::function<void(float)>& progress,
+                         const std::atomic<bool>* stop) {
+    if (finished_)
+        return true;
+    State& s = *state_;
+    const std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+    const std::uint64_t until =
+        budget > most - s.done ? most : s.done + std::max<std::uint64_t>(budget, 1);
+    std::error_code ec;
+    while (s.next < s.entries.size() && s.done < until) {
+        const Entry& entry = s.entries[s.next++];
+        if (entry.folder)
+            fs::create_directories(s.staging->Path() / entry.name, ec);
+        else
+            s.extraction.Unpack(s.handle.get(), entry, s.staging->Path() / entry.name, s.done,
+                                s.total, progress, stop);
+    }
+    if (s.next < s.entries.size())
+        return false;
+
+    for (const Entry& entry : s.entries) {
+        const fs::path target = s.destination / entry.name;
+        fs::create_directories(entry.folder ? target : target.parent_path(), ec);
+        if (entry.folder)
+            continue;
+        fs::rename(s.staging->Path() / entry.name, target, ec);
+        if (ec)
+            s.extraction.Fail("cannot move " + entry.name + " into place: " + ec.message());
+        installed_.push_back(entry.name);
+    }
+    // The archive is closed and the staging folder removed now, not when this object goes.
+    state_.reset();
+    finished_ = true;
+    if (progress)
+        progress(1.0f);
+    return true;
+}
+
+float ZipExtraction::Progress() const {
+    if (finished_ || !state_ || state_->total == 0)
+        return finished_ ? 1.0f : 0.0f;
+    return static_cast<float>(static_cast<double>(state_->done) /
+                              static_cast<double>(state_->total));
+}
+
 std::vector<std::string> ExtractZip(const std::string& archive, const std::string& folder,
                                     const UpdateLimits& limits, EUpdateRoute route,
                                     const std::function<void(float)>& progress,
                                     const std::atomic<bool>* stop) {
-    Extraction extraction(archive, limits, route);
-    ArchiveHandle handle = extraction.Open();
-    const std::vector<Entry> entries = extraction.CheckEntries(handle.get());
-
-    const fs::path destination(folder);
-    std::error_code ec;
-    fs::create_directories(destination, ec);
-    if (!fs::is_directory(destination, ec))
-        extraction.Fail("cannot make the folder " + folder);
-    for (const Entry& entry : entries)
-        extraction.CheckPlace(destination, entry);
-
-    TempFolder staging(destination);
-    std::uint64_t total = 0;
-    for (const Entry& entry : entries)
-        total += entry.size;
-    std::uint64_t done = 0;
-    for (const Entry& entry : entries) {
-        if (entry.folder)
-            fs::create_directories(staging.Path() / entry.name, ec);
-        else
-            extraction.Unpack(handle.get(), entry, staging.Path() / entry.name, done, total,
-                              progress, stop);
+    ZipExtraction extraction(archive, folder, limits, route);
+    while (!extraction.Step(std::numeric_limits<std::uint64_t>::max(), progress, stop)) {
     }
-
-    std::vector<std::string> installed;
-    for (const Entry& entry : entries) {
-        const fs::path target = destination / entry.name;
-        fs::create_directories(entry.folder ? target : target.parent_path(), ec);
-        if (entry.folder)
-            continue;
-        fs::rename(staging.Path() / entry.name, target, ec);
-        if (ec)
-            extraction.Fail("cannot move " + entry.name + " into place: " + ec.message());
-        installed.push_back(entry.name);
-    }
-    if (progress)
-        progress(1.0f);
-    return installed;
+    return extraction.Installed();
 }
 
 }  // namespace game

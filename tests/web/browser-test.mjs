@@ -2,11 +2,15 @@
 // start menu against the native build's picture, first start, a run played by touch (taps and
 // a long press), gold spent in the menus, a setting and the save kept across a reload, an
 // offline reload served by the service worker, two-finger touches ignored, a browser without
-// storage. Prints the download size, start time and frame time.
-// node browser-test.mjs WEB_DIR [NATIVE_START_MENU_PNG]
+// storage; a published content update taken from the page's own origin at start (a changed text
+// and a resource installed, the save kept across reloads) and a hostile one refused with the save
+// untouched. Prints the download size, start time and frame time.
+// node browser-test.mjs WEB_DIR [NATIVE_START_MENU_PNG [UPDATE_DIR]]
 import http from 'node:http';
 import fs from 'node:fs';
 import zlib from 'node:zlib';
+import os from 'node:os';
+import crypto from 'node:crypto';
 import path from 'node:path';
 import assert from 'node:assert/strict';
 import puppeteer from 'puppeteer-core';
@@ -14,6 +18,9 @@ import puppeteer from 'puppeteer-core';
 const webDir = path.resolve(process.argv[2] || 'build/web');
 // The native build's picture of the same screen, to compare with (see run.sh).
 const nativePicture = process.argv[3] ? path.resolve(process.argv[3]) : null;
+// A folder tencards-publish wrote whose English text 2100 ends in " (updated)" and whose
+// resources hold ResIcon/hello.txt (see run.sh).
+const publishedUpdate = process.argv[4] ? path.resolve(process.argv[4]) : null;
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
@@ -21,16 +28,21 @@ const types = {
   '.webmanifest': 'application/manifest+json',
 };
 
-// A static server on the loopback address that can be taken offline.
+// A static server on the loopback address that can be taken offline. The page's update folder
+// "update/" is served from `updateDir`, none while it is null.
 let online = true;
+let updateDir = null;
 const server = http.createServer((req, res) => {
   if (!online) {
     req.socket.destroy();
     return;
   }
   const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-  const file = path.join(webDir, name.endsWith('/') ? name + 'index.html' : name);
-  if (!file.startsWith(webDir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+  const inUpdate = name.startsWith('/update/');
+  const root = inUpdate ? updateDir : webDir;
+  const file = root && path.join(root, inUpdate ? name.slice('/update'.length)
+                                       : name.endsWith('/') ? name + 'index.html' : name);
+  if (!file || !file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
     res.writeHead(404);
     res.end();
     return;
@@ -379,6 +391,83 @@ try {
     const controlled = await page.evaluate(() => navigator.serviceWorker.controller !== null);
     assert.ok(controlled, 'the page is controlled by the service worker');
   });
+
+  if (publishedUpdate) {
+    // A profile of its own, so the updated texts stay out of the steps above.
+    const context = await browser.createBrowserContext();
+    const main = page;
+    page = await context.newPage();
+    await page.emulate({ viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true } });
+    const save = '/data/android/battledata';
+    const readSave = () => page.evaluate((f) => Array.from(Module.FS.readFile(f)).join(','), save);
+    const topTip = () => ask('text PopWordUI/topTip/info/Label');
+    const reloadToStartMenu = async () => {
+      await page.reload({ waitUntil: 'load' });
+      await waitScreen('LoginUI', 30);
+    };
+    let saved = '';
+    try {
+      await step('without an update folder the game starts as always', async () => {
+        updateDir = null;
+        await page.goto(url, { waitUntil: 'load' });
+        await waitScreen('LoginUI', 30);
+        await ask('gm lang 3');
+        await ask('gm gold 4321');
+        assert.match(await ask('gm save'), /^saved to/);
+        assert.equal(await ask('gm text 2100'), 'Records');
+        await new Promise((r) => setTimeout(r, 1500));
+        saved = await readSave();
+      });
+
+      await step('a published update is installed before the start menu and kept', async () => {
+        updateDir = publishedUpdate;
+        const started = Date.now();
+        await reloadToStartMenu();
+        figures.startWithUpdateSeconds = (Date.now() - started) / 1000;
+        assert.equal(await ask('gm text 2100'), 'Records (updated)', 'the updated text');
+        const resource = await page.evaluate(() =>
+          new TextDecoder().decode(Module.FS.readFile('/data/android/ResIcon/hello.txt')));
+        assert.equal(resource.trim(), 'hello', 'the updated resource');
+        assert.equal((await state()).player.gold, 4321, 'the gold after the update');
+        assert.equal(await readSave(), saved, 'the save after the update');
+        await new Promise((r) => setTimeout(r, 1500));
+        assert.notEqual(await topTip(), await ask('gm text 1140'), 'no failure was told');
+        // The installed files come back from browser storage without the update folder.
+        updateDir = null;
+        await reloadToStartMenu();
+        assert.equal(await ask('gm text 2100'), 'Records (updated)', 'the text after a reload');
+        assert.equal((await state()).player.gold, 4321, 'the gold after a reload');
+      });
+
+      await step('a hostile update is refused, the player told and the save untouched', async () => {
+        // The published folder with a resource list that names the save.
+        const hostile = fs.mkdtempSync(path.join(os.tmpdir(), 'tencards-hostile-'));
+        fs.cpSync(publishedUpdate, hostile, { recursive: true });
+        const evil = Buffer.from('not a save');
+        const md5 = crypto.createHash('md5').update(evil).digest('hex');
+        fs.writeFileSync(path.join(hostile, 'Version/ResourceData.bytes.gz'),
+                         zlib.gzipSync(`battledata:${md5}#../android/battledata:${md5}`));
+        fs.writeFileSync(path.join(hostile, 'battledata.gz'), zlib.gzipSync(evil));
+        updateDir = hostile;
+        try {
+          await reloadToStartMenu();
+          const told = await ask('gm text 1140');
+          await waitFor('the update notice', async () => (await topTip()) === told, 10);
+          assert.equal(await readSave(), saved, 'the save after the hostile update');
+          updateDir = null;
+          await reloadToStartMenu();
+          assert.equal(await readSave(), saved, 'the save after a reload');
+          assert.equal((await state()).player.gold, 4321, 'the gold after a reload');
+        } finally {
+          fs.rmSync(hostile, { recursive: true, force: true });
+        }
+      });
+    } finally {
+      updateDir = null;
+      await context.close();
+      page = main;
+    }
+  }
 } finally {
   await browser.close();
   server.close();

@@ -31,5 +31,26 @@ if [ -z "$native" ]; then
   echo "web tests: no native build to compare pictures with; run make test or make build first" >&2
   exit 1
 fi
-node tests/web/browser-test.mjs build/web "$native"
+# A content update for the page's own origin: the content with one English text changed and
+# one resource file, published as a host would.
+publish=
+for tool in build/test/tools/publish/tencards-publish build/release/tools/publish/tencards-publish; do
+  if [ -x "$tool" ]; then
+    publish=$tool
+    break
+  fi
+done
+if [ -z "$publish" ]; then
+  echo "web tests: no tencards-publish to publish an update with; run make test or make build first" >&2
+  exit 1
+fi
+update=build/web-update
+rm -rf "$update" && mkdir -p "$update/resources/ResIcon"
+cp -r content "$update/content"
+sed -i 's/^2100 = Records$/2100 = Records (updated)/' "$update/content/texts/en.txt"
+grep -q '^2100 = Records (updated)$' "$update/content/texts/en.txt"
+echo hello >"$update/resources/ResIcon/hello.txt"
+"$publish" --content "$update/content" --out "$update/folder" --resources "$update/resources" \
+  --version 2 >"$update/publish.txt"
+node tests/web/browser-test.mjs build/web "$native" "$update/folder"
 echo "web tests: $(($(date +%s) - start)) s"

@@ -180,24 +180,24 @@ Cflags: -I\${prefix}/include/SDL2
 PC
 done
 
-if ! done_already openssl; then
-  step openssl
-  d=$(fetch_source openssl openssl)
-  (cd "$d" && logged emconfigure ./Configure linux-generic32 no-asm no-threads no-shared \
-    no-dso no-engine no-async no-sock no-tests no-ui-console no-afalgeng \
-    --prefix="$prefix" --libdir=lib &&
-    sed -i 's/^CROSS_COMPILE=.*/CROSS_COMPILE=/' Makefile &&
-    logged emmake make -j "$jobs" build_generated && logged emmake make -j "$jobs" libcrypto.a &&
-    cp libcrypto.a "$prefix/lib/" && cp -r include/openssl "$prefix/include/")
-  cat >"$prefix/lib/pkgconfig/libcrypto.pc" <<PC
+if ! done_already nettle; then
+  step nettle
+  d=$(fetch_source nettle nettle)
+  # Only the hashes and ciphers library: MD5 is what the game takes from it.
+  (cd "$d" && logged emconfigure ./configure --host=wasm32-unknown-emscripten --disable-shared \
+    --disable-assembler --disable-public-key --disable-documentation --disable-openssl --disable-fat \
+    --prefix="$prefix" --libdir="$prefix/lib" &&
+    logged emmake make -j "$jobs" libnettle.a && logged emmake make install-headers &&
+    cp libnettle.a "$prefix/lib/")
+  cat >"$prefix/lib/pkgconfig/nettle.pc" <<PC
 prefix=$prefix
-Name: libcrypto
-Description: OpenSSL's libcrypto built for WebAssembly
+Name: Nettle
+Description: Nettle's hashes built for WebAssembly
 Version: 3
-Libs: -L\${prefix}/lib -lcrypto
+Libs: -L\${prefix}/lib -lnettle
 Cflags: -I\${prefix}/include
 PC
-  stamp openssl
+  stamp nettle
 fi
 
 if ! done_already libzip; then

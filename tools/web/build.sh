@@ -19,7 +19,6 @@ mkdir -p "$build"
 if ! emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE="-Os -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-Os -DNDEBUG" \
   -DCMAKE_PREFIX_PATH="$deps/prefix" -DCMAKE_FIND_ROOT_PATH="$deps/prefix" \
-  -DOPENSSL_ROOT_DIR="$deps/prefix" -DOPENSSL_USE_STATIC_LIBS=ON \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch" \
   >"$build/configure.log" 2>&1; then
   cat "$build/configure.log" >&2

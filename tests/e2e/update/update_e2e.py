@@ -4,7 +4,8 @@
 "published": tencards-publish turns the content folder into an update folder, Debian's nginx
 serves it over plain HTTP and over HTTPS with the test certificate, and the game updates from it.
 "hostile": a small server of this script serves update folders that try to harm the player;
-the update must refuse them, exit non-zero and name what it refused.
+the update must refuse them, exit non-zero and name what it refused, also when the game takes
+the update at start (--update-check) and then plays on.
 
 Every case checks that the save is byte-identical, that the game still reaches its start menu
 with that save, and that nothing was written outside the data folder. Servers listen on
@@ -35,6 +36,9 @@ wait 2
 expect-active LoginUI 1
 expect-text MainUI/AT/Label 1234
 """
+# The same after an update check at start. Headless frames run far faster than the network
+# answers, and the start menu waits for the check: the wait is long in game time.
+START_MENU_AFTER_CHECK_SCRIPT = START_MENU_SCRIPT.replace("wait 2", "wait 3000")
 
 
 def md5(data):
@@ -382,6 +386,47 @@ def run_hostile(harness):
     icon = os.path.join(data, "android", "ResIcon", "python_iconpkg.png")
     if not os.path.exists(icon):
         harness.failures.append("zip-from-python: the file was not installed")
+
+    # Checked at start, the refused update is told and the game plays on with the save.
+    files = dict(base)
+    files["/version.txt"] = no_archive
+    files["/Version/ResourceData.bytes.gz"] = resource_list({"battledata": evil})
+    files["/battledata.gz"] = gzip.compress(evil)
+    server = serve(files)
+    try:
+        check_at_start(harness, "start-up-check", f"http://127.0.0.1:{server.server_address[1]}")
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
+def check_at_start(harness, name, url):
+    data = harness.fresh_data(name)
+    script = os.path.join(harness.work, "start-menu-after-check.script")
+    with open(script, "w") as f:
+        f.write(START_MENU_AFTER_CHECK_SCRIPT)
+    game = harness.run(harness.args.game, "--headless", "--dt", "0.04", "--data-dir", data,
+                       "--update-check", url, "--script", script)
+    problems = []
+    if game.returncode != 1:
+        problems.append(f"exit {game.returncode}, expected 1")
+    if PLAYER_NOTICE not in game.stderr:
+        problems.append("the player was not told in their language")
+    # A check of the script that fails names the script's line.
+    if os.path.basename(script) + ":" in game.stderr:
+        problems.append("the game did not reach its start menu with the save")
+    with open(os.path.join(data, "android", "battledata"), "rb") as f:
+        if f.read() != harness.save:
+            problems.append("the save changed")
+    with open(os.path.join(data, "tencards.log")) as f:
+        if 'refused "battledata"' not in f.read():
+            problems.append("the log does not name what was refused")
+    if problems:
+        harness.failures.append(f"{name}: " + "; ".join(problems) + "\n--- the game said:\n"
+                                + game.stdout[-2000:] + game.stderr[-2000:])
+        print(f"FAIL {name}")
+    else:
+        print(f"ok   {name}")
 
 
 def main():

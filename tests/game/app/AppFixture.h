@@ -77,6 +77,11 @@ class AppFixture : public ::testing::Test {
         h.saveUnsavedProgress = rec("saveUnsavedProgress");
         h.stopBackgroundMusic = rec("stopBackgroundMusic");
         h.openDayChangeFade = [this](float s) { calls.push_back("fade " + std::to_string(s)); };
+        // No update server: the check is over at once.
+        h.checkForUpdate = [this](std::function<void()> done) {
+            calls.push_back("checkForUpdate");
+            done();
+        };
         h.loadAllTables = [this](std::function<void()> done) {
             calls.push_back("loadAllTables");
             tablesDone = std::move(done);

@@ -67,9 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "--check-layout excludes --autoplay and --script"},
         BadCase{{"--update-golden"}, "--update-golden needs --golden-dir or --replay"},
         BadCase{{"--record", "a.rec", "--autoplay"},
-                "--record and --replay exclude --autoplay, --check-layout and --update"},
+                "--record and --replay exclude --autoplay, --check-layout, --update and "
+                "--update-check"},
         BadCase{{"--replay", "a.rec", "--check-layout"},
-                "--record and --replay exclude --autoplay, --check-layout and --update"},
+                "--record and --replay exclude --autoplay, --check-layout, --update and "
+                "--update-check"},
         BadCase{{"--record", "a.rec", "--replay", "b.rec"},
                 "--record and --replay exclude each other"},
         BadCase{{"--replay", "a.rec", "--script", "a.script"},
@@ -83,9 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "sv, not 'it'"},
         BadCase{{"--json"}, "--json needs --history"},
         BadCase{{"--history", "--autoplay"},
-                "--history excludes --autoplay, --script and --update"},
+                "--history excludes --autoplay, --script, --update and --update-check"},
         BadCase{{"--history", "--update", "http://127.0.0.1:1"},
-                "--history excludes --autoplay, --script and --update"}));
+                "--history excludes --autoplay, --script, --update and --update-check"},
+        BadCase{{"--update", "http://127.0.0.1:1", "--update-check", "http://127.0.0.1:1"},
+                "--update and --update-check exclude each other"},
+        BadCase{{"--record", "a.rec", "--update-check", "http://127.0.0.1:1"},
+                "--record and --replay exclude --autoplay, --check-layout, --update and "
+                "--update-check"}));
 
 TEST(CommandLine, TheHistoryIsPrintedAsTextOrJsonFromTheGivenDataFolder) {
     auto r = ParseCommandLine({"--history", "--json", "--data-dir", "d"});

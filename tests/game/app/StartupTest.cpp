@@ -15,7 +15,8 @@ class StartupTest : public apptest::AppFixture {
 
 TEST_F(StartupTest, RunsFromTheDriverToTheStartMenuInOrder) {
     Frames(2);  // driver Start, then GameStartLogic Start
-    EXPECT_EQ(calls, (std::vector<std::string>{"openLoadingScreen", "initLocalisation"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"openLoadingScreen", "initLocalisation",
+                                               "checkForUpdate"}));
     EXPECT_EQ(eng::Time::TargetFrameRate(), 30);
     EXPECT_TRUE(eng::Time::NeverSleep());
 
@@ -98,6 +99,22 @@ TEST_F(StartupTest, ATableThatFailsWhileLoadingEndsTheStartUpOnce) {
     problem = "ResTxt/HeroConfig_txtpkg";
     Frames(3);
     EXPECT_EQ(failed, std::vector<std::string>{"ResTxt/HeroConfig_txtpkg"});
+}
+
+// New tables must be in place before the main step loads them.
+TEST_F(StartupTest, TheMainStepWaitsForTheUpdateCheck) {
+    std::function<void()> checked;
+    game::AppHooks::Current().checkForUpdate = [&](std::function<void()> done) {
+        checked = std::move(done);
+    };
+    Frames(12);
+    ASSERT_TRUE(checked);
+    EXPECT_NE(GameManager::Instance().GetCurrntStep(), game::Logic_Main);
+    EXPECT_FALSE(tablesDone);
+    checked();
+    Frames(3);
+    EXPECT_EQ(GameManager::Instance().GetCurrntStep(), game::Logic_Main);
+    EXPECT_TRUE(tablesDone);
 }
 
 TEST_F(StartupTest, AMissingPieceIsReportedOnceAndStartUpWaits) {

@@ -50,6 +50,39 @@ TEST_F(ExtractZipTest, InstallsFilesAndFoldersReplacingOldFiles) {
         EXPECT_FALSE(entry.path().filename().string().starts_with(".unzip")) << entry.path();
 }
 
+// A frame-driven caller unpacks a little each frame; nothing is in place before the last step,
+// and dropping the extraction half-way leaves the folder as it was.
+TEST_F(ExtractZipTest, AStepwiseExtractionInstallsOnlyAtItsLastStep) {
+    home.Write("out/ResIcon/a.png", "old");
+    const std::string archive = WriteArchive(MakeZip({
+        {"ResIcon/a.png", std::string(1000, 'a')},
+        {"ResIcon/b.png", std::string(1000, 'b')},
+        {"ResIcon/c.png", std::string(1000, 'c')},
+    }));
+    for (const bool finish : {false, true}) {
+        SCOPED_TRACE(finish ? "finished" : "dropped");
+        {
+            game::ZipExtraction extraction(archive, Out().string(), limits);
+            int steps = 0;
+            while (!extraction.Step(1000)) {
+                ++steps;
+                EXPECT_EQ(ReadFile(Out() / "ResIcon/a.png"), "old") << "after step " << steps;
+                EXPECT_FALSE(std::filesystem::exists(Out() / "ResIcon/b.png"));
+                if (!finish)
+                    break;
+            }
+            if (finish) {
+                EXPECT_EQ(steps, 2);
+                EXPECT_THAT(extraction.Installed(),
+                            ElementsAre("ResIcon/a.png", "ResIcon/b.png", "ResIcon/c.png"));
+                EXPECT_FLOAT_EQ(extraction.Progress(), 1.0f);
+            }
+        }
+        EXPECT_EQ(ReadFile(Out() / "ResIcon/a.png"), finish ? std::string(1000, 'a') : "old");
+        EXPECT_EQ(FilesUnder(Out()).size(), finish ? 3u : 1u) << "a staging folder is left";
+    }
+}
+
 // Python's zipfile.writestr, among others, records permission bits without a file type.
 TEST_F(ExtractZipTest, EntriesWithPermissionsButNoFileTypeAreRegularFiles) {
     const std::string archive =
