@@ -30,6 +30,7 @@
 #include "game/screens/TeachUI.h"
 #include "game/tables/Language.h"
 #include "game/tables/StartLanguage.h"
+#include "game/ui/AccessSettings.h"
 #include "game/ui/UILogicManager.h"
 
 namespace game {
@@ -128,6 +129,7 @@ void RegisterMenus() {
         if (settings.HasKey(Language::LanguageTag))
             stored = settings.GetInt(Language::LanguageTag, 0);
         Language::Type = sessionLanguage.value_or(StartLanguage(stored, SystemLocale()));
+        AccessSettings::Apply();
     };
     hooks.openStartMenu = [] {
         StartPlatformServices();

@@ -53,6 +53,7 @@
 #include "game/tables/Language.h"
 #include "game/tables/LanguageList.h"
 #include "game/tables/StartLanguage.h"
+#include "game/ui/AccessSettings.h"
 #include "game/ui/PopWordUI.h"
 #include "game/ui/ProblemTexts.h"
 
@@ -71,8 +72,27 @@ constexpr double kGoldenPixelShare = 0.0005;
 // The walk over every screen that --check-layout makes, in the asset folder.
 constexpr const char* kLayoutTour = "Checks/layout.script";
 
-// The layout tour once per language, each pass starting in that language.
+// The text sizes the layout tour walks: the one asked for, else every size.
+std::vector<int> TourTextSizes(const LaunchOptions& options) {
+    if (options.textSize)
+        return {*options.textSize};
+    return {std::begin(AccessSettings::kTextSizes), std::end(AccessSettings::kTextSizes)};
+}
+
+// "100%, 125% and 150%".
+std::string SizesText(const std::vector<int>& sizes) {
+    std::string text;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == sizes.size() ? " and " : ", ";
+        text += std::to_string(sizes[i]) + "%";
+    }
+    return text;
+}
+
+// The layout tour once per text size and language, each pass starting in that language.
 std::optional<ScriptRunner> LayoutTourScript(const std::filesystem::path& assets,
+                                             const std::vector<int>& textSizes,
                                              std::string& error) {
     const std::filesystem::path file = assets / kLayoutTour;
     std::ifstream in(file, std::ios::binary);
@@ -83,8 +103,11 @@ std::optional<ScriptRunner> LayoutTourScript(const std::filesystem::path& assets
     const std::string body(std::istreambuf_iterator<char>(in), {});
     std::ostringstream script;
     script << "wait 2\n";
-    for (const LanguageInfo& language : kLanguages)
-        script << "gm lang " << language.number << "\nwait 1\n" << body << "\n";
+    for (int size : textSizes) {
+        script << "gm textsize " << size << "\n";
+        for (const LanguageInfo& language : kLanguages)
+            script << "gm lang " << language.number << "\nwait 1\n" << body << "\n";
+    }
     return ScriptRunner::Parse(script.str(), file.string(), error);
 }
 
@@ -632,6 +655,7 @@ class GameRun {
         if (options_.recordFile)
             recorder = std::make_unique<SessionRecorder>(RecordingStart(options_));
         SetSessionLanguage(options_.language);
+        AccessSettings::SetSessionTextSize(options_.textSize);
         // A played session draws every seed from the engine's source, the battle's included.
         if (options_.seed && !options_.autoplay)
             eng::Random::InitState(static_cast<std::uint32_t>(*options_.seed));
@@ -641,7 +665,8 @@ class GameRun {
         assets_ = *assets;
         std::optional<ScriptRunner> script;
         std::string error;
-        if (options_.checkLayout && !(script = LayoutTourScript(assets_, error))) {
+        if (options_.checkLayout &&
+            !(script = LayoutTourScript(assets_, TourTextSizes(options_), error))) {
             std::cerr << "tencards: " << error << "\n";
             return false;
         }
@@ -709,7 +734,8 @@ class GameRun {
                 if (session_->ScriptFaults() > 0)
                     std::cerr << "tencards: " << session_->ScriptFaults() << " layout faults\n";
                 else if (code_ == 0)
-                    std::cout << "layout fine in " << kLanguageCount << " languages\n";
+                    std::cout << "layout fine in " << kLanguageCount << " languages at "
+                              << SizesText(TourTextSizes(options_)) << " text\n";
             }
             code_ = std::max(code_, FinishRecordedSession(*session_, *world_, options_));
             if (const AutoPlayer* bot = session_->Bot())
@@ -720,6 +746,8 @@ class GameRun {
         session_.reset();
         world_.reset();
         ReleaseRun();
+        AccessSettings::SetSessionTextSize(std::nullopt);
+        eng::UIText::SetTextScale(1.0f);
         dataFolder_.reset();
         throwaway_.reset();
         return code_;
