@@ -199,6 +199,38 @@ const TextLayout& Label::LayoutAt(float pixelsPerUnit) {
     return cache_.layout;
 }
 
+bool Label::BreaksAWord() {
+    if (overflow_ == Overflow::ResizeFreely)
+        return false;
+    CurrentLayout();
+    if (cache_.wrapWidth <= 0.0f)
+        return false;
+    const TextStyle style = StyleAt(cache_.pixelSize);
+    std::string word;
+    auto tooWide = [&] {
+        // Lead bytes of U+3000 to U+9FFF: kana and ideographs break between any two.
+        const bool breaksAnywhere = std::any_of(word.begin(), word.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte >= 0xE3 && byte <= 0xE9;
+        });
+        const bool wide = !word.empty() && !breaksAnywhere &&
+                          UIText::Measurer().Measure(word, style).x > cache_.wrapWidth + 0.5f;
+        word.clear();
+        return wide;
+    };
+    for (const MarkupSpan& span : spans_) {
+        for (char c : span.text) {
+            if (c == ' ' || c == '\n') {
+                if (tooWide())
+                    return true;
+            } else {
+                word += c;
+            }
+        }
+    }
+    return tooWide();
+}
+
 Vec2 Label::PrintedSize() {
     const TextLayout& layout = LayoutAt(lastPixelsPerUnit_);
     return {layout.width / layoutScale_, layout.height / layoutScale_};

@@ -60,6 +60,10 @@ class Label : public Cloneable<Label, Widget> {
     void SetFittedGrowth(float growth);
     bool NeedsFit() const;
 
+    // A wrapping label's word wider than the label, so it is broken inside (Chinese and
+    // Japanese text, which breaks anywhere, has no such words).
+    bool BreaksAWord();
+
     // The size of the laid-out text in design units (at the scale it was last drawn).
     Vec2 PrintedSize();
     // The layout at `pixelsPerUnit` screen pixels per design unit.

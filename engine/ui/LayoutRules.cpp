@@ -185,6 +185,8 @@ void LayoutRules::CheckText(const Drawn& d, bool everyPair, Sink& sink) const {
                      " units wider than its box");
     if (BreaksANumber(layout))
         sink.Add(d, "number", "a number breaks over two lines");
+    if (label.BreaksAWord())
+        sink.Add(d, "word", "a word is wider than the box and breaks");
     // A number on a badge of its own is meant to sit over the art beside it.
     const bool badge = HasBadge(d);
     if (const Drawn* holder = badge ? nullptr : Holder(d)) {

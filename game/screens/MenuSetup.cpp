@@ -17,6 +17,7 @@
 #include "game/platform/SecondAdSDK.h"
 #include "game/platform/VantorixInterface.h"
 #include "game/player/GameData.h"
+#include "game/screens/AccessUI.h"
 #include "game/screens/ChengjiuUI.h"
 #include "game/screens/GameSetUI.h"
 #include "game/screens/GoldMovieUI.h"
@@ -118,6 +119,8 @@ void RegisterMenus() {
     UILogicManager::Register<TeachUI>(EUILogicType::TeachUI);
     UILogicManager::Register<GushiUI>(EUILogicType::GushiUI);
     UILogicManager::Register<RecordsUI>(EUILogicType::RecordsUI);
+    UILogicManager::Register(AccessUI::kName,
+                             []() -> UILogicBase& { return AccessUI::Instance(); });
     UILogicManager::Register(AdVideoUI::kName,
                              []() -> UILogicBase& { return AdVideoUI::Instance(); });
 
