@@ -178,14 +178,16 @@ void LayoutRules::CheckText(const Drawn& d, bool everyPair, Sink& sink) const {
     const TextLayout& layout = label.CurrentLayout();
     if (layout.truncated)
         sink.Add(d, "dropped", "lines dropped: the text does not fit its box");
-    if (label.GetOverflow() != Label::Overflow::ResizeFreely &&
-        d.text.Width() > d.box.Width() + kSlackPixels)
+    const bool wide = label.GetOverflow() != Label::Overflow::ResizeFreely &&
+                      d.text.Width() > d.box.Width() + kSlackPixels;
+    if (wide)
         sink.Add(d, "wide",
                  "text " + Units(d.text.Width() - d.box.Width(), unitsPerPixel_) +
                      " units wider than its box");
     if (BreaksANumber(layout))
         sink.Add(d, "number", "a number breaks over two lines");
-    if (label.BreaksAWord())
+    // A word the line breaking keeps whole (a number) makes the text wider instead.
+    if (!wide && label.BreaksAWord())
         sink.Add(d, "word", "a word is wider than the box and breaks");
     // A number on a badge of its own is meant to sit over the art beside it.
     const bool badge = HasBadge(d);
