@@ -1,10 +1,9 @@
 #include "game/battle/BattleAccess.h"
 
-#include <optional>
-
 #include "engine/core/Node.h"
-#include "engine/core/Time.h"
 #include "engine/ui/Sprite.h"
+#include "game/battle/BattleLogic.h"
+#include "game/battle/BattleUI.h"
 #include "game/battle/CardRules.h"
 #include "game/ui/AccessSettings.h"
 
@@ -15,9 +14,6 @@ constexpr const char* kBadgeNode = "kind";
 // Between the countdown and the value badge, under the picture.
 constexpr eng::Vec3 kBadgePosition{0, -72, 0};
 constexpr float kBadgeSize = 32;
-
-// The time scale outside the battle while the battle runs at its own speed.
-std::optional<float> g_outsideScale;
 
 }  // namespace
 
@@ -69,19 +65,19 @@ bool CoinsFly() {
     return !AccessSettings::ReducedMotion();
 }
 
-void EnterSpeed() {
-    const float factor = AccessSettings::SpeedScale(AccessSettings::Speed());
-    if (g_outsideScale || factor == 1.0f)
-        return;
-    g_outsideScale = eng::Time::TimeScale();
-    eng::Time::SetTimeScale(*g_outsideScale * factor);
-}
-
-void LeaveSpeed() {
-    if (!g_outsideScale)
-        return;
-    eng::Time::SetTimeScale(*g_outsideScale);
-    g_outsideScale.reset();
+bool StepAgain(int stepsThisFrame) {
+    if (!BattleUI::HasInstance() || !BattleUI::Instance().IsBound() || !BattleLogic::HasInstance())
+        return false;
+    switch (AccessSettings::Speed()) {
+        case EGameSpeed::Normal:
+            return false;
+        case EGameSpeed::Fast:
+            return stepsThisFrame < 2;
+        case EGameSpeed::Instant:
+            break;
+    }
+    const EBattleState state = BattleLogic::Instance().battleState;
+    return state != EBattle_choice && state != EBattle_null;
 }
 
 }  // namespace game::battle_access

@@ -24,10 +24,10 @@ void ShowKindBadge(eng::Node& cardNode, ECardType type);
 bool Shakes();
 bool CoinsFly();
 
-// The battle's game time runs at the chosen speed from Enter until Leave; every delay of the
-// run and every tween of the screen follow it.
-void EnterSpeed();
-void LeaveSpeed();
+// Asked by the front end after each step of a frame: while the battle screen is open, fast
+// makes two whole steps a frame and instant steps on until the board waits for the player.
+// Whole steps of the usual length, so the rules see exactly what they see at normal speed.
+bool StepAgain(int stepsThisFrame);
 
 }  // namespace battle_access
 }  // namespace game

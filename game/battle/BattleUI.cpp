@@ -108,7 +108,6 @@ void BattleUI::Open() {
 
 void BattleUI::OnCreate(UIBehaviourBase* uibase) {
     UILogicBase::OnCreate(uibase);
-    battle_access::EnterSpeed();
     BattleLogic& logic = Logic();
     logic.SetPresenter(this);
     // The rules' lookups on the board tell of a node the layout lacks.
@@ -165,7 +164,6 @@ void BattleUI::WireNode(eng::Node& made, int kind) {
 }
 
 void BattleUI::Destroy() {
-    battle_access::LeaveSpeed();
     if (BattleLogic::HasInstance()) {
         BattleLogic& logic = Logic();
         logic.End();

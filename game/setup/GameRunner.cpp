@@ -36,6 +36,7 @@
 #include "engine/ui/UIRoot.h"
 #include "game/app/AppHooks.h"
 #include "game/app/Application.h"
+#include "game/battle/BattleAccess.h"
 #include "game/bot/Autoplay.h"
 #include "game/console/BuiltinCommands.h"
 #include "game/console/ConsoleCommands.h"
@@ -226,6 +227,7 @@ class GameSession final : public ScriptHost {
             router_.HandleText(e);
         };
         hooks.afterStep = [this] { AfterStep(); };
+        hooks.stepAgain = [](int steps) { return battle_access::StepAgain(steps); };
         return hooks;
     }
 

@@ -43,18 +43,6 @@ EGameSpeed AccessSettings::NextSpeed(EGameSpeed speed) {
     return EGameSpeed::Normal;
 }
 
-float AccessSettings::SpeedScale(EGameSpeed speed) {
-    switch (speed) {
-        case EGameSpeed::Normal:
-            break;
-        case EGameSpeed::Fast:
-            return 2.0f;
-        case EGameSpeed::Instant:
-            return kInstantScale;
-    }
-    return 1.0f;
-}
-
 bool AccessSettings::IsTextSize(int percent) {
     for (int size : kTextSizes)
         if (size == percent)

@@ -20,10 +20,6 @@ class AccessSettings {
     static EGameSpeed Speed();
     static void SetSpeed(EGameSpeed speed);
     static EGameSpeed NextSpeed(EGameSpeed speed);
-    // Game time per real second in the battle: 1, 2, or kInstantScale.
-    static float SpeedScale(EGameSpeed speed);
-    // So large that every delay of a turn ends on the frame after it starts.
-    static constexpr float kInstantScale = 1000.0f;
 
     // 100, 125 or 150; a session's --text-size wins over the stored choice.
     static int TextSize();
