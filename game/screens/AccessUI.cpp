@@ -1,5 +1,6 @@
 #include "game/screens/AccessUI.h"
 
+#include <iterator>
 #include <string>
 
 #include "game/screens/ScreenWidgets.h"
@@ -37,6 +38,10 @@ void AccessUI::OnCreate(UIBehaviourBase* uibase) {
     widgets::SetText(FindWidget("setting/2/Label"), Language::GetLanguage(kTextSizeText));
     widgets::SetText(FindWidget("setting/3/Label"), Language::GetLanguage(kColourBlindText));
     widgets::SetText(FindWidget("setting/4/Label"), Language::GetLanguage(kReducedMotionText));
+    const char* kinds[] = {"monster", "hazard", "heal", "other"};
+    for (std::size_t i = 0; i < std::size(kinds); ++i)
+        widgets::SetText(FindWidget(std::string("legend/") + kinds[i] + "/Label"),
+                         Language::GetLanguage(kKindNames[i]));
     init();
 }
 

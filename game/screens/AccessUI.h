@@ -22,6 +22,8 @@ class AccessUI : public UILogicInstance<AccessUI> {
     static constexpr std::int32_t kTextSizeText = 1345;
     static constexpr std::int32_t kColourBlindText = 1346;
     static constexpr std::int32_t kReducedMotionText = 1347;
+    // The names of the kind badges: monster, hazard, healing, other.
+    static constexpr std::int32_t kKindNames[] = {1348, 1349, 1350, 1351};
 
     void Open();
     void OnCreate(UIBehaviourBase* uibase) override;

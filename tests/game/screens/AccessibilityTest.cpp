@@ -33,6 +33,7 @@ TEST_F(AccessibilityTest, EachRowStepsItsSettingStoresItAndShowsIt) {
     OpenAccessibility();
     EXPECT_EQ(Text("AccessUI", "bg/Label"), T(AccessUI::kTitleText));
     EXPECT_EQ(Text("AccessUI", "setting/1/Label"), T(AccessUI::kSpeedText));
+    EXPECT_EQ(Text("AccessUI", "legend/hazard/Label"), T(AccessUI::kKindNames[1]));
     for (EGameSpeed speed : {EGameSpeed::Fast, EGameSpeed::Instant, EGameSpeed::Normal}) {
         Click("AccessUI", "setting/1");
         EXPECT_EQ(AccessSettings::Speed(), speed);
