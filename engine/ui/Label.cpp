@@ -189,6 +189,7 @@ const TextLayout& Label::LayoutAt(float pixelsPerUnit) {
         options.maxHeight = maxHeight;
         options.alignment = EffectiveAlignment();
         cache_.layout = LayoutText(spans_, StyleAt(pixelSize), UIText::Measurer(), options);
+        cache_.breaksAWord = -1;
         cache_.valid = true;
         cache_.generation = generation;
         cache_.pixelSize = pixelSize;
@@ -205,7 +206,12 @@ bool Label::BreaksAWord() {
     CurrentLayout();
     if (cache_.wrapWidth <= 0.0f)
         return false;
-    const TextStyle style = StyleAt(cache_.pixelSize);
+    if (cache_.breaksAWord < 0)
+        cache_.breaksAWord = HasAWordWiderThan(cache_.wrapWidth, StyleAt(cache_.pixelSize));
+    return cache_.breaksAWord == 1;
+}
+
+bool Label::HasAWordWiderThan(float width, const TextStyle& style) const {
     std::string word;
     auto tooWide = [&] {
         // Lead bytes of U+3000 to U+9FFF: kana and ideographs break between any two.
@@ -214,18 +220,16 @@ bool Label::BreaksAWord() {
             return byte >= 0xE3 && byte <= 0xE9;
         });
         const bool wide = !word.empty() && !breaksAnywhere &&
-                          UIText::Measurer().Measure(word, style).x > cache_.wrapWidth + 0.5f;
+                          UIText::Measurer().Measure(word, style).x > width + 0.5f;
         word.clear();
         return wide;
     };
     for (const MarkupSpan& span : spans_) {
         for (char c : span.text) {
-            if (c == ' ' || c == '\n') {
-                if (tooWide())
-                    return true;
-            } else {
+            if (c != ' ' && c != '\n')
                 word += c;
-            }
+            else if (tooWide())
+                return true;
         }
     }
     return tooWide();

@@ -83,6 +83,7 @@ class Label : public Cloneable<Label, Widget> {
 
   private:
     void Invalidate();
+    bool HasAWordWiderThan(float width, const TextStyle& style) const;
     TextAlignment EffectiveAlignment() const;
     TextStyle StyleAt(float pixelSize) const;
     // Font size in whole pixels at `pixelsPerUnit`.
@@ -106,6 +107,8 @@ class Label : public Cloneable<Label, Widget> {
         float wrapWidth = 0.0f;
         float maxHeight = 0.0f;
         TextLayout layout;
+        // BreaksAWord for this layout: -1 until asked.
+        int breaksAWord = -1;
     };
     Cache cache_;
     std::vector<MarkupSpan> spans_;

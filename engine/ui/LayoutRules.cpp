@@ -126,7 +126,7 @@ LayoutRules::LayoutRules(UIRoot& root, const std::vector<UIEntry>& entries) {
             continue;
         if (e.widget->FinalAlpha() * e.groupAlpha <= 0.0f)
             continue;
-        Drawn d{e.node, e.widget, dynamic_cast<Label*>(e.widget), e.toScreen, {}, {}};
+        Drawn d{e.node, e.widget, dynamic_cast<Label*>(e.widget), e.toScreen, {}, {}, false};
         if (d.label && (d.label->Text().empty() || d.label->CurrentLayout().runs.empty()))
             continue;
         Measure(d);
@@ -137,10 +137,14 @@ LayoutRules::LayoutRules(UIRoot& root, const std::vector<UIEntry>& entries) {
             continue;
         drawn_.push_back(d);
     }
+    for (Drawn& d : drawn_)
+        d.badge = d.label && HasBadge(d);
 }
 
 void LayoutRules::Refresh(std::size_t index) {
-    Measure(drawn_[index]);
+    Drawn& d = drawn_[index];
+    Measure(d);
+    d.badge = d.label && HasBadge(d);
 }
 
 void LayoutRules::CheckAll(std::vector<LayoutFault>& faults) const {
@@ -190,8 +194,8 @@ void LayoutRules::CheckText(const Drawn& d, bool everyPair, Sink& sink) const {
     if (!wide && label.BreaksAWord())
         sink.Add(d, "word", "a word is wider than the box and breaks");
     // A number on a badge of its own is meant to sit over the art beside it.
-    const bool badge = HasBadge(d);
-    if (const Drawn* holder = badge ? nullptr : Holder(d)) {
+    const bool badge = d.badge;
+    if (const Drawn* holder = badge ? nullptr : CachedHolder(d)) {
         const float out = Overshoot(d.text, holder->box);
         if (out > kSlackPixels) {
             sink.Add(d, "outside " + holder->node->Path(),
@@ -218,7 +222,7 @@ void LayoutRules::CheckText(const Drawn& d, bool everyPair, Sink& sink) const {
     if (!everyPair)
         return;
     for (const Drawn& other : drawn_)
-        if (other.label && !Meets(d, other) && !HasBadge(other) && Meets(other, d))
+        if (other.label && !other.badge && !Meets(d, other) && Meets(other, d))
             sink.Add(d, "overlaps " + other.node->Path(),
                      "text overlapped by " + other.node->Path());
 }
@@ -238,6 +242,19 @@ bool LayoutRules::Meets(const Drawn& d, const Drawn& other) const {
     if (!other.label && Overshoot(d.text, theirs) <= kSlackPixels)
         return false;
     return Overlaps(d.text, theirs);
+}
+
+const LayoutRules::Drawn* LayoutRules::CachedHolder(const Drawn& d) const {
+    // The anchor and the pictures stay where they are while a label grows.
+    const std::size_t index = static_cast<std::size_t>(&d - drawn_.data());
+    if (holders_.size() != drawn_.size())
+        holders_.assign(drawn_.size(), kUnknownHolder);
+    if (holders_[index] == kUnknownHolder) {
+        const Drawn* holder = Holder(d);
+        holders_[index] = holder ? holder - drawn_.data() : kNoHolder;
+    }
+    return holders_[index] == kNoHolder ? nullptr
+                                        : &drawn_[static_cast<std::size_t>(holders_[index])];
 }
 
 // A sliced frame's box less the part of its borders the frame line takes, where text would
@@ -272,9 +289,8 @@ bool LayoutRules::HasBadge(const Drawn& d) const {
 // or on a child of it beside the label's branch that holds the label's anchor (a button for its
 // caption, a row's frame for its name).
 const LayoutRules::Drawn* LayoutRules::Holder(const Drawn& d) const {
-    const Mat4 m = UIRoot::NodeToScreen(*d.node);
-    const float ax = m.m[0][3];
-    const float ay = m.m[1][3];
+    const float ax = d.toScreen.m[0][3];
+    const float ay = d.toScreen.m[1][3];
     const Node* branch = d.node;
     for (const Node* n = d.node->Parent(); n; branch = n, n = n->Parent()) {
         // Text in a scroll view may run past the view: it scrolls.

@@ -33,6 +33,8 @@ class LayoutRules {
         // The widget's rectangle, and for a label the rectangle of its printed text.
         Box box;
         Box text;
+        // A label with a badge picture of its own under its text (a number on a badge).
+        bool badge = false;
     };
 
     // The widgets of `entries` that are seen: shown, not faded out, not scrolled out of view.
@@ -55,8 +57,13 @@ class LayoutRules {
     static Box Inner(const Drawn& holder);
     bool HasBadge(const Drawn& d) const;
     const Drawn* Holder(const Drawn& d) const;
+    const Drawn* CachedHolder(const Drawn& d) const;
 
     std::vector<Drawn> drawn_;
+    static constexpr std::ptrdiff_t kUnknownHolder = -2;
+    static constexpr std::ptrdiff_t kNoHolder = -1;
+    // Each widget's holder by index, found when first asked.
+    mutable std::vector<std::ptrdiff_t> holders_;
     Box screen_{};
     float unitsPerPixel_ = 1.0f;
 };
