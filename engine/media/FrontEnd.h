@@ -28,7 +28,25 @@ struct FrontEndHooks {
     std::function<void(const TextInputEvent&)> onText;
     // After each World::Step, before drawing (e.g. a script runner or the bot).
     std::function<void()> afterStep;
+    // Asked after each step with the steps made this frame: true makes another World::Step of
+    // the same length before drawing (a game running faster than the clock, whole steps so
+    // nothing happens in another order); at most kMostStepsAFrame in all.
+    std::function<bool(int stepsThisFrame)> stepAgain;
 };
+
+inline constexpr int kMostStepsAFrame = 300;
+
+// Whether the game wants another step this frame; false when the hook is empty or throws.
+inline bool WantsAnotherStep(const FrontEndHooks& hooks, int stepsThisFrame) {
+    if (!hooks.stepAgain || stepsThisFrame >= kMostStepsAFrame)
+        return false;
+    try {
+        return hooks.stepAgain(stepsThisFrame);
+    } catch (const std::exception& e) {
+        Log::Exception(e);
+        return false;
+    }
+}
 
 // Calls a hook if set; an exception escaping it is logged and the frame goes on.
 template <typename Hook, typename... Args>

@@ -36,7 +36,31 @@ float PixelsPerUnit(const Mat4& m) {
 
 void Label::Invalidate() {
     cache_.valid = false;
+    fitted_ = false;
     UIChanges::Mark();
+}
+
+float Label::Growth() const {
+    const float scale = UIText::TextScale();
+    if (scale <= 1.0f)
+        return 1.0f;
+    return NeedsFit() ? scale : fittedGrowth_;
+}
+
+bool Label::NeedsFit() const {
+    return UIText::TextScale() > 1.0f && (!fitted_ || fitGeneration_ != UIText::Generation());
+}
+
+void Label::SetFittedGrowth(float growth) {
+    growth = std::clamp(growth, 1.0f, std::max(1.0f, UIText::TextScale()));
+    const bool changed = Growth() != growth;
+    fittedGrowth_ = growth;
+    fitted_ = true;
+    fitGeneration_ = UIText::Generation();
+    if (changed) {
+        cache_.valid = false;
+        UIChanges::Mark();
+    }
 }
 
 void Label::SetText(std::string text) {
@@ -132,7 +156,7 @@ TextAlignment Label::EffectiveAlignment() const {
 }
 
 float Label::PixelSize(float pixelsPerUnit) const {
-    return std::max(1.0f, std::round(fontSize_ * pixelsPerUnit));
+    return std::max(1.0f, std::round(DrawnFontSize() * pixelsPerUnit));
 }
 
 TextStyle Label::StyleAt(float pixelSize) const {
@@ -142,14 +166,14 @@ TextStyle Label::StyleAt(float pixelSize) const {
     style.color = GetColor();
     style.outline = outline_;
     style.outlineColor = outlineColor_;
-    style.outlineDistance = outlineDistance_ * pixelSize / fontSize_;
+    style.outlineDistance = outlineDistance_ * pixelSize / DrawnFontSize();
     return style;
 }
 
 const TextLayout& Label::LayoutAt(float pixelsPerUnit) {
     lastPixelsPerUnit_ = pixelsPerUnit;
     const float pixelSize = PixelSize(pixelsPerUnit);
-    const float scale = pixelSize / fontSize_;
+    const float scale = pixelSize / DrawnFontSize();
     const float wrap = overflow_ == Overflow::ResizeFreely ? 0.0f : Width() * scale;
     const float maxHeight = overflow_ == Overflow::ClampContent ? Height() * scale : 0.0f;
     const std::uint64_t generation = UIText::Generation();
@@ -165,6 +189,7 @@ const TextLayout& Label::LayoutAt(float pixelsPerUnit) {
         options.maxHeight = maxHeight;
         options.alignment = EffectiveAlignment();
         cache_.layout = LayoutText(spans_, StyleAt(pixelSize), UIText::Measurer(), options);
+        cache_.breaksAWord = -1;
         cache_.valid = true;
         cache_.generation = generation;
         cache_.pixelSize = pixelSize;
@@ -173,6 +198,41 @@ const TextLayout& Label::LayoutAt(float pixelsPerUnit) {
     }
     layoutScale_ = scale;
     return cache_.layout;
+}
+
+bool Label::BreaksAWord() {
+    if (overflow_ == Overflow::ResizeFreely)
+        return false;
+    CurrentLayout();
+    if (cache_.wrapWidth <= 0.0f)
+        return false;
+    if (cache_.breaksAWord < 0)
+        cache_.breaksAWord = HasAWordWiderThan(cache_.wrapWidth, StyleAt(cache_.pixelSize));
+    return cache_.breaksAWord == 1;
+}
+
+bool Label::HasAWordWiderThan(float width, const TextStyle& style) const {
+    std::string word;
+    auto tooWide = [&] {
+        // Lead bytes of U+3000 to U+9FFF: kana and ideographs break between any two.
+        const bool breaksAnywhere = std::any_of(word.begin(), word.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte >= 0xE3 && byte <= 0xE9;
+        });
+        const bool wide = !word.empty() && !breaksAnywhere &&
+                          UIText::Measurer().Measure(word, style).x > width + 0.5f;
+        word.clear();
+        return wide;
+    };
+    for (const MarkupSpan& span : spans_) {
+        for (char c : span.text) {
+            if (c != ' ' && c != '\n')
+                word += c;
+            else if (tooWide())
+                return true;
+        }
+    }
+    return tooWide();
 }
 
 Vec2 Label::PrintedSize() {
@@ -205,7 +265,7 @@ UIRect Label::PrintedRect() {
 
 void Label::Prepare(const Mat4& toScreen) {
     const float pixelsPerUnit = PixelsPerUnit(toScreen);
-    tooSmall_ = fontSize_ * pixelsPerUnit < 0.5f;
+    tooSmall_ = DrawnFontSize() * pixelsPerUnit < 0.5f;
     if (tooSmall_)
         return;
     const TextLayout& layout = LayoutAt(pixelsPerUnit);

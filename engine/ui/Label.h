@@ -51,6 +51,19 @@ class Label : public Cloneable<Label, Widget> {
     bool Markup() const { return markup_; }
     void SetMarkup(bool markup);
 
+    // How much larger than `FontSize()` the text is drawn: the whole UIText::TextScale() until
+    // TextFit has fitted this label, then the growth that fits; 1 without a text scale.
+    float Growth() const;
+    // The font size the text is drawn at.
+    float DrawnFontSize() const { return fontSize_ * Growth(); }
+    // TextFit's answer, kept until the text, a style field or the text scale changes.
+    void SetFittedGrowth(float growth);
+    bool NeedsFit() const;
+
+    // A wrapping label's word wider than the label, so it is broken inside (Chinese and
+    // Japanese text, which breaks anywhere, has no such words).
+    bool BreaksAWord();
+
     // The size of the laid-out text in design units (at the scale it was last drawn).
     Vec2 PrintedSize();
     // The layout at `pixelsPerUnit` screen pixels per design unit.
@@ -70,6 +83,7 @@ class Label : public Cloneable<Label, Widget> {
 
   private:
     void Invalidate();
+    bool HasAWordWiderThan(float width, const TextStyle& style) const;
     TextAlignment EffectiveAlignment() const;
     TextStyle StyleAt(float pixelSize) const;
     // Font size in whole pixels at `pixelsPerUnit`.
@@ -93,6 +107,8 @@ class Label : public Cloneable<Label, Widget> {
         float wrapWidth = 0.0f;
         float maxHeight = 0.0f;
         TextLayout layout;
+        // BreaksAWord for this layout: -1 until asked.
+        int breaksAWord = -1;
     };
     Cache cache_;
     std::vector<MarkupSpan> spans_;
@@ -102,6 +118,9 @@ class Label : public Cloneable<Label, Widget> {
     float lastPixelsPerUnit_ = 1.0f;
     // Drawn too small for a whole pixel of text (scaled to nothing): nothing is drawn.
     bool tooSmall_ = false;
+    float fittedGrowth_ = 1.0f;
+    bool fitted_ = false;
+    std::uint64_t fitGeneration_ = 0;
 };
 
 }  // namespace eng

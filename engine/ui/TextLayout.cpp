@@ -245,6 +245,7 @@ class LineBreaker {
 struct MeasurerState {
     std::shared_ptr<TextMeasurer> measurer;
     std::uint64_t generation = 1;
+    float textScale = 1.0f;
 };
 
 MeasurerState& State() {
@@ -329,6 +330,18 @@ std::uint64_t UIText::Generation() {
 void UIText::InvalidateLayouts() {
     ++State().generation;
     UIChanges::Mark();
+}
+
+float UIText::TextScale() {
+    return State().textScale;
+}
+
+void UIText::SetTextScale(float scale) {
+    scale = std::max(1.0f, scale);
+    if (scale == State().textScale)
+        return;
+    State().textScale = scale;
+    InvalidateLayouts();
 }
 
 int CountCodePoints(std::string_view utf8) {

@@ -69,6 +69,10 @@ class UIText {
     static std::uint64_t Generation();
     // For the font system: the same text now measures differently (another language's fonts).
     static void InvalidateLayouts();
+    // How much larger than designed every label is drawn (1 to 1.5 for the player's text
+    // size); a label grows only as far as it fits (TextFit.h). Below 1 counts as 1.
+    static float TextScale();
+    static void SetTextScale(float scale);
 };
 
 // Code points in a UTF-8 string; a stray byte counts as one.

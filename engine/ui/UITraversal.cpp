@@ -12,6 +12,7 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/TextFit.h"
 #include "engine/ui/UIEventListener.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/Widget.h"
@@ -276,6 +277,7 @@ void CollectUI(UIRoot& root, std::vector<UIEntry>& out) {
     Node* node = root.node();
     if (!node || !node->ActiveInHierarchy())
         return;
+    const std::size_t first = out.size();
     Group top;
     ClipState clip;
     if (root.ClipToDesign()) {
@@ -295,6 +297,7 @@ void CollectUI(UIRoot& root, std::vector<UIEntry>& out) {
         pop.kind = UIEntry::Kind::PopClip;
         out.push_back(pop);
     }
+    FitGrownText(root, out, first);
 }
 
 std::vector<UIEntry> CollectUI(const World& world) {

@@ -76,7 +76,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             continue;
         }
         const bool takesValue = paths.count(arg) || counts.count(arg) || arg == "--dt" ||
-                                arg == "--frames" || arg == "--lang";
+                                arg == "--frames" || arg == "--lang" || arg == "--text-size";
         if (!takesValue) {
             result.error = "unknown option: " + arg;
             return result;
@@ -107,6 +107,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                 result.error = "--lang takes one of " + LanguageCodes() + ", not '" + value + "'";
                 return result;
             }
+        } else if (arg == "--text-size") {
+            long percent = 0;
+            if (!ParseLong(value, percent) ||
+                (percent != 100 && percent != 125 && percent != 150)) {
+                result.error = "--text-size takes 100, 125 or 150, not '" + value + "'";
+                return result;
+            }
+            o.textSize = static_cast<int>(percent);
         } else if (arg == "--dt") {
             float dt = 0;
             if (!ParseFloat(value, dt) || dt <= 0.0f || dt > 10.0f) {
@@ -225,8 +233,11 @@ std::string UsageText() {
            "                      session (in a release build only with --gm or --script)\n"
            "  --lang CODE         play this session in one language (en, de, zh-Hans, ...);\n"
            "                      the language chosen in the settings stays stored\n"
-           "  --check-layout      check every screen in every language headless: one line per\n"
-           "                      text or widget that does not fit, exit 1 when there is any\n"
+           "  --text-size N       text at N percent (100, 125 or 150) in this session; the\n"
+           "                      size chosen in the settings stays stored\n"
+           "  --check-layout      check every screen in every language headless at every text\n"
+           "                      size (only at --text-size N when given): one line per text\n"
+           "                      or widget that does not fit, exit 1 when there is any\n"
            "  --golden-dir DIR    where the script's golden pictures are (golden NAME)\n"
            "  --update-golden     rewrite the golden pictures instead of comparing (with\n"
            "                      --replay: rewrite the recording's states to the replayed)\n"

@@ -31,6 +31,9 @@ struct LaunchOptions {
     bool openConsole = false;
     // The language number for this session only (--lang CODE); the stored choice stays.
     std::optional<int> language;
+    // The text size in percent for this session only (--text-size 100|125|150); with
+    // --check-layout the one size checked instead of all three.
+    std::optional<int> textSize;
 
     // Walks every screen in every language headless and reports what does not fit.
     bool checkLayout = false;

@@ -9,6 +9,7 @@
 #include "engine/ui/UITexture.h"
 #include "engine/ui/Widget.h"
 #include "game/app/AppHooks.h"
+#include "game/battle/BattleAccess.h"
 #include "game/battle/BattleConfig.h"
 #include "game/battle/BattleEffects.h"
 #include "game/battle/BattleEndUI.h"
@@ -224,6 +225,8 @@ void BattleUI::SendEffect(std::string_view name, eng::Vec3 from, eng::Node* targ
 }
 
 void BattleUI::FlyCoin(bool gem, eng::Vec3 from, float seconds) {
+    if (!battle_access::CoinsFly())
+        return;
     const char* name = gem ? cue::effect::gem_flight : cue::effect::coin_flight;
     BattleEffects::ShowEffect(name, EffectPatent(), from, {}, false, seconds,
                               [seconds, to = GoldCounterTarget()](eng::Node* effect) {
@@ -308,7 +311,8 @@ void BattleUI::PlayCardAnim(const CardBase& card, ECardAnim anim, float delay) {
             break;
         case ECardAnim::Shake:
             // The rules pass a shake's length where other animations take their delay.
-            ShakerOf(*cardNode).StartShake(delay);
+            if (battle_access::Shakes())
+                ShakerOf(*cardNode).StartShake(delay);
             break;
     }
 }
@@ -351,7 +355,8 @@ void BattleUI::ShowSelectGlow(eng::Node& cardNode, eng::Color color, bool pulse)
 void BattleUI::StyleCard(eng::Node& cardNode, ECardType type) {
     if (eng::Node* info = cardNode.Find("info"))
         if (auto* frame = info->GetComponent<eng::Sprite>())
-            frame->SetSpriteName(type == ECard_monster ? "ui_card_monster" : "ui_card_item");
+            frame->SetSpriteName(battle_access::FrameSprite(type));
+    battle_access::ShowKindBadge(cardNode, type);
     // The rules size pictures for a larger card; a card skill's small one is brought up to size.
     if (eng::Node* picture = cardNode.Find("info/Texture")) {
         const float scale = type == ECard_Skill ? kSkillPictureScale : kPictureScale;
@@ -373,7 +378,7 @@ void BattleUI::PlayHeroAnim(ECardAnim anim) {
         return;
     switch (anim) {
         case ECardAnim::Shake:
-            if (eng::Node* info = heroNode->Find("info"))
+            if (eng::Node* info = heroNode->Find("info"); info && battle_access::Shakes())
                 ShakerOf(*info).StartShake(kHeroShakeSeconds);
             break;
         case ECardAnim::AttPulse:

@@ -17,6 +17,7 @@
 #include "game/tables/DataManager.h"
 #include "game/tables/Language.h"
 #include "game/tables/LanguageList.h"
+#include "game/ui/AccessSettings.h"
 #include "game/ui/ChangeDayEffectUI.h"
 #include "game/ui/LoadingUI.h"
 #include "game/ui/MessageBoxUI.h"
@@ -217,6 +218,17 @@ std::string Lang(const std::vector<std::string>& args) {
            (rebuilt ? " (the menus are made again)" : "");
 }
 
+std::string TextSize(const std::vector<std::string>& args) {
+    NeedArgs(args, 1);
+    const int percent = ConsoleCommands::ParseInt(args[0], 100, 150);
+    if (!AccessSettings::IsTextSize(percent))
+        throw UsageError("the text size is 100, 125 or 150, not " + args[0]);
+    // For this session only: a walk over every size leaves the player's choice as it was.
+    AccessSettings::SetSessionTextSize(percent);
+    AccessSettings::Apply();
+    return "text size " + std::to_string(percent) + "%";
+}
+
 std::string Text(const std::vector<std::string>& args) {
     NeedArgs(args, 1);
     const int id = ConsoleCommands::ParseInt(args[0], 0, 2147483647);
@@ -340,6 +352,8 @@ void RegisterBuiltinCommands() {
         {"timescale", "timescale X", "sets the game speed (0 freezes)", TimeScale},
         {"lang", "lang N", "switches to language N (1 to 14)", Lang},
         {"text", "text ID", "shows text ID in the current language", Text},
+        {"textsize", "textsize N", "draws the text at N percent (100, 125, 150) this session",
+         TextSize},
         {"save", "save", "writes the save file now", Save},
         {"screens", "screens", "lists the open screens", Screens},
         {"state", "state", "the player data and open screens as JSON", State},

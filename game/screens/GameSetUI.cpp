@@ -13,6 +13,7 @@
 #include "game/platform/OneShot.h"
 #include "game/player/GameData.h"
 #include "game/resources/AudioTools.h"
+#include "game/screens/AccessUI.h"
 #include "game/screens/LoginUI.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/SpendGuard.h"
@@ -28,8 +29,9 @@ namespace game {
 namespace {
 
 // The screens over the start menu a language change makes anew; the gold bar shows no text.
-constexpr std::string_view kRebuiltScreens[] = {
-    "StageUI", "HeroInfoUI", "SkillInfoUI", "ChengjiuUI", "GushiUI", "GoldMovieUI", "GameSetUI"};
+constexpr std::string_view kRebuiltScreens[] = {"StageUI",    "HeroInfoUI", "SkillInfoUI",
+                                                "ChengjiuUI", "GushiUI",    "GoldMovieUI",
+                                                "GameSetUI",  "AccessUI"};
 
 bool IsOff(const char* key) {
     return eng::Settings::Instance().GetString(key) == "0";
@@ -71,6 +73,7 @@ void GameSetUI::OnCreate(UIBehaviourBase* uibase) {
     uibase->AddClick(FindWidget("setting/3"), Click(this, &GameSetUI::OpenLang));
     uibase->AddClick(FindWidget("setting/5"), Click(this, &GameSetUI::spendSet));
     uibase->AddClick(FindWidget("setting/6"), Click(this, &GameSetUI::howToPlay));
+    uibase->AddClick(FindWidget("setting/7"), Click(this, &GameSetUI::accessSet));
     init();
     widgets::SetActive(FindWidget("lang"), false);
     uibase->AddClick(FindWidget("lang/bg"), Click(this, &GameSetUI::HideLang));
@@ -91,6 +94,11 @@ void GameSetUI::init() {
     widgets::SetText(FindWidget("setting/2/Label"), Language::GetLanguage(Language::yinxiao));
     widgets::SetText(FindWidget("setting/3/Label"), Language::GetLanguageName());
     widgets::SetText(FindWidget("setting/5/Labels"), ShareText(SpendGuard::Share()));
+    widgets::SetText(FindWidget("setting/7/Label"), Language::GetLanguage(AccessUI::kTitleText));
+}
+
+void GameSetUI::accessSet(eng::Node*) {
+    AccessUI::Instance().Open();
 }
 
 void GameSetUI::spendSet(eng::Node*) {

@@ -26,6 +26,8 @@ class GameSetUI : public UILogicInstance<GameSetUI> {
     void spendSet(eng::Node* obj);
     // Shows the tutorial again at the start of the next run.
     void howToPlay(eng::Node* obj);
+    // Opens the accessibility settings over this screen.
+    void accessSet(eng::Node* obj);
     void Close(eng::Node* obj);
     void HideLang(eng::Node* obj);
     void OpenLang(eng::Node* obj);

@@ -21,6 +21,7 @@
 #include "game/platform/VantorixInterface.h"
 #include "game/player/DailyRun.h"
 #include "game/player/GameData.h"
+#include "game/screens/AccessUI.h"
 #include "game/screens/ChengjiuUI.h"
 #include "game/screens/GameSetUI.h"
 #include "game/screens/GoldMovieUI.h"
@@ -35,6 +36,7 @@
 #include "game/screens/TeachUI.h"
 #include "game/tables/Language.h"
 #include "game/tables/StartLanguage.h"
+#include "game/ui/AccessSettings.h"
 #include "game/ui/UILogicManager.h"
 
 namespace game {
@@ -185,6 +187,8 @@ void RegisterMenus() {
     UILogicManager::Register<GushiUI>(EUILogicType::GushiUI);
     UILogicManager::Register<RecordsUI>(EUILogicType::RecordsUI);
     UILogicManager::Register<SeedUI>(EUILogicType::SeedUI);
+    UILogicManager::Register(AccessUI::kName,
+                             []() -> UILogicBase& { return AccessUI::Instance(); });
     UILogicManager::Register(AdVideoUI::kName,
                              []() -> UILogicBase& { return AdVideoUI::Instance(); });
 
@@ -196,6 +200,7 @@ void RegisterMenus() {
         if (settings.HasKey(Language::LanguageTag))
             stored = settings.GetInt(Language::LanguageTag, 0);
         Language::Type = sessionLanguage.value_or(StartLanguage(stored, SystemLocale()));
+        AccessSettings::Apply();
     };
     hooks.openStartMenu = [] {
         StartPlatformServices();

@@ -37,6 +37,7 @@
 #include "engine/ui/UIRoot.h"
 #include "game/app/AppHooks.h"
 #include "game/app/Application.h"
+#include "game/battle/BattleAccess.h"
 #include "game/bot/Autoplay.h"
 #include "game/console/BuiltinCommands.h"
 #include "game/console/ConsoleCommands.h"
@@ -55,6 +56,7 @@
 #include "game/tables/Language.h"
 #include "game/tables/LanguageList.h"
 #include "game/tables/StartLanguage.h"
+#include "game/ui/AccessSettings.h"
 #include "game/ui/PopWordUI.h"
 #include "game/ui/ProblemTexts.h"
 
@@ -73,8 +75,27 @@ constexpr double kGoldenPixelShare = 0.0005;
 // The walk over every screen that --check-layout makes, in the asset folder.
 constexpr const char* kLayoutTour = "Checks/layout.script";
 
-// The layout tour once per language, each pass starting in that language.
+// The text sizes the layout tour walks: the one asked for, else every size.
+std::vector<int> TourTextSizes(const LaunchOptions& options) {
+    if (options.textSize)
+        return {*options.textSize};
+    return {std::begin(AccessSettings::kTextSizes), std::end(AccessSettings::kTextSizes)};
+}
+
+// "100%, 125% and 150%".
+std::string SizesText(const std::vector<int>& sizes) {
+    std::string text;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == sizes.size() ? " and " : ", ";
+        text += std::to_string(sizes[i]) + "%";
+    }
+    return text;
+}
+
+// The layout tour once per text size and language, each pass starting in that language.
 std::optional<ScriptRunner> LayoutTourScript(const std::filesystem::path& assets,
+                                             const std::vector<int>& textSizes,
                                              std::string& error) {
     const std::filesystem::path file = assets / kLayoutTour;
     std::ifstream in(file, std::ios::binary);
@@ -85,8 +106,11 @@ std::optional<ScriptRunner> LayoutTourScript(const std::filesystem::path& assets
     const std::string body(std::istreambuf_iterator<char>(in), {});
     std::ostringstream script;
     script << "wait 2\n";
-    for (const LanguageInfo& language : kLanguages)
-        script << "gm lang " << language.number << "\nwait 1\n" << body << "\n";
+    for (int size : textSizes) {
+        script << "gm textsize " << size << "\n";
+        for (const LanguageInfo& language : kLanguages)
+            script << "gm lang " << language.number << "\nwait 1\n" << body << "\n";
+    }
     return ScriptRunner::Parse(script.str(), file.string(), error);
 }
 
@@ -205,6 +229,7 @@ class GameSession final : public ScriptHost {
             router_.HandleText(e);
         };
         hooks.afterStep = [this] { AfterStep(); };
+        hooks.stepAgain = [](int steps) { return battle_access::StepAgain(steps); };
         return hooks;
     }
 
@@ -644,6 +669,7 @@ class GameRun {
         if (options_.recordFile)
             recorder = std::make_unique<SessionRecorder>(RecordingStart(options_));
         SetSessionLanguage(options_.language);
+        AccessSettings::SetSessionTextSize(options_.textSize);
         // A played session draws every seed from the engine's source, the battle's included.
         if (options_.seed && !options_.autoplay)
             eng::Random::InitState(static_cast<std::uint32_t>(*options_.seed));
@@ -653,7 +679,8 @@ class GameRun {
         assets_ = *assets;
         std::optional<ScriptRunner> script;
         std::string error;
-        if (options_.checkLayout && !(script = LayoutTourScript(assets_, error))) {
+        if (options_.checkLayout &&
+            !(script = LayoutTourScript(assets_, TourTextSizes(options_), error))) {
             std::cerr << "tencards: " << error << "\n";
             return false;
         }
@@ -722,7 +749,8 @@ class GameRun {
                 if (session_->ScriptFaults() > 0)
                     std::cerr << "tencards: " << session_->ScriptFaults() << " layout faults\n";
                 else if (code_ == 0)
-                    std::cout << "layout fine in " << kLanguageCount << " languages\n";
+                    std::cout << "layout fine in " << kLanguageCount << " languages at "
+                              << SizesText(TourTextSizes(options_)) << " text\n";
             }
             code_ = std::max(code_, FinishRecordedSession(*session_, *world_, options_));
             if (const AutoPlayer* bot = session_->Bot())
@@ -734,6 +762,8 @@ class GameRun {
         world_.reset();
         SetStartupUpdateServer(std::nullopt);
         ReleaseRun();
+        AccessSettings::SetSessionTextSize(std::nullopt);
+        eng::UIText::SetTextScale(1.0f);
         dataFolder_.reset();
         throwaway_.reset();
         return code_;

@@ -157,6 +157,81 @@ def card(light, dark, edge):
     return svg(w, h, body, defs), (22, 22, 22, 22)
 
 
+def outline_path(shape, w, h, inset):
+    """A card's outline inset by `inset`: "notched" cuts the corners square (angular, for
+    monsters), "round" rounds them wide (for everything else)."""
+    x0, y0, x1, y1 = inset, inset, w - inset, h - inset
+    if shape == "notched":
+        c = max(2, 16 - inset)
+        return (
+            f"M{x0 + c} {y0} L{x1 - c} {y0} L{x1} {y0 + c} L{x1} {y1 - c} L{x1 - c} {y1} "
+            f"L{x0 + c} {y1} L{x0} {y1 - c} L{x0} {y0 + c} Z"
+        )
+    r = max(2, 20 - inset)
+    return (
+        f"M{x0 + r} {y0} L{x1 - r} {y0} A{r} {r} 0 0 1 {x1} {y0 + r} L{x1} {y1 - r} "
+        f"A{r} {r} 0 0 1 {x1 - r} {y1} L{x0 + r} {y1} A{r} {r} 0 0 1 {x0} {y1 - r} "
+        f"L{x0} {y0 + r} A{r} {r} 0 0 1 {x0 + r} {y0} Z"
+    )
+
+
+def card_shaped(light, dark, edge, shape):
+    """A card frame for the colour-blind-safe look: the outline itself tells the kind, cut
+    corners and a double rim for monsters, wide round corners for the other cards."""
+    w, h = 96, 128
+    defs = (
+        linear("body", [(0, light, 1), (1, dark, 1)])
+        + radial("window", [(0, dark, 0.2), (1, "#000000", 0.55)])
+        + gold_rim_gradient("rim")
+        + blur("soft", 2.0)
+    )
+    rim = f'<path d="{outline_path(shape, w, h, 10)}" fill="none" stroke="url(#rim)" stroke-width="1.5"/>'
+    if shape == "notched":
+        rim += f'<path d="{outline_path(shape, w, h, 6)}" fill="none" stroke="#ffffff" stroke-width="2" stroke-opacity="0.8"/>'
+    body = (
+        f'<path d="{outline_path(shape, w, h, 3)}" fill="{INK}" fill-opacity="0.6" filter="url(#soft)" transform="translate(0,2)"/>'
+        + f'<path d="{outline_path(shape, w, h, 2)}" fill="{edge}"/>'
+        + f'<path d="{outline_path(shape, w, h, 4)}" fill="url(#body)"/>'
+        + f'<path d="{outline_path(shape, w, h, 10)}" fill="url(#window)"/>'
+        + rim
+        + f'<path d="{outline_path(shape, w, h, 2.5)}" fill="none" stroke="{INK}" stroke-opacity="0.7"/>'
+    )
+    return svg(w, h, body, defs), (22, 22, 22, 22)
+
+
+def kind_icon(kind):
+    """A card kind's badge, told by its outline and its glyph alone: a diamond with claw
+    marks (monster), a triangle with "!" (a hazard that hurts), a circle with a cross (healing),
+    a square with a star (anything else)."""
+    s = 64
+    outlines = {
+        "monster": "M32 3 L61 32 L32 61 L3 32 Z",
+        "hazard": "M32 4 L61 57 L3 57 Z",
+        "heal": "M32 4 A28 28 0 1 1 31.9 4 Z",
+        "other": "M8 8 L56 8 L56 56 L8 56 Z",
+    }
+    star = " ".join(
+        f"{32 + (15 if i % 2 == 0 else 6.5) * math.sin(i * math.pi / 5):.2f},"
+        f"{33 - (15 if i % 2 == 0 else 6.5) * math.cos(i * math.pi / 5):.2f}"
+        for i in range(10)
+    )
+    glyphs = {
+        "monster": '<path d="M22 20 L30 44 M31 17 L37 45 M40 20 L44 42" fill="none" stroke="#ffffff" '
+        'stroke-width="5" stroke-linecap="round"/>',
+        "hazard": '<path d="M32 22 L32 39" stroke="#ffffff" stroke-width="7" stroke-linecap="round"/>'
+        '<circle cx="32" cy="48" r="4" fill="#ffffff"/>',
+        "heal": '<path d="M32 17 L32 47 M17 32 L47 32" stroke="#ffffff" stroke-width="9" stroke-linecap="round"/>',
+        "other": f'<polygon points="{star}" fill="#ffffff"/>',
+    }
+    path = outlines[kind]
+    body = (
+        f'<path d="{path}" fill="{INK}" stroke="{INK}" stroke-width="7" stroke-linejoin="round"/>'
+        f'<path d="{path}" fill="#1b2230" stroke="#ffffff" stroke-width="3.5" stroke-linejoin="round"/>'
+        + glyphs[kind]
+    )
+    return svg(s, s, body)
+
+
 def select_ring(glow="#ffc94a", top="#fff6c8", bottom="#ffb640"):
     """The glow ring round a chosen card; the white one is for tinting to any colour."""
     s = 96
@@ -438,6 +513,10 @@ def sprites():
         "ui_icon_play": (icon_play(), None),
         "ui_icon_close": (icon_close(), None),
         "ui_logo": (logo(), None),
+        "ui_kind_monster": (kind_icon("monster"), None),
+        "ui_kind_hazard": (kind_icon("hazard"), None),
+        "ui_kind_heal": (kind_icon("heal"), None),
+        "ui_kind_other": (kind_icon("other"), None),
     }
     sliced = {
         "ui_panel": panel(),
@@ -452,6 +531,9 @@ def sprites():
         "ui_card_monster": card("#8a2630", "#3a0b10", "#c25048"),
         "ui_card_item": card("#1f7474", "#0a3030", "#4fb0a4"),
         "ui_card_hero": card("#44709e", "#182e4a", "#86acd4"),
+        # The colour-blind-safe look: the same colours, the kind told by the outline too.
+        "ui_card_monster_shaped": card_shaped("#8a2630", "#3a0b10", "#c25048", "notched"),
+        "ui_card_item_shaped": card_shaped("#1f7474", "#0a3030", "#4fb0a4", "round"),
         "ui_select": select_ring(),
         "ui_select_white": select_ring("#ffffff", "#ffffff", "#d8d8d8"),
         "jiesuan1": row_highlight(),

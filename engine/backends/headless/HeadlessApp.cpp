@@ -62,9 +62,15 @@ bool HeadlessApp::StepFrame() {
     now.swap(pending_);
     for (const Input& input : now)
         Deliver(input);
-    if (hooks_.world)
-        hooks_.world->Step(options_.frameSeconds);
-    CallHook(hooks_.afterStep);
+    // Input a handler injected waits for the next frame, as it would after a single step.
+    for (int steps = 0;
+         steps == 0 || (pending_.empty() && hooks_.world && !hooks_.world->QuitRequested() &&
+                        WantsAnotherStep(hooks_, steps));
+         ++steps) {
+        if (hooks_.world)
+            hooks_.world->Step(options_.frameSeconds);
+        CallHook(hooks_.afterStep);
+    }
     audio_.Update(options_.frameSeconds);
     ++frames_;
     if (hooks_.world && hooks_.world->QuitRequested()) {

@@ -314,8 +314,8 @@ struct SdlApp::Impl {
         }
     }
 
-    // One frame: input, one World::Step, drawing when needed. False once the window closed,
-    // the game quit or the frame limit was reached.
+    // One frame: input, one World::Step (more when the game asks), drawing when needed. False once
+    // the window closed, the game quit or the frame limit was reached.
     bool Step() {
         if (finished)
             return false;
@@ -326,9 +326,13 @@ struct SdlApp::Impl {
             Handle(e);
         if (!running)
             return Finish();
-        if (hooks.world)
-            hooks.world->Step(static_cast<float>(dt));
-        CallHook(hooks.afterStep);
+        for (int steps = 0; steps == 0 || (hooks.world && !hooks.world->QuitRequested() &&
+                                           WantsAnotherStep(hooks, steps));
+             ++steps) {
+            if (hooks.world)
+                hooks.world->Step(static_cast<float>(dt));
+            CallHook(hooks.afterStep);
+        }
         audio->Update(dt);
         FollowNeverSleep();
         if (hooks.world && hooks.world->QuitRequested()) {

@@ -117,6 +117,51 @@ TEST_F(HeadlessAppTest, InjectedInputArrivesInOrderAtTheNextFrameBeforeTheStep) 
     EXPECT_EQ(log.Count(LogLevel::Exception), 1);
 }
 
+// A game that runs faster than the clock gets whole extra steps of the frame's length, no more
+// than the front end allows, and none while input waits for the next frame.
+TEST_F(HeadlessAppTest, MakesTheExtraStepsTheGameAsksForBeforeDrawing) {
+    HeadlessOptions options;
+    options.loadFonts = false;
+    options.frameSeconds = 0.25f;
+    HeadlessApp app(options);
+    auto* steps = world.CreateRoot("Driver")->AddComponent<Quitter>(100000, &journal);
+    FrontEndHooks hooks = WorldHooks(world);
+    int wanted = 3;
+    std::vector<int> asked;
+    hooks.stepAgain = [&](int made) {
+        asked.push_back(made);
+        return made < wanted;
+    };
+    int afterSteps = 0;
+    // A script or the bot presses a key after the second step.
+    hooks.afterStep = [&] {
+        if (++afterSteps == 2)
+            app.Inject(KeyEvent{"a", true});
+    };
+    hooks.onKey = [&](const KeyEvent&) { journal.push_back("key"); };
+    app.SetHooks(hooks);
+    ASSERT_TRUE(app.StepFrame());
+    EXPECT_EQ(steps->updates, 2) << "the key injected after the second step waits";
+    EXPECT_EQ(afterSteps, 2);
+    EXPECT_EQ(asked, (std::vector<int>{1}));
+    EXPECT_DOUBLE_EQ(Time::TimeSinceStart(), 0.5) << "each step the frame's length";
+    journal.clear();
+    asked.clear();
+    ASSERT_TRUE(app.StepFrame());
+    EXPECT_EQ(journal.front(), "key") << "delivered before the next frame's first step";
+    EXPECT_EQ(steps->updates, 5);
+    wanted = 1000000;
+    ASSERT_TRUE(app.StepFrame());
+    EXPECT_EQ(steps->updates, 5 + kMostStepsAFrame);
+    hooks.stepAgain = [](int) -> bool { throw std::runtime_error("hook failed"); };
+    app.SetHooks(hooks);
+    LogCapture log;
+    ASSERT_TRUE(app.StepFrame());
+    EXPECT_EQ(steps->updates, 6 + kMostStepsAFrame) << "a failing hook asks for nothing";
+    EXPECT_EQ(log.Count(LogLevel::Exception), 1);
+    EXPECT_EQ(app.FramesRun(), 4) << "frames, not steps";
+}
+
 TEST_F(HeadlessAppTest, DrawsOnlyWhenTheGameReportsAChange) {
     HeadlessOptions options;
     options.loadFonts = false;

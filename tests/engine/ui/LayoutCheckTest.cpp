@@ -216,6 +216,32 @@ TEST_F(LayoutCheckBorderTest, TextOnASlicedFramesBorderIsNamed) {
     EXPECT_TRUE(CheckLayout(*world_).empty()) << "10 units in clears the line";
 }
 
+using LayoutCheckWordTest = test::UIFixture;
+
+// A word is never split in two; text that breaks between any two characters is no such word.
+TEST_F(LayoutCheckWordTest, NamesAWordWiderThanItsWrappingLabel) {
+    struct Case {
+        const char* text;
+        bool fault;
+    };
+    for (const Case c : {Case{"Kleurenblindmodus", true}, Case{"Short words only", false},
+                         Case{"色盲模式色盲模式色盲模式", false}}) {
+        Node* node = Child(c.text);
+        auto* label = AddWidget<Label>(node, 100, 100);
+        label->SetOverflow(Label::Overflow::ResizeHeight);
+        label->SetFontSize(20);
+        label->SetText(c.text);
+        const std::vector<LayoutFault> faults = CheckLayout(*world_);
+        if (c.fault) {
+            ASSERT_EQ(faults.size(), 1u) << c.text;
+            EXPECT_EQ(faults[0].problem, "a word is wider than the box and breaks");
+        } else {
+            EXPECT_TRUE(faults.empty()) << c.text << ": " << faults[0].problem;
+        }
+        node->SetActive(false);
+    }
+}
+
 using LayoutCheckNumberTest = test::UIFixture;
 
 // A layout the old line breaking made: the number split at the box edge.

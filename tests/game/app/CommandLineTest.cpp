@@ -7,10 +7,11 @@ namespace {
 using game::ParseCommandLine;
 
 TEST(CommandLine, ReadsEveryOption) {
-    auto r =
-        ParseCommandLine({"--headless", "--dt", "0.04", "--frames", "100", "--data-dir", "saves",
-                          "--assets", "a", "--screenshot", "s.png", "--script", "x.txt",
-                          "--windowed", "--update", "http://127.0.0.1:8000", "--lang", "de"});
+    auto r = ParseCommandLine({"--headless", "--dt",         "0.04",        "--frames",
+                               "100",        "--data-dir",   "saves",       "--assets",
+                               "a",          "--screenshot", "s.png",       "--script",
+                               "x.txt",      "--windowed",   "--update",    "http://127.0.0.1:8000",
+                               "--lang",     "de",           "--text-size", "125"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     ASSERT_TRUE(r.options.fixedDeltaTime);
@@ -23,6 +24,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_TRUE(r.options.windowed);
     EXPECT_EQ(r.options.updateUrl, "http://127.0.0.1:8000");
     EXPECT_EQ(r.options.language, 8);
+    EXPECT_EQ(r.options.textSize, 125);
 
     auto replay = ParseCommandLine({"--replay", "a.rec", "--update-golden"});
     ASSERT_EQ(replay.error, "");
@@ -80,6 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "--replay plays in a throwaway data folder and takes no --data-dir"},
         BadCase{{"--replay", ""}, "--replay needs a non-empty value"},
         BadCase{{"--lang"}, "--lang needs a value"},
+        BadCase{{"--text-size", "120"}, "--text-size takes 100, 125 or 150, not '120'"},
+        BadCase{{"--text-size", "150%"}, "--text-size takes 100, 125 or 150, not '150%'"},
         BadCase{{"--lang", "it"},
                 "--lang takes one of zh-Hans, zh-Hant, en, ja, ko, es, fr, de, hi, ru, pt, nl, tr, "
                 "sv, not 'it'"},

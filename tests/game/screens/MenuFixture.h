@@ -12,6 +12,7 @@
 #include "engine/core/Settings.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/UIEventListener.h"
 #include "engine/ui/Widget.h"
 #include "game/app/AppHooks.h"
@@ -26,6 +27,7 @@
 #include "game/platform/PlatformSettings.h"
 #include "game/player/GameData.h"
 #include "game/resources/AudioTools.h"
+#include "game/screens/AccessUI.h"
 #include "game/screens/ChengjiuUI.h"
 #include "game/screens/GameSetUI.h"
 #include "game/screens/GoldMovieUI.h"
@@ -40,6 +42,7 @@
 #include "game/screens/TeachUI.h"
 #include "game/tables/DataManager.h"
 #include "game/tables/Language.h"
+#include "game/ui/AccessSettings.h"
 #include "tests/game/tables/TestTables.h"
 #include "tests/game/ui/UIFixture.h"
 
@@ -73,10 +76,10 @@ class MenuFixture : public uitest::UIFixture {
     MenuFixture() {
         ResetMenus();
         eng::AppPaths::SetPersistentDataPath(dataDir.Path().string());
-        for (const char* name :
-             {"ChangeDayEffectUI", "MessageBoxUI", "PopWordUI", "LoadingUI", "WaitLoadingUI",
-              "LoginUI", "MainUI", "StageUI", "GameSetUI", "HeroInfoUI", "SkillInfoUI",
-              "ChengjiuUI", "GoldMovieUI", "TeachUI", "GushiUI", "AdVideoUI", "RecordsUI"})
+        for (const char* name : {"ChangeDayEffectUI", "MessageBoxUI", "PopWordUI", "LoadingUI",
+                                 "WaitLoadingUI", "LoginUI", "MainUI", "StageUI", "GameSetUI",
+                                 "HeroInfoUI", "SkillInfoUI", "ChengjiuUI", "GoldMovieUI",
+                                 "TeachUI", "GushiUI", "AdVideoUI", "RecordsUI", "AccessUI"})
             AddTemplate(name, SourceFile(std::string("content/ui/") + name + "_uipkg.node"));
         AddPlainTemplate("BattleUI");
         game::UILogicManager::Register(
@@ -103,6 +106,9 @@ class MenuFixture : public uitest::UIFixture {
         game::TeachUI::ResetInstance();
         game::GushiUI::ResetInstance();
         game::RecordsUI::ResetInstance();
+        game::AccessUI::ResetInstance();
+        game::AccessSettings::SetSessionTextSize(std::nullopt);
+        eng::UIText::SetTextScale(1.0f);
         game::AdVideoUI::ResetInstance();
         uitest::CountingUI::ResetInstance();
         game::GameData::ResetInstance();

@@ -119,6 +119,9 @@ class ScreenPathsTest : public menutest::MenuFixture {
                 Click("TeachUI", "Panel/ok");
         } else if (name == "GameSetUI") {
             Click("GameSetUI", "setting/3");
+        } else if (name == "AccessUI") {
+            for (const char* row : {"setting/1", "setting/2", "setting/3", "setting/4"})
+                Click("AccessUI", row);
         } else if (name == "BattleUI") {
             // The first run of a new player brings the tutorial over the board.
             Run(2.0f);
