@@ -24,7 +24,8 @@ struct Game {
         game::BotPlan plan;
         plan.runs = 0;
         plan.seed = 99;
-        session = std::make_unique<game::BotSession>(TC_BENCH_ASSET_DIR, data.Path(), plan, true);
+        session = std::make_unique<game::BotSession>(TC_BENCH_ASSET_DIR, data.Path(), plan, true,
+                                                     game::BotFrames::SkipIdle);
     }
     eng::LogCapture quiet;
     game::ThrowawayFolder data;
@@ -65,16 +66,17 @@ void BM_FastBotWholeRuns(benchmark::State& state) {
 }
 BENCHMARK(BM_FastBotWholeRuns)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-// Whole runs headless, without drawing, at 1/30 s of game time a frame: from the start menu
-// through the stage select, the battle and the end-of-run screen back to the menu.
+// Whole runs headless, without drawing, as `--autoplay` plays them: from the start menu through
+// the stage select, the battle and the end-of-run screen back to the menu, stepping only the
+// frames (of 1/30 s) something waits for.
 void BM_BotWholeRuns(benchmark::State& state) {
     game::BotSession& session = *TheGame().session;
-    long frames = 0;
+    long steps = 0;
     for (auto _ : state) {
         const std::size_t before = session.Bot().Runs().size();
         while (session.Bot().Runs().size() == before && !session.Bot().Finished()) {
             session.Step();
-            ++frames;
+            ++steps;
         }
         if (session.Bot().Finished()) {
             state.SkipWithError("the bot stopped on a fault");
@@ -83,8 +85,8 @@ void BM_BotWholeRuns(benchmark::State& state) {
     }
     state.counters["runs_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["frames_per_run"] =
-        static_cast<double>(frames) / static_cast<double>(state.iterations());
+    state.counters["steps_per_run"] =
+        static_cast<double>(steps) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BotWholeRuns)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

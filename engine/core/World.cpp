@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/NodeTemplate.h"
@@ -258,6 +259,16 @@ void World::Broadcast(const std::function<void(Component&)>& call) {
     }
 }
 
+bool World::AnyAwaitingStart() const {
+    if (activeMadeAt_ == Lifecycle::TreeChanges())
+        return false;
+    const auto components = CollectComponents();
+    return std::any_of(components->begin(), components->end(), [](const auto& ref) {
+        const Component* c = ref.Get();
+        return c && !c->started_ && c->awoken_ && c->IsActiveAndEnabled();
+    });
+}
+
 void World::UpdateComponents() {
     const auto components = CollectComponents();
     for (const auto& ref : *components) {
@@ -275,6 +286,7 @@ void World::UpdateComponents() {
 }
 
 void World::Step(float unscaledSeconds) {
+    FrameDemand::Clear();
     ++frame_;
     Time::BeginFrame(unscaledSeconds);
     std::vector<std::string> loads;
@@ -285,6 +297,19 @@ void World::Step(float unscaledSeconds) {
     UpdateComponents();
     RunDueInvokes();
     FlushDestroyed();
+    TellFrameDemand();
+}
+
+void World::TellFrameDemand() const {
+    // A load waits for next frame, and so does the Start of a component new to the tree.
+    if (!pendingAsyncLoads_.empty() || !pendingNotices_.empty() || AnyAwaitingStart()) {
+        FrameDemand::Now();
+        return;
+    }
+    const double now = Time::TimeSinceStart();
+    for (const PendingInvoke& step : invokes_)
+        if (!step.hasOwner || step.owner.IsAlive())
+            FrameDemand::Within(step.due - now);
 }
 
 InvokeId World::Invoke(std::function<void()> action, double scaledSeconds, const Component* owner) {
@@ -345,6 +370,8 @@ void World::RunDueInvokes() {
         invokes_.erase(next);
         if (step.hasOwner && !step.owner.IsAlive())
             continue;
+        // What a step did may set more going that tells its need only next frame.
+        FrameDemand::Now();
         Lifecycle::Guarded([&] { step.action(); });
     }
 }

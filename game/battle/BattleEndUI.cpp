@@ -7,6 +7,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "game/app/AppHooks.h"
+#include "game/battle/BattleFuncion.h"
 #include "game/battle/BattleHooks.h"
 #include "game/battle/BattleLogic.h"
 #include "game/battle/BattleUI.h"
@@ -109,6 +110,7 @@ void BattleEndUI::AdAward() {
     // One revive per run: a second reward for the same screen changes nothing.
     bmovieStart = false;
     BattleLogic::Instance().bMovieRevive = true;
+    BattleFuncion::ResumeEndedRun();
     RestartBattle();
     PopWordUI::Instance().Pop(Language::GetLanguage(Language::fuhuo), eng::Color{0, 1, 0, 1});
 }
