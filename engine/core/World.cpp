@@ -20,6 +20,7 @@ std::vector<World*>& LiveWorlds() {
 
 // Frame times are floats summed into a double; a step due "now" must not slip a frame.
 constexpr double kDueTolerance = 1e-6;
+const std::vector<ComponentRef<Component>> kNoComponents;
 // OnDestroy hooks that keep destroying more are cut off after this many rounds per flush.
 constexpr int kMaxFlushRounds = 64;
 
@@ -259,19 +260,13 @@ void World::Broadcast(const std::function<void(Component&)>& call) {
     }
 }
 
-bool World::AnyAwaitingStart() const {
-    if (activeMadeAt_ == Lifecycle::TreeChanges())
-        return false;
-    const auto components = CollectComponents();
-    return std::any_of(components->begin(), components->end(), [](const auto& ref) {
-        const Component* c = ref.Get();
-        return c && !c->started_ && c->awoken_ && c->IsActiveAndEnabled();
-    });
-}
-
 void World::UpdateComponents() {
     const auto components = CollectComponents();
-    for (const auto& ref : *components) {
+    // Only a component enabled since the last Start pass can be waiting for its Start. Taken
+    // before the pass: a component a Start enables may come after it in the list.
+    const bool startsDue = Lifecycle::EnablesBeforeStart() != enablesBeforeStartPass_;
+    enablesBeforeStartPass_ = Lifecycle::EnablesBeforeStart();
+    for (const auto& ref : startsDue ? *components : kNoComponents) {
         Component* c = ref.Get();
         if (c && !c->started_ && c->awoken_ && c->IsActiveAndEnabled()) {
             c->started_ = true;
@@ -302,7 +297,8 @@ void World::Step(float unscaledSeconds) {
 
 void World::TellFrameDemand() const {
     // A load waits for next frame, and so does the Start of a component new to the tree.
-    if (!pendingAsyncLoads_.empty() || !pendingNotices_.empty() || AnyAwaitingStart()) {
+    if (!pendingAsyncLoads_.empty() || !pendingNotices_.empty() ||
+        Lifecycle::EnablesBeforeStart() != enablesBeforeStartPass_) {
         FrameDemand::Now();
         return;
     }

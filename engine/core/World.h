@@ -118,7 +118,6 @@ class World {
     void RunDueInvokes();
     // What this frame leaves waiting, told to FrameDemand.
     void TellFrameDemand() const;
-    bool AnyAwaitingStart() const;
     void Broadcast(const std::function<void(Component&)>& call);
     // The components of active nodes in tree order, made again only after the tree changed;
     // callers keep their copy while hooks change the tree.
@@ -141,6 +140,8 @@ class World {
     bool quitRequested_ = false;
     mutable std::shared_ptr<const std::vector<ComponentRef<Component>>> active_;
     mutable std::uint64_t activeMadeAt_ = 0;
+    // Lifecycle::EnablesBeforeStart as this world's last Start pass began.
+    std::uint64_t enablesBeforeStartPass_ = 0;
 };
 
 // Copies `original` (Node::Clone) under `parent`, or as a root of the current world when
