@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "engine/core/Log.h"
 #include "game/bot/Autoplay.h"
@@ -18,6 +20,15 @@ void SetUpOnce() {
     }();
 }
 
+// A memory file system where the system has one: every run books a synced history write and the
+// menu saves the player, and on a disk those syncs wait on the disk, not on the game.
+std::filesystem::path MemoryFolder() {
+    std::error_code ec;
+    const std::filesystem::path memory = "/dev/shm";
+    return std::filesystem::is_directory(memory, ec) ? memory
+                                                     : std::filesystem::temp_directory_path();
+}
+
 struct Game {
     Game() {
         SetUpOnce();
@@ -28,7 +39,7 @@ struct Game {
                                                      game::BotFrames::SkipIdle);
     }
     eng::LogCapture quiet;
-    game::ThrowawayFolder data;
+    game::ThrowawayFolder data{MemoryFolder()};
     std::unique_ptr<game::BotSession> session;
 };
 
@@ -68,7 +79,8 @@ BENCHMARK(BM_FastBotWholeRuns)->Unit(benchmark::kMillisecond)->UseManualTime()->
 
 // Whole runs headless, without drawing, as `--autoplay` plays them: from the start menu through
 // the stage select, the battle and the end-of-run screen back to the menu, stepping only the
-// frames (of 1/30 s) something waits for.
+// frames (of 1/30 s) something waits for. The data folder is on a memory file system (see
+// MemoryFolder): the synced writes of the history and the save cost what the disk makes them.
 void BM_BotWholeRuns(benchmark::State& state) {
     game::BotSession& session = *TheGame().session;
     long steps = 0;

@@ -51,6 +51,17 @@ Node* FindActivePath(Node& node, std::string_view first, std::string_view rest) 
     return nullptr;
 }
 
+}  // namespace
+
+// Component::IsActiveAndEnabled, read here without a call: the update pass asks it of every
+// live component on every frame.
+bool World::Ticks(const Component& c) {
+    const Node* node = c.node_;
+    return !c.destroyed_ && c.enabled_ && node && node->world_ && node->activeInHierarchy_;
+}
+
+namespace {
+
 void CollectActive(Node& node, std::vector<ComponentRef<Component>>& out) {
     if (!node.ActiveInHierarchy())
         return;
@@ -275,7 +286,7 @@ void World::UpdateComponents() {
     }
     for (const auto& ref : *components) {
         Component* c = ref.Get();
-        if (c && c->started_ && c->IsActiveAndEnabled())
+        if (c && c->started_ && Ticks(*c))
             Lifecycle::Call(*c, &Component::Update);
     }
 }

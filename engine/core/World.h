@@ -118,6 +118,7 @@ class World {
     void RunDueInvokes();
     // What this frame leaves waiting, told to FrameDemand.
     void TellFrameDemand() const;
+    static bool Ticks(const Component& component);
     void Broadcast(const std::function<void(Component&)>& call);
     // The components of active nodes in tree order, made again only after the tree changed;
     // callers keep their copy while hooks change the tree.
