@@ -307,7 +307,8 @@ void World::Step(float unscaledSeconds) {
 }
 
 void World::TellFrameDemand() const {
-    // A load waits for next frame, and so does the Start of a component new to the tree.
+    // A load waits for next frame, and so does the Start of a component enabled since the
+    // last Start pass.
     if (!pendingAsyncLoads_.empty() || !pendingNotices_.empty() ||
         Lifecycle::EnablesBeforeStart() != enablesBeforeStartPass_) {
         FrameDemand::Now();

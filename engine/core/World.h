@@ -69,8 +69,8 @@ class World {
     // --- the frame
     // One frame: Time::BeginFrame, pending async scene loads, scene loaded notifications,
     // Start of new components then Update of all (tree order), due waiting steps, and the
-    // flush of destroyed nodes and components; then FrameDemand hears of the waiting steps
-    // and of a tree that changed.
+    // flush of destroyed nodes and components; then FrameDemand hears of the waiting steps,
+    // of pending loads and of components that start next frame.
     void Step(float unscaledSeconds);
     // Frames stepped so far.
     std::int64_t FrameIndex() const { return frame_; }
