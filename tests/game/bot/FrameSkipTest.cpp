@@ -3,9 +3,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,9 +44,8 @@ Played PlayRuns(const game::BotPlan& plan, game::BotFrames frames) {
             const game::BattleLogic& battle = game::BattleLogic::Instance();
             while (!session.Bot().Finished() && steps < 200000 && session.Step()) {
                 ++steps;
-                if (battle.battleState != state) {
+                if (battle.battleState != state)
                     changes.push_back(eng::Time::TimeSinceStart());
-                }
                 state = battle.battleState;
             }
             nlohmann::json written;
