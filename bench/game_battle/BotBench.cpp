@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "engine/core/Log.h"
 #include "game/bot/Autoplay.h"
@@ -18,16 +20,26 @@ void SetUpOnce() {
     }();
 }
 
+// A memory file system where the system has one: every run books a synced history write and the
+// menu saves the player, and on a disk those syncs wait on the disk, not on the game.
+std::filesystem::path MemoryFolder() {
+    std::error_code ec;
+    const std::filesystem::path memory = "/dev/shm";
+    return std::filesystem::is_directory(memory, ec) ? memory
+                                                     : std::filesystem::temp_directory_path();
+}
+
 struct Game {
     Game() {
         SetUpOnce();
         game::BotPlan plan;
         plan.runs = 0;
         plan.seed = 99;
-        session = std::make_unique<game::BotSession>(TC_BENCH_ASSET_DIR, data.Path(), plan, true);
+        session = std::make_unique<game::BotSession>(TC_BENCH_ASSET_DIR, data.Path(), plan, true,
+                                                     game::BotFrames::SkipIdle);
     }
     eng::LogCapture quiet;
-    game::ThrowawayFolder data;
+    game::ThrowawayFolder data{MemoryFolder()};
     std::unique_ptr<game::BotSession> session;
 };
 
@@ -65,16 +77,18 @@ void BM_FastBotWholeRuns(benchmark::State& state) {
 }
 BENCHMARK(BM_FastBotWholeRuns)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-// Whole runs headless, without drawing, at 1/30 s of game time a frame: from the start menu
-// through the stage select, the battle and the end-of-run screen back to the menu.
+// Whole runs headless, without drawing, as `--autoplay` plays them: from the start menu through
+// the stage select, the battle and the end-of-run screen back to the menu, stepping only the
+// frames (of 1/30 s) something waits for. The data folder is on a memory file system (see
+// MemoryFolder): the synced writes of the history and the save cost what the disk makes them.
 void BM_BotWholeRuns(benchmark::State& state) {
     game::BotSession& session = *TheGame().session;
-    long frames = 0;
+    long steps = 0;
     for (auto _ : state) {
         const std::size_t before = session.Bot().Runs().size();
         while (session.Bot().Runs().size() == before && !session.Bot().Finished()) {
             session.Step();
-            ++frames;
+            ++steps;
         }
         if (session.Bot().Finished()) {
             state.SkipWithError("the bot stopped on a fault");
@@ -83,8 +97,8 @@ void BM_BotWholeRuns(benchmark::State& state) {
     }
     state.counters["runs_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["frames_per_run"] =
-        static_cast<double>(frames) / static_cast<double>(state.iterations());
+    state.counters["steps_per_run"] =
+        static_cast<double>(steps) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BotWholeRuns)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

@@ -23,6 +23,8 @@ void Lifecycle::Refresh(Component& c) {
     const bool wanted = live() && c.enabled_ && c.awoken_;
     if (wanted && !c.enableNotified_) {
         c.enableNotified_ = true;
+        if (!c.started_)
+            ++enablesBeforeStart_;
         Call(c, &Component::OnEnable);
     } else if (!wanted && c.enableNotified_) {
         c.enableNotified_ = false;

@@ -19,6 +19,9 @@ struct Lifecycle {
     // them is made again only after one.
     static std::uint64_t TreeChanges() { return treeChanges_; }
     static void TreeChanged() { ++treeChanges_; }
+    // Counts OnEnable calls of components that have not started: each of them starts on the
+    // next frame's Start pass.
+    static std::uint64_t EnablesBeforeStart() { return enablesBeforeStart_; }
 
     // Calls `hook`, logging an escaping exception instead of letting it through.
     static void Call(Component& component, Hook hook);
@@ -44,6 +47,7 @@ struct Lifecycle {
 
   private:
     static inline std::uint64_t treeChanges_ = 0;
+    static inline std::uint64_t enablesBeforeStart_ = 0;
 };
 
 template <typename F>

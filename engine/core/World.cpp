@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/NodeTemplate.h"
@@ -19,6 +20,7 @@ std::vector<World*>& LiveWorlds() {
 
 // Frame times are floats summed into a double; a step due "now" must not slip a frame.
 constexpr double kDueTolerance = 1e-6;
+const std::vector<ComponentRef<Component>> kNoComponents;
 // OnDestroy hooks that keep destroying more are cut off after this many rounds per flush.
 constexpr int kMaxFlushRounds = 64;
 
@@ -48,6 +50,17 @@ Node* FindActivePath(Node& node, std::string_view first, std::string_view rest) 
     }
     return nullptr;
 }
+
+}  // namespace
+
+// Component::IsActiveAndEnabled, read here without a call: the update pass asks it of every
+// live component on every frame.
+bool World::Ticks(const Component& c) {
+    const Node* node = c.node_;
+    return !c.destroyed_ && c.enabled_ && node && node->world_ && node->activeInHierarchy_;
+}
+
+namespace {
 
 void CollectActive(Node& node, std::vector<ComponentRef<Component>>& out) {
     if (!node.ActiveInHierarchy())
@@ -260,7 +273,11 @@ void World::Broadcast(const std::function<void(Component&)>& call) {
 
 void World::UpdateComponents() {
     const auto components = CollectComponents();
-    for (const auto& ref : *components) {
+    // Only a component enabled since the last Start pass can be waiting for its Start. Taken
+    // before the pass: a component a Start enables may come after it in the list.
+    const bool startsDue = Lifecycle::EnablesBeforeStart() != enablesBeforeStartPass_;
+    enablesBeforeStartPass_ = Lifecycle::EnablesBeforeStart();
+    for (const auto& ref : startsDue ? *components : kNoComponents) {
         Component* c = ref.Get();
         if (c && !c->started_ && c->awoken_ && c->IsActiveAndEnabled()) {
             c->started_ = true;
@@ -269,12 +286,13 @@ void World::UpdateComponents() {
     }
     for (const auto& ref : *components) {
         Component* c = ref.Get();
-        if (c && c->started_ && c->IsActiveAndEnabled())
+        if (c && c->started_ && Ticks(*c))
             Lifecycle::Call(*c, &Component::Update);
     }
 }
 
 void World::Step(float unscaledSeconds) {
+    FrameDemand::Clear();
     ++frame_;
     Time::BeginFrame(unscaledSeconds);
     std::vector<std::string> loads;
@@ -285,6 +303,21 @@ void World::Step(float unscaledSeconds) {
     UpdateComponents();
     RunDueInvokes();
     FlushDestroyed();
+    TellFrameDemand();
+}
+
+void World::TellFrameDemand() const {
+    // A load waits for next frame, and so does the Start of a component enabled since the
+    // last Start pass.
+    if (!pendingAsyncLoads_.empty() || !pendingNotices_.empty() ||
+        Lifecycle::EnablesBeforeStart() != enablesBeforeStartPass_) {
+        FrameDemand::Now();
+        return;
+    }
+    const double now = Time::TimeSinceStart();
+    for (const PendingInvoke& step : invokes_)
+        if (!step.hasOwner || step.owner.IsAlive())
+            FrameDemand::Within(step.due - now);
 }
 
 InvokeId World::Invoke(std::function<void()> action, double scaledSeconds, const Component* owner) {
@@ -345,6 +378,8 @@ void World::RunDueInvokes() {
         invokes_.erase(next);
         if (step.hasOwner && !step.owner.IsAlive())
             continue;
+        // What a step did may set more going that tells its need only next frame.
+        FrameDemand::Now();
         Lifecycle::Guarded([&] { step.action(); });
     }
 }

@@ -69,7 +69,8 @@ class World {
     // --- the frame
     // One frame: Time::BeginFrame, pending async scene loads, scene loaded notifications,
     // Start of new components then Update of all (tree order), due waiting steps, and the
-    // flush of destroyed nodes and components.
+    // flush of destroyed nodes and components; then FrameDemand hears of the waiting steps,
+    // of pending loads and of components that start next frame.
     void Step(float unscaledSeconds);
     // Frames stepped so far.
     std::int64_t FrameIndex() const { return frame_; }
@@ -115,6 +116,9 @@ class World {
     void DeliverSceneLoaded();
     void UpdateComponents();
     void RunDueInvokes();
+    // What this frame leaves waiting, told to FrameDemand.
+    void TellFrameDemand() const;
+    static bool Ticks(const Component& component);
     void Broadcast(const std::function<void(Component&)>& call);
     // The components of active nodes in tree order, made again only after the tree changed;
     // callers keep their copy while hooks change the tree.
@@ -137,6 +141,8 @@ class World {
     bool quitRequested_ = false;
     mutable std::shared_ptr<const std::vector<ComponentRef<Component>>> active_;
     mutable std::uint64_t activeMadeAt_ = 0;
+    // Lifecycle::EnablesBeforeStart as this world's last Start pass began.
+    std::uint64_t enablesBeforeStartPass_ = 0;
 };
 
 // Copies `original` (Node::Clone) under `parent`, or as a root of the current world when

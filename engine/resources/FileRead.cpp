@@ -45,15 +45,18 @@ Bytes ReadFileChunked(const std::filesystem::path& file,
     for (;;) {
         if (stop && stop->load(std::memory_order_relaxed))
             throw Failure(file, "read stopped");
-        bytes.resize(done + chunkBytes);
-        const std::size_t got = std::fread(bytes.data() + done, 1, chunkBytes, f.get());
+        // A file of known size is asked for one byte past its end, not a whole chunk: the
+        // buffer is zeroed as it grows, and most files are far smaller than a chunk.
+        const std::size_t want = done < total ? std::min(chunkBytes, total - done + 1) : chunkBytes;
+        bytes.resize(done + want);
+        const std::size_t got = std::fread(bytes.data() + done, 1, want, f.get());
         done += got;
         bytes.resize(done);
         if (std::ferror(f.get()))
             throw Failure(file, std::string("read failed: ") + std::strerror(errno));
         if (onProgress)
             onProgress(done, std::max(total, done));
-        if (got < chunkBytes)
+        if (got < want)
             break;
     }
     return bytes;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
@@ -257,6 +258,9 @@ void InputRouter::UpdateHover(ScreenPoint p) {
 
 void InputRouter::Tick() {
     const double now = Time::RealtimeSinceStartup();
+    // A press still down may turn long or be released on a later frame.
+    if (!pointers_.empty())
+        FrameDemand::Now();
     std::vector<int> ids;
     for (const auto& [id, pointer] : pointers_)
         ids.push_back(id);
@@ -347,6 +351,8 @@ bool InputRouter::Press(Node* node, double seconds) {
     }
     if (seconds <= 0.0)
         Up(id, p, false);
+    // What the press set going shows from the next frame on.
+    FrameDemand::Now();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Node.h"
 #include "engine/core/NodeTemplate.h"
 #include "engine/core/Time.h"
@@ -154,6 +155,8 @@ void ScrollView::Update() {
     velocity_ = velocity_ * std::pow(kDecayPerSecond, dt);
     if (std::hypot(velocity_.x, velocity_.y) < kStopSpeed)
         velocity_ = {};
+    else
+        FrameDemand::Now();
 }
 
 void ScrollView::WriteFields(FieldWriter& out) const {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/NodeTemplate.h"
@@ -83,6 +84,20 @@ void Tweener::Play(bool forward) {
     playFrame_ = Time::FrameCount();
     SetEnabled(true);
     Sample(factor_);
+    TellFrameDemand();
+}
+
+void Tweener::TellFrameDemand() const {
+    // Only a finish that calls someone is waited on: the frames in between only look, and a
+    // looping tween never ends.
+    if (!playing_ || style != TweenStyle::Once || onFinished_.empty())
+        return;
+    const float left = direction_ > 0.0f ? 1.0f - factor_ : factor_;
+    const double seconds = delayLeft_ + duration * left;
+    if (ignoreTimeScale)
+        FrameDemand::WithinUnscaled(seconds);
+    else
+        FrameDemand::Within(seconds);
 }
 
 void Tweener::PlayForward() {
@@ -143,8 +158,10 @@ void Tweener::Update() {
         return;
     if (delayLeft_ > 0.0f) {
         delayLeft_ -= dt;
-        if (delayLeft_ > 0.0f)
+        if (delayLeft_ > 0.0f) {
+            TellFrameDemand();
             return;
+        }
         // The part of the frame after the delay counts toward the tween.
         dt = -delayLeft_;
         delayLeft_ = 0.0f;
@@ -172,10 +189,14 @@ void Tweener::Update() {
             break;
     }
     Sample(factor);
+    TellFrameDemand();
 }
 
 void Tweener::Finish() {
     playing_ = false;
+    // What the finish handlers set going tells its need only next frame.
+    if (!onFinished_.empty())
+        FrameDemand::Now();
     // Handlers may add or remove handlers, or destroy this tween.
     const std::vector<Callback<void()>> handlers = onFinished_;
     const ComponentRef<Tweener> self(this);

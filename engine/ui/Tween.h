@@ -80,6 +80,8 @@ class Tweener : public UIComponent {
   private:
     void Play(bool forward);
     void Finish();
+    // Tells FrameDemand when a playing tween that ends will end.
+    void TellFrameDemand() const;
 
     float factor_ = 0.0f;
     float direction_ = 1.0f;

@@ -1,5 +1,6 @@
 #include "engine/core/Node.h"
 #include "game/battle/BattleConfig.h"
+#include "game/battle/BattleFuncion.h"
 #include "game/battle/BattleLogic.h"
 #include "game/core/GameEventMgr.h"
 #include "game/player/GameData.h"
@@ -30,6 +31,7 @@ void BattleLogic::BattleEnd() {
         record->SetScore(score);
     RunJournal::Current().Finish(score, hero && hero->HP > 0);
     End();
+    BattleFuncion::KeepEndedRun();
     presenter_->LeaveBattle();
 }
 

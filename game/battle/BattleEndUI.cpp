@@ -155,6 +155,7 @@ void BattleEndUI::AdAward() {
     // One revive per run: a second reward for the same screen changes nothing.
     bmovieStart = false;
     BattleLogic::Instance().bMovieRevive = true;
+    BattleFuncion::ResumeEndedRun();
     RestartBattle(std::nullopt);
     PopWordUI::Instance().Pop(Language::GetLanguage(Language::fuhuo), eng::Color{0, 1, 0, 1});
 }

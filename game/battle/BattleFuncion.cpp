@@ -1,6 +1,7 @@
 #include "game/battle/BattleFuncion.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "game/battle/MersenneTwister.h"
 
@@ -17,6 +18,16 @@ std::uint32_t& StartSeed() {
     return seed;
 }
 
+struct KeptSource {
+    MersenneTwister generator;
+    std::uint32_t startSeed;
+};
+
+std::optional<KeptSource>& Kept() {
+    static std::optional<KeptSource> kept;
+    return kept;
+}
+
 }  // namespace
 
 void BattleFuncion::SetRandomSeed(std::int32_t seed) {
@@ -26,6 +37,18 @@ void BattleFuncion::SetRandomSeed(std::int32_t seed) {
 
 std::uint32_t BattleFuncion::LastSeed() {
     return StartSeed();
+}
+
+void BattleFuncion::KeepEndedRun() {
+    Kept() = KeptSource{Generator(), StartSeed()};
+}
+
+void BattleFuncion::ResumeEndedRun() {
+    if (!Kept())
+        return;
+    Generator() = Kept()->generator;
+    StartSeed() = Kept()->startSeed;
+    Kept().reset();
 }
 
 std::int32_t BattleFuncion::GetRandom(std::int32_t min, std::int32_t max) {

@@ -12,6 +12,11 @@ class BattleFuncion {
     static void SetRandomSeed(std::int32_t seed);
     // The seed of the last SetRandomSeed, 0 before the first.
     static std::uint32_t LastSeed();
+    // Puts the source of a run that ended aside, as it stands: the start menu shown under the
+    // end screen seeds the next run, and a revive goes on with this run's own draws.
+    static void KeepEndedRun();
+    // Goes on with the source KeepEndedRun put aside; nothing when none was.
+    static void ResumeEndedRun();
     // A whole number from min to max, both included, in either order; min == max gives it
     // without drawing. Exactly one draw otherwise.
     static std::int32_t GetRandom(std::int32_t min, std::int32_t max);

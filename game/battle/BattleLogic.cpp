@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
@@ -52,6 +53,7 @@ std::uint64_t BattleLogic::After(float seconds, std::function<void()> action) {
                             .madeInPass = timers.InPass() ? timers.PassesBegun() : 0,
                             .runId = runId_,
                             .action = std::move(action)});
+    eng::FrameDemand::Within(seconds);
     return id;
 }
 
@@ -86,6 +88,9 @@ void BattleLogic::OnClock(Timer&) {
     }
     if (delays_.empty())
         TimerManager::Instance().Dispose(TimerTickCallback(this, &BattleLogic::OnClock));
+    // The clock fires on every frame; a headless front end may leave out those no delay needs.
+    for (const Delay& delay : delays_)
+        eng::FrameDemand::Within(delay.seconds - delay.elapsed);
 }
 
 void BattleLogic::DisposeRunTimers() {
@@ -204,6 +209,7 @@ void BattleLogic::Tick() {
             effectTime -= eng::Time::DeltaTime();
             if (effectTime <= 0)
                 ChangeState(EBattle_card_check);
+            eng::FrameDemand::Within(effectTime);
             break;
         default:
             break;

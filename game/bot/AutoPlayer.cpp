@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
@@ -189,6 +190,7 @@ void AutoPlayer::Stall(const std::string& waitingFor) {
 
 bool AutoPlayer::Pressed(eng::Node* node) {
     sincePress_ = 0.0f;
+    eng::FrameDemand::Now();
     return node && press_ && press_(node);
 }
 
@@ -198,24 +200,45 @@ void AutoPlayer::Tick(float frameSeconds) {
     CheckPlanOnceTablesLoad();
     switch (phase_) {
         case Phase::WaitMenu:
-            return OnMenu();
+            OnMenu();
+            break;
         case Phase::WaitStages:
-            return OnStages();
+            OnStages();
+            break;
         case Phase::WaitBattle:
-            return OnBattleReady();
+            OnBattleReady();
+            break;
         case Phase::Battle:
-            return OnBattle();
+            OnBattle();
+            break;
         case Phase::GivingUp:
-            return OnGivingUp();
+            OnGivingUp();
+            break;
         case Phase::RunOver:
-            return OnRunOver();
+            OnRunOver();
+            break;
         case Phase::Reviving:
-            return OnReviving();
+            OnReviving();
+            break;
         case Phase::Leaving:
-            return OnLeaving();
+            OnLeaving();
+            break;
         case Phase::Done:
             return;
     }
+    TellFrameDemand();
+}
+
+void AutoPlayer::TellFrameDemand() const {
+    if (phase_ == Phase::Done)
+        return;
+    // A move the battle refused is followed by the next best on the next frame.
+    if (InChoice())
+        eng::FrameDemand::Now();
+    // A screen that never comes is still told as stalled at its game-time limit.
+    eng::FrameDemand::WithinUnscaled(plan_.screenTimeout - phaseSeconds_);
+    if (phase_ == Phase::Reviving && pressedOk_)
+        eng::FrameDemand::WithinUnscaled(kRevivePressEvery - sincePress_);
 }
 
 void AutoPlayer::CheckPlanOnceTablesLoad() {

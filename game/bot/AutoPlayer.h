@@ -65,6 +65,8 @@ class AutoPlayer {
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
 
+    // After a frame step of `frameSeconds` of unscaled game time; tells eng::FrameDemand when
+    // the bot next needs a frame.
     void Tick(float frameSeconds);
 
     // Every planned run is over, or the bot stopped on a fault it cannot play past.
@@ -124,6 +126,7 @@ class AutoPlayer {
     void Fault(const std::string& text);
     void Stall(const std::string& waitingFor);
     bool Pressed(eng::Node* node);
+    void TellFrameDemand() const;
 
     struct LogErrors;
 

@@ -98,11 +98,11 @@ int RemoveStaleThrowawayFolders(const std::filesystem::path& parent, std::chrono
     return removed;
 }
 
-ThrowawayFolder::ThrowawayFolder() {
-    RemoveStaleThrowawayFolders(std::filesystem::temp_directory_path(), std::chrono::hours(24));
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / (std::string(kThrowawayPrefix) + "XXXXXX"))
-            .string();
+ThrowawayFolder::ThrowawayFolder() : ThrowawayFolder(std::filesystem::temp_directory_path()) {}
+
+ThrowawayFolder::ThrowawayFolder(const std::filesystem::path& parent) {
+    RemoveStaleThrowawayFolders(parent, std::chrono::hours(24));
+    std::string pattern = (parent / (std::string(kThrowawayPrefix) + "XXXXXX")).string();
     if (!mkdtemp(pattern.data()))
         throw std::system_error(errno, std::generic_category(), "cannot make " + pattern);
     path_ = pattern;

@@ -31,6 +31,8 @@ int RemoveStaleThrowawayFolders(const std::filesystem::path& parent, std::chrono
 class ThrowawayFolder {
   public:
     ThrowawayFolder();
+    // Inside `parent` instead of the temporary folder.
+    explicit ThrowawayFolder(const std::filesystem::path& parent);
     ~ThrowawayFolder();
     ThrowawayFolder(const ThrowawayFolder&) = delete;
     ThrowawayFolder& operator=(const ThrowawayFolder&) = delete;

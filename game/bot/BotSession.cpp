@@ -5,6 +5,7 @@
 #include "engine/backends/headless/HeadlessApp.h"
 #include "engine/backends/sdl/Fonts.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/InputRouter.h"
 #include "engine/ui/TextLayout.h"
@@ -14,7 +15,7 @@
 namespace game {
 
 BotSession::BotSession(const std::filesystem::path& assets, const std::filesystem::path& dataDir,
-                       BotPlan plan, bool drawFrames) {
+                       BotPlan plan, bool drawFrames, BotFrames frames) {
     LaunchOptions options;
     options.headless = true;
     options.assetsDir = assets.string();
@@ -28,6 +29,7 @@ BotSession::BotSession(const std::filesystem::path& assets, const std::filesyste
     frame_ = std::make_unique<eng::UIFrame>();
     eng::HeadlessOptions headless;
     headless.loadFonts = drawFrames;
+    headless.skipIdleFrames = frames == BotFrames::SkipIdle;
     app_ = std::make_unique<eng::HeadlessApp>(headless);
     if (eng::Fonts* fonts = app_->GetFonts())
         eng::UIText::SetMeasurer(std::shared_ptr<eng::TextMeasurer>(fonts, [](auto*) {}));
@@ -41,9 +43,9 @@ BotSession::BotSession(const std::filesystem::path& assets, const std::filesyste
         out.commands = frame_->List().commands;
     };
     hooks.onPointer = [this](const eng::PointerEvent& e) { router_->HandlePointer(e); };
-    hooks.afterStep = [this, seconds = headless.frameSeconds] {
+    hooks.afterStep = [this] {
         router_->Tick();
-        bot_->Tick(seconds);
+        bot_->Tick(eng::Time::UnscaledDeltaTime());
     };
     app_->SetHooks(std::move(hooks));
 }
@@ -62,8 +64,8 @@ bool BotSession::Step() {
     return app_->StepFrame();
 }
 
-bool BotSession::RunToEnd(long maxFrames) {
-    for (long frame = 0; frame < maxFrames; ++frame) {
+bool BotSession::RunToEnd(long maxSteps) {
+    for (long step = 0; step < maxSteps; ++step) {
         if (bot_->Finished())
             return true;
         if (!Step())

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -57,6 +58,7 @@ Timer* TimerManager::Schedule(float durationSecond, TimerTickCallback callback, 
         return nullptr;
     Register(callback, timer);
     timer->SetRunning(isRunning);
+    TellFrameDemand();
     return timer;
 }
 
@@ -188,6 +190,7 @@ void TimerManager::SetTimerRunningByGroup(int groupId, bool isRunning) {
         if (timer->GroupId() == groupId)
             timer->SetRunning(isRunning);
     }
+    TellFrameDemand();
 }
 
 void TimerManager::DisposeAllTimer() {
@@ -236,6 +239,19 @@ void TimerManager::OnUpdate() {
     for (passCursor_ = 0; passCursor_ < static_cast<std::ptrdiff_t>(tempListTimer.size());
          ++passCursor_) {
         tempListTimer[static_cast<std::size_t>(passCursor_)]->OnUpdate();
+    }
+    TellFrameDemand();
+}
+
+void TimerManager::TellFrameDemand() const {
+    if (!inited || !running)
+        return;
+    for (const Registration& registration : registrations_) {
+        const Timer* timer = registration.timer;
+        // A timer of period 0 is a clock that fires on every frame; its owner tells what it
+        // waits for.
+        if (timer && timer->Running() && timer->TriggerTime() > 0.0f)
+            eng::FrameDemand::Within(timer->TriggerTime() - timer->CurTime());
     }
 }
 

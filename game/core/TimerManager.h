@@ -79,6 +79,8 @@ class TimerManager : public Singleton<TimerManager> {
     void DisposeSlot(int slot);
     void RemoveFromPass(Timer* timer);
     void GiveBack(Timer* timer);
+    // Tells eng::FrameDemand when the running timers fire next.
+    void TellFrameDemand() const;
 
     ObjectPool<Timer> mEventPool;
     // The registry: slots in registration order, a new registration reusing the most recently

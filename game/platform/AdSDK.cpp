@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
@@ -110,6 +111,7 @@ void AdSDK::OnVideoEnd(bool watched) {
                           showingScenario + "\"}");
         // The reward only raises the flag; the next frame's Update delivers it.
         Breward.store(true);
+        eng::FrameDemand::Now();
     }
     eng::Log::Message("Developer onVideoAdClosed");
     // The next video starts loading once this one is gone.

@@ -17,6 +17,19 @@ namespace {
 
 constexpr std::string_view kHeader = "tencards-history ";
 
+// The bytes last read or written and their runs: booking a run reads the whole file back, and
+// decoding hundreds of runs again after every run is most of what booking costs.
+struct DecodedFile {
+    std::string path;
+    std::string bytes;
+    std::vector<PlayedRun> runs;
+};
+
+std::optional<DecodedFile>& LastDecoded() {
+    static std::optional<DecodedFile> last;
+    return last;
+}
+
 std::optional<RunHistory::Damage>& PendingDamage() {
     static std::optional<RunHistory::Damage> damage;
     return damage;
@@ -284,12 +297,18 @@ RunHistory::Loaded RunHistory::Load() {
     std::string text;
     std::string error;
     RunHistoryFile::Decoded decoded;
-    if (eng::ReadWholeFile(path, text, &error))
+    const bool read = eng::ReadWholeFile(path, text, &error);
+    if (read && LastDecoded() && LastDecoded()->path == path && LastDecoded()->bytes == text) {
+        loaded.runs = LastDecoded()->runs;
+        return loaded;
+    }
+    if (read)
         decoded = RunHistoryFile::Decode(text);
     else
         decoded.problem = "it cannot be read: " + error;
     if (decoded.runs) {
         loaded.runs = std::move(*decoded.runs);
+        LastDecoded() = DecodedFile{path, std::move(text), loaded.runs};
         return loaded;
     }
     loaded.problem = decoded.problem;
@@ -327,10 +346,12 @@ bool RunHistory::Book(const PlayedRun& run) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     std::string error;
-    if (!eng::WriteFileAtomically(path, RunHistoryFile::Encode(runs), &error)) {
+    std::string bytes = RunHistoryFile::Encode(runs);
+    if (!eng::WriteFileAtomically(path, bytes, &error)) {
         eng::Log::Error("RunHistory: cannot write " + path + ": " + error);
         return false;
     }
+    LastDecoded() = DecodedFile{path, std::move(bytes), std::move(runs)};
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "game/resources/AssetManager.h"
 
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/resources/ResourceStore.h"
@@ -62,6 +63,7 @@ AssetLoadRet RequestLoadedAsset(LoadAssetInfo& info, const std::string& name,
     const std::int32_t id =
         info.AddCallbackParam(std::move(finish), std::move(progress), std::move(param));
     dueList.push_back(name);
+    eng::FrameDemand::Now();
     return AssetLoadRet{id, EAssetCode::Scuess, name};
 }
 
@@ -113,6 +115,7 @@ std::optional<AssetLoadRet> AssetManager::LoadLocalResource(EAssetType eType,
     if (std::find(m_listLoadFinishCallback.begin(), m_listLoadFinishCallback.end(), strAssetName) ==
         m_listLoadFinishCallback.end()) {
         m_listLoadFinishCallback.push_back(strAssetName);
+        TellFrameDemand();
     }
     m_mapLocalAssetLoadFinish.Put(strAssetName, std::move(info));
     return AssetLoadRet{id, EAssetCode::Scuess, strAssetName};
@@ -205,6 +208,14 @@ void AssetManager::Tick() {
     DeliverDue();
     PollFetches();
     SweepUnused();
+    TellFrameDemand();
+}
+
+void AssetManager::TellFrameDemand() const {
+    // A finished load is handed over on the next tick. A fetch on another thread ends when it
+    // ends, in no frame of the game's own.
+    if (!m_listLoadFinishCallback.empty())
+        eng::FrameDemand::Now();
 }
 
 void AssetManager::DeliverDue() {

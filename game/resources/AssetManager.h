@@ -56,6 +56,8 @@ class AssetManager : public Singleton<AssetManager> {
     void DeliverDue();
     void PollFetches();
     void SweepUnused();
+    // Tells eng::FrameDemand of finished loads still to hand over.
+    void TellFrameDemand() const;
     void ReportProgress(LoadAssetInfo& info);
     void ReportFinish(LoadAssetInfo& info);
     void UnloadBundle(LoadAssetInfo& info);

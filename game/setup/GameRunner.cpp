@@ -25,6 +25,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/media/ImageCompare.h"
 #include "engine/media/Renderer.h"
@@ -152,7 +153,6 @@ class GameSession final : public ScriptHost {
         consolePending_ = options.openConsole;
         // A script is a developer's run, and scripts drive the console by its key.
         consoleAllowed_ = options.openConsole || options.scriptFile || kDebugBuild;
-        frameSeconds_ = options.fixedDeltaTime.value_or(kDefaultFrameSeconds);
         eng::SetPageQueryHandler([this](const std::string& line) { return AnswerPage(line); });
     }
 
@@ -393,7 +393,7 @@ class GameSession final : public ScriptHost {
             return;
         }
         if (bot_ && !bot_->Finished()) {
-            bot_->Tick(frameSeconds_);
+            bot_->Tick(eng::Time::UnscaledDeltaTime());
             if (bot_->Finished())
                 Quit(bot_->ExitCode());
         }
@@ -456,7 +456,6 @@ class GameSession final : public ScriptHost {
     std::unique_ptr<eng::FrontEndHooks> replayHooks_;
     // Frame steps made so far.
     long steps_ = 0;
-    float frameSeconds_ = kDefaultFrameSeconds;
     eng::Fonts* fonts_ = nullptr;
     eng::HeadlessApp* headless_ = nullptr;
     eng::SdlApp* window_ = nullptr;
@@ -776,6 +775,11 @@ class GameRun {
         if (options_.headless) {
             eng::HeadlessOptions headless;
             headless.frameSeconds = options_.fixedDeltaTime.value_or(kDefaultFrameSeconds);
+            // The bot's taps are not keyed by frame: its runs need only the frames something
+            // waits for. Scripts, recordings and the layout tour count every frame.
+            headless.skipIdleFrames = options_.autoplay && !options_.scriptFile &&
+                                      !options_.recordFile && !options_.replayFile &&
+                                      !options_.checkLayout;
             if (const SessionReplayer* replayer = session_->Replayer()) {
                 headless.width = replayer->Source().screenWidth;
                 headless.height = replayer->Source().screenHeight;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Node.h"
 #include "engine/core/NodeTemplate.h"
 #include "engine/core/Random.h"
@@ -41,8 +42,11 @@ void HideWaitTime::OnEnable() {
 }
 
 void HideWaitTime::Update() {
-    if (eng::Time::TimeSinceStart() - enableTime > WaitTime)
+    const double shown = eng::Time::TimeSinceStart() - enableTime;
+    if (shown > WaitTime)
         node()->SetActive(false);
+    else
+        eng::FrameDemand::Within(WaitTime - shown);
 }
 
 void HideWaitTime::WriteFields(eng::FieldWriter& out) const {

@@ -1,7 +1,11 @@
 #include "engine/backends/headless/HeadlessApp.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/backends/sdl/Fonts.h"
 #include "engine/backends/sdl/SoftwareRenderer.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/media/AudioSource.h"
@@ -60,6 +64,7 @@ bool HeadlessApp::StepFrame() {
     // Input injected by a handler runs next frame, as it would on a device.
     std::deque<Input> now;
     now.swap(pending_);
+    const float seconds = now.empty() ? NextStepSeconds() : options_.frameSeconds;
     for (const Input& input : now)
         Deliver(input);
     // Input a handler injected waits for the next frame, as it would after a single step.
@@ -68,10 +73,10 @@ bool HeadlessApp::StepFrame() {
                         WantsAnotherStep(hooks_, steps));
          ++steps) {
         if (hooks_.world)
-            hooks_.world->Step(options_.frameSeconds);
+            hooks_.world->Step(steps == 0 ? seconds : options_.frameSeconds);
         CallHook(hooks_.afterStep);
     }
-    audio_.Update(options_.frameSeconds);
+    audio_.Update(seconds);
     ++frames_;
     if (hooks_.world && hooks_.world->QuitRequested()) {
         hooks_.world->NotifyQuit();
@@ -81,6 +86,17 @@ bool HeadlessApp::StepFrame() {
     if (options_.drawFrames && WantsRedraw())
         DrawNow();
     return true;
+}
+
+float HeadlessApp::NextStepSeconds() const {
+    const float frame = options_.frameSeconds;
+    if (!options_.skipIdleFrames || frames_ == 0 || frame <= 0.0f)
+        return frame;
+    const double most = std::max(1.0, std::floor(double{options_.maxSkipSeconds} / frame));
+    const std::optional<double> soonest = FrameDemand::Soonest();
+    // One frame short of the need: the frame that meets it is stepped as it always is.
+    const double frames = soonest ? std::ceil(*soonest / frame) - 1.0 : most;
+    return frame * static_cast<float>(std::clamp(frames, 1.0, most));
 }
 
 void HeadlessApp::DrawNow() {

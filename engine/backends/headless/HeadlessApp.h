@@ -21,6 +21,11 @@ struct HeadlessOptions {
     int height = Screen::kDefaultHeight;
     // Every frame steps by this much game time.
     float frameSeconds = 1.0f / 30.0f;
+    // Leave out the frames nothing needs (FrameDemand): one step then covers whole frames up to
+    // the frame before the soonest need, and at most maxSkipSeconds when nothing waits. Only
+    // for a session whose input does not count frames (the bot, not a script or a recording).
+    bool skipIdleFrames = false;
+    float maxSkipSeconds = 5.0f;
     // Run() stops after this many frames; 0 runs until the game asks to quit.
     std::int64_t frameLimit = 0;
     // Draw every frame the game reports changed; off, frames are drawn only for screenshots.
@@ -72,6 +77,8 @@ class HeadlessApp {
 
     void Deliver(const Input& input);
     bool WantsRedraw();
+    // The game time the next step covers.
+    float NextStepSeconds() const;
 
     HeadlessOptions options_;
     std::unique_ptr<Fonts> fonts_;

@@ -73,6 +73,58 @@ TEST_F(HeadlessAppTest, StepsTheWorldWithAFixedFrameTimeUntilTheLimit) {
     EXPECT_DOUBLE_EQ(Time::TimeSinceStart(), 1.5);
 }
 
+// When a waiting step runs, with every frame stepped and with idle frames left out.
+struct Fired {
+    double at = -1.0;
+    long steps = 0;
+};
+
+Fired RunToAWaitingStep(World& world, bool skipIdleFrames) {
+    Time::Reset();
+    HeadlessOptions options;
+    options.loadFonts = false;
+    options.skipIdleFrames = skipIdleFrames;
+    HeadlessApp app(options);
+    app.SetHooks(WorldHooks(world));
+    Fired fired;
+    world.Invoke([&fired] { fired.at = Time::TimeSinceStart(); }, 1.3);
+    while (fired.at < 0.0 && fired.steps < 1000) {
+        app.StepFrame();
+        ++fired.steps;
+    }
+    return fired;
+}
+
+TEST_F(HeadlessAppTest, LeftOutIdleFramesStillMeetAWaitingStepOnItsFrame) {
+    const Fired every = RunToAWaitingStep(world, false);
+    const Fired skipping = RunToAWaitingStep(world, true);
+    EXPECT_NEAR(skipping.at, every.at, 1e-4);
+    EXPECT_LT(skipping.steps, 5);
+    EXPECT_GT(every.steps, 30);
+}
+
+TEST_F(HeadlessAppTest, InputIsDeliveredInAFrameOfItsOwnAndNothingWaitingSkipsTheLongest) {
+    HeadlessOptions options;
+    options.loadFonts = false;
+    options.skipIdleFrames = true;
+    options.maxSkipSeconds = 2.0f;
+    HeadlessApp app(options);
+    FrontEndHooks hooks = WorldHooks(world);
+    std::vector<float> stepSeconds;
+    hooks.afterStep = [&] { stepSeconds.push_back(Time::UnscaledDeltaTime()); };
+    app.SetHooks(std::move(hooks));
+    app.StepFrame();
+    app.StepFrame();
+    app.Inject(KeyEvent{"a", true});
+    app.StepFrame();
+    app.StepFrame();
+    ASSERT_EQ(stepSeconds.size(), 4u);
+    EXPECT_FLOAT_EQ(stepSeconds[0], options.frameSeconds) << "the first frame is always whole";
+    EXPECT_NEAR(stepSeconds[1], 2.0f, options.frameSeconds);
+    EXPECT_FLOAT_EQ(stepSeconds[2], options.frameSeconds) << "a frame with input is one frame";
+    EXPECT_NEAR(stepSeconds[3], 2.0f, options.frameSeconds);
+}
+
 TEST_F(HeadlessAppTest, AQuitRequestNotifiesTheGameAndEndsTheRun) {
     HeadlessOptions options;
     options.loadFonts = false;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Tweens.h"
 #include "tests/engine/ui/UITestSupport.h"
@@ -70,6 +73,37 @@ TEST_F(TweenTest, DelayThenDurationThenFinishedOnce) {
     EXPECT_FALSE(t->IsPlaying());
     Steps(4);
     EXPECT_EQ(finished, 1);
+}
+
+// Only an end that calls someone is waited on; a headless front end may skip the frames between.
+TEST_F(TweenTest, TellsTheFrameDemandOfAnEndSomeoneWaitsOn) {
+    struct Case {
+        const char* name;
+        TweenStyle style;
+        bool handler;
+        std::optional<double> soonest;
+    };
+    const Case cases[] = {
+        {"once, waited on", TweenStyle::Once, true, 1.25},
+        {"once, nobody waits", TweenStyle::Once, false, std::nullopt},
+        {"a loop never ends", TweenStyle::Loop, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        TweenAlpha* t = Fade(1.0f, 0.5f);
+        t->style = c.style;
+        if (c.handler)
+            t->AddOnFinished(Callback<void()>::Closure([] {}));
+        t->ResetToBeginning();
+        t->PlayForward();
+        Steps(1);
+        const std::optional<double> soonest = FrameDemand::Soonest();
+        ASSERT_EQ(soonest.has_value(), c.soonest.has_value()) << c.name;
+        if (c.soonest) {
+            EXPECT_NEAR(*soonest, *c.soonest, 1e-5) << c.name;
+        }
+        Destroy(t);
+        Steps(1);
+    }
 }
 
 TEST_F(TweenTest, PartOfAFrameBeyondTheDelayCounts) {

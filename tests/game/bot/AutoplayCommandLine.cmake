@@ -1,6 +1,6 @@
 # Runs the bot from the command line: twice from one seed (the reports must match), through the
-# screens and with --fast (the reports must match), once taking
-# the revive (the bot's own checks must pass), once under a turn cap, on a stage and a hero the
+# screens and with --fast (the reports must match), taking the revive both ways (the bot's own
+# checks must pass and the reports must match), once under a turn cap, on a stage and a hero the
 # tables lack (a clear error, told once), once stopped by SIGTERM (the runs so far are reported,
 # the throwaway folder goes). Without --data-dir nothing may land in the player's data folder.
 set(dir ${WORK_DIR}/autoplay-cli)
@@ -60,6 +60,15 @@ play(revive 0 --runs 2 --stage 301 --seed 5 --revive --report ${dir}/revive.json
 file(READ ${dir}/revive.json revived)
 if(NOT revived MATCHES "\"revived\": true")
   message(FATAL_ERROR "no run took its revive:\n${revived}")
+endif()
+# A revived run goes on drawing from its own seeded source through the screens as on the rules
+# alone (within the day's cap of revive videos, which only the screens show).
+play(fast_revive 0 --fast --runs 2 --stage 301 --seed 5 --revive --report ${dir}/fast-revive.json)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${dir}/revive.json
+                        ${dir}/fast-revive.json RESULT_VARIABLE differ)
+if(differ)
+  file(READ ${dir}/fast-revive.json fast_revived)
+  message(FATAL_ERROR "--fast played other revived runs than the screens:\n${revived}\n${fast_revived}")
 endif()
 
 play(capped 0 --runs 2 --turn-cap 3 --seed 5 --report ${dir}/capped.json)

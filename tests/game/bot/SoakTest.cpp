@@ -24,7 +24,8 @@ TEST(BotSoak, WholeRunsAcrossStagesAndHeroesKeepTheRules) {
     game::BotPlan plan;
     plan.runs = kRuns;
     plan.seed = 2024;
-    game::BotSession session(TC_TEST_ASSET_DIR, data.Path(), plan);
+    game::BotSession session(TC_TEST_ASSET_DIR, data.Path(), plan, false,
+                             game::BotFrames::SkipIdle);
     // Checks after every choice phase are the bot's own; each broken rule is a fault of its run.
     ASSERT_TRUE(session.RunToEnd(kRuns * 20000L)) << "the bot did not finish its runs";
 
