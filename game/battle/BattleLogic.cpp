@@ -39,20 +39,47 @@ void BattleLogic::SetPresenter(BattlePresenter* presenter) {
 }
 
 std::uint64_t BattleLogic::After(float seconds, std::function<void()> action) {
-    TimerManager& timers = TimerManager::Instance();
-    timers.Init();
-    const TimerTickCallback clock(this, &BattleLogic::OnClock);
-    // One timer of period 0 fires on every frame with time in it and advances the delays.
-    if (!timers.Contains(clock))
-        timers.Schedule(0.0f, clock, true);
+    if (!ownClock_) {
+        TimerManager& timers = TimerManager::Instance();
+        timers.Init();
+        const TimerTickCallback clock(this, &BattleLogic::OnClock);
+        // One timer of period 0 fires on every frame with time in it and advances the delays.
+        if (!timers.Contains(clock))
+            timers.Schedule(0.0f, clock, true);
+    }
     const std::uint64_t id = nextDelay_++;
     delays_.push_back(Delay{.id = id,
                             .seconds = seconds,
                             .elapsed = 0,
-                            .madeInPass = timers.InPass() ? timers.PassesBegun() : 0,
+                            .madeInPass = InClockPass() ? ClockPass() : 0,
                             .runId = runId_,
                             .action = std::move(action)});
     return id;
+}
+
+bool BattleLogic::InClockPass() const {
+    if (ownClock_)
+        return inOwnPass_;
+    return TimerManager::HasInstance() && TimerManager::Instance().InPass();
+}
+
+std::uint64_t BattleLogic::ClockPass() const {
+    return ownClock_ ? ownPass_ : TimerManager::Instance().PassesBegun();
+}
+
+void BattleLogic::UseOwnClock(bool own) {
+    if (own == ownClock_)
+        return;
+    DisposeRunTimers();
+    ownClock_ = own;
+}
+
+void BattleLogic::Step(float dt) {
+    ++ownPass_;
+    inOwnPass_ = true;
+    AdvanceDelays(dt, ownPass_);
+    inOwnPass_ = false;
+    TickPhase(dt);
 }
 
 void BattleLogic::CancelDelay(std::uint64_t delay) {
@@ -60,8 +87,12 @@ void BattleLogic::CancelDelay(std::uint64_t delay) {
 }
 
 void BattleLogic::OnClock(Timer&) {
-    const std::uint64_t pass = TimerManager::Instance().PassesBegun();
-    const float dt = eng::Time::DeltaTime();
+    AdvanceDelays(eng::Time::DeltaTime(), TimerManager::Instance().PassesBegun());
+    if (delays_.empty())
+        TimerManager::Instance().Dispose(TimerTickCallback(this, &BattleLogic::OnClock));
+}
+
+void BattleLogic::AdvanceDelays(float dt, std::uint64_t pass) {
     // Walked by id: a firing delay may cancel others, make new ones or end the run.
     std::vector<std::uint64_t> due;
     for (Delay& delay : delays_) {
@@ -84,8 +115,6 @@ void BattleLogic::OnClock(Timer&) {
         if (thisRun)
             action();
     }
-    if (delays_.empty())
-        TimerManager::Instance().Dispose(TimerTickCallback(this, &BattleLogic::OnClock));
 }
 
 void BattleLogic::DisposeRunTimers() {
@@ -194,6 +223,10 @@ void BattleLogic::ChangeState(EBattleState state) {
 }
 
 void BattleLogic::Tick() {
+    TickPhase(eng::Time::DeltaTime());
+}
+
+void BattleLogic::TickPhase(float dt) {
     switch (battleState) {
         case EBattle_choice_effect:
         case EBattle_card_check:
@@ -201,7 +234,7 @@ void BattleLogic::Tick() {
         case EBattle_card_round_check:
         case EBattle_penhuoqi_effect_check:
         case EBattle_Xipai:
-            effectTime -= eng::Time::DeltaTime();
+            effectTime -= dt;
             if (effectTime <= 0)
                 ChangeState(EBattle_card_check);
             break;
@@ -300,6 +333,10 @@ void BattleLogic::CarryOutWaitingTap() {
 
 void BattleLogic::ShowChoiceTip() {
     presenter_->ShowChoiceTip(heroPos);
+    if (ownClock_) {
+        After(1.0f, [this] { HideChoiceTip(); });
+        return;
+    }
     TimerManager::Instance().Init();
     TimerManager::Instance().Schedule(1.0f, TimerTickCallback(this, &BattleLogic::OnTipTimer),
                                       true);
@@ -556,9 +593,13 @@ void BattleLogic::ChangeGold(const EventParam& b) {
     if (!added)
         return;
     gold += *added;
-    TimerManager::Instance().Init();
-    TimerManager::Instance().Schedule(0.3f, TimerTickCallback(this, &BattleLogic::OnGoldLabelTimer),
-                                      true);
+    if (ownClock_) {
+        After(0.3f, [this] { presenter_->ShowGold(gold); });
+    } else {
+        TimerManager::Instance().Init();
+        TimerManager::Instance().Schedule(
+            0.3f, TimerTickCallback(this, &BattleLogic::OnGoldLabelTimer), true);
+    }
     for (auto it = UnLockList.begin(); it != UnLockList.end(); ++it) {
         if ((*it)->lockvalue1 <= gold) {
             presenter_->ShowTopTip("[00ff00]" + (*it)->name + "[-] " +

@@ -99,8 +99,12 @@ void BattleLogic::InitSkill() {
     }
     std::sort(player.SelectSkillList.begin(), player.SelectSkillList.end());
     eng::Node* grid = IconGrid(transform.Get(), "skill", true);
-    if (!grid)
+    if (!grid) {
+        for (int id : player.SelectSkillList)
+            if (data.GetSkillConfig(id))
+                BattleSkillList.push_back(std::make_unique<BattleSkill>(id, nullptr));
         return;
+    }
     ClearIcons(grid);
     for (int id : player.SelectSkillList) {
         if (!data.GetSkillConfig(id)) {
@@ -241,22 +245,37 @@ void BattleLogic::AddCardSkill(int id, CardBase* skillcard) {
 }
 
 void BattleLogic::PlayCardSkill(eng::Node& node) {
-    ++changes_;
-    if (battleState != EBattle_choice)
-        return;
     int id = 0;
     if (!ParseId(node.Name(), id)) {
+        ++changes_;
         eng::Log::Warning("PlayCardSkill: icon name is not a skill id: \"" + node.Name() + "\"");
         return;
     }
+    PlayHeldCardSkill(id, &node);
+}
+
+bool BattleLogic::PlayCardSkillId(int id) {
+    if (std::find(CardSkillList.begin(), CardSkillList.end(), id) == CardSkillList.end())
+        return false;
+    eng::Node* root = transform.Get();
+    PlayHeldCardSkill(id, root ? root->Find("cardskilllist/" + std::to_string(id)) : nullptr);
+    return true;
+}
+
+void BattleLogic::PlayHeldCardSkill(int id, eng::Node* icon) {
+    ++changes_;
+    if (battleState != EBattle_choice)
+        return;
     const auto held = std::find(CardSkillList.begin(), CardSkillList.end(), id);
     // An icon whose skill is no longer held plays nothing.
     if (held == CardSkillList.end())
         return;
     CardSkillList.erase(held);
-    eng::Node* grid = node.Parent();
-    eng::Destroy(&node);
-    RepositionGrid(grid);
+    if (icon) {
+        eng::Node* grid = icon->Parent();
+        eng::Destroy(icon);
+        RepositionGrid(grid);
+    }
     GameData::Instance().AddChengjiuCardSkill();
     PlayCardSkillEffect(id);
 }

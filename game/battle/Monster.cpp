@@ -166,7 +166,7 @@ void Monster::ChangeZhongdu() {
 }
 
 void Monster::CheckEquip() {
-    if (monsterType != EMType_zhizhu || Att <= 0 || !Node())
+    if (monsterType != EMType_zhizhu || Att <= 0)
         return;
     const bool armed = Logic().hero && Logic().hero->Att > 0;
     if (!armed) {
