@@ -137,7 +137,10 @@ HeroData* BattleLogic::HeroRecord() const {
 }
 
 CardBase* BattleLogic::GetCardBase(int pos) const {
-    return GetCardPtr(pos).get();
+    for (const auto& card : cardList)
+        if (card->Pos == pos)
+            return card.get();
+    return nullptr;
 }
 
 BattleLogic::CardPtr BattleLogic::GetCardPtr(int pos) const {
@@ -555,21 +558,23 @@ BattleLogic::CardPtr BattleLogic::ChangeCard(int pos, ECardType type, CardBase* 
 
 bool BattleLogic::CheckChangeGold() {
     bool turned = false;
-    std::vector<CardPtr> run;
+    // A row holds at most five cards; turning one only schedules its change.
+    std::array<Gold*, 5> run{};
+    std::size_t inRun = 0;
     auto close = [&] {
-        if (run.size() >= 3) {
-            for (const auto& card : run) {
+        if (inRun >= 3) {
+            for (std::size_t i = 0; i < inRun; ++i) {
                 ++hongbaoshiNum;
-                static_cast<Gold&>(*card).ChangHongbaoshi();
+                run[i]->ChangHongbaoshi();
             }
             turned = true;
         }
-        run.clear();
+        inRun = 0;
     };
     for (int pos = 1; pos <= 10; ++pos) {
-        CardPtr card = GetCardPtr(pos);
+        CardBase* card = GetCardBase(pos);
         if (card && card->cardType == ECard_gold)
-            run.push_back(card);
+            run[inRun++] = static_cast<Gold*>(card);
         else
             close();
         if (pos == 5 || pos == 10)

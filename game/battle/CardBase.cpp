@@ -74,8 +74,12 @@ void CardBase::ReSetAtt(int num) {
 
 void CardBase::RefreshInfo() {
     Att = std::max(Att, 0);
-    card_node::SetLabel(Node(), "info/hp", std::to_string(Att));
-    card_node::SetLabel(Node(), "info/att", std::to_string(Att));
+    eng::Node* node = Node();
+    if (!node)
+        return;
+    const std::string value = std::to_string(Att);
+    card_node::SetLabel(node, "info/hp", value);
+    card_node::SetLabel(node, "info/att", value);
 }
 
 void CardBase::Changefinish() {

@@ -84,7 +84,8 @@ void Monster::ReSetAtt(int num) {
 void Monster::RefreshInfo() {
     Att = std::max(Att, 0);
     const bool hiddenSpider = monsterType == EMType_zhizhu && !bShowzhizhu;
-    card_node::SetLabel(Node(), "info/hp", hiddenSpider ? "0" : std::to_string(Att));
+    if (eng::Node* node = Node())
+        card_node::SetLabel(node, "info/hp", hiddenSpider ? "0" : std::to_string(Att));
     if (lastAtt != Att) {
         lastAtt = Att;
         AttChangeEffect();
