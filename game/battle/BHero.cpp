@@ -65,16 +65,20 @@ void BHero::ChangeHp(int num) {
 }
 
 void BHero::RefreshInfo() {
+    const bool armed = weapon && Att >= 1;
+    if (!weapon)
+        Att = 0;
+    Logic().Presenter().ShowHeroValues(HP, MaxHp, armed ? Att : 0);
     eng::Node* node = Node();
+    if (!node)
+        return;
     card_node::SetLabel(node, "info/hp", std::to_string(HP) + "/" + std::to_string(MaxHp));
-    if (weapon && Att >= 1) {
+    if (armed) {
         card_node::SetLabel(node, "info/att", std::to_string(Att));
         return;
     }
     card_node::SetLabel(node, "info/att", "");
     card_node::SetShown(node, "info/weapon", false);
-    if (!weapon)
-        Att = 0;
 }
 
 void BHero::ShowWeapon(std::shared_ptr<Weapon> w) {
@@ -114,6 +118,7 @@ float BHero::OnScreenX(const eng::Node& hero, float x) {
 }
 
 void BHero::MoveTo(int pos) {
+    Logic().Presenter().MoveHero(pos);
     eng::Node* node = Node();
     if (!node)
         return;

@@ -75,6 +75,7 @@ void BattleLogic::UseOwnClock(bool own) {
 }
 
 void BattleLogic::Step(float dt) {
+    ownSeconds_ += dt;
     ++ownPass_;
     inOwnPass_ = true;
     AdvanceDelays(dt, ownPass_);

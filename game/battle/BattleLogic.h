@@ -69,6 +69,10 @@ class BattleLogic : public Singleton<BattleLogic> {
     // One frame of `dt` seconds on the rules' own clock: the delays, then the phase timer, as
     // the timer service and Tick do in a frame of the screen.
     void Step(float dt);
+    // The seconds the own clock has run since the program started.
+    double ClockSeconds() const { return ownSeconds_; }
+    // No delay of the run is pending.
+    bool Idle() const { return delays_.empty(); }
     void CardClick(eng::Node& node);
     void CardClickAt(int pos);
     void DoHeroChoice(int pos);
@@ -235,6 +239,7 @@ class BattleLogic : public Singleton<BattleLogic> {
     // The own clock's passes, counted as the timer service counts its own.
     std::uint64_t ownPass_ = 0;
     bool inOwnPass_ = false;
+    double ownSeconds_ = 0;
     std::uint64_t nextDelay_ = 1;
     std::uint64_t changes_ = 0;
     // The death's end sequence; further damage starts it again.

@@ -92,6 +92,13 @@ class BattlePresenter {
     // The battle screen closes and the start menu opens.
     virtual void LeaveBattle() = 0;
     virtual void OpenCardInfo(const CardBase& card) = 0;
+    // What the rules alone report and a screen reads from the nodes the rules placed: a card's
+    // value as its label shows it, the hero's values, a card moved from a board position and
+    // the hero moved to one.
+    virtual void ShowCardValue(const CardBase&, int) {}
+    virtual void ShowHeroValues(int, int, int) {}
+    virtual void MoveCard(const CardBase&, int) {}
+    virtual void MoveHero(int) {}
 };
 
 // Shows nothing: for running the rules alone.

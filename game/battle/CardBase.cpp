@@ -74,12 +74,20 @@ void CardBase::ReSetAtt(int num) {
 
 void CardBase::RefreshInfo() {
     Att = std::max(Att, 0);
+    ReportValue(Att);
     eng::Node* node = Node();
     if (!node)
         return;
     const std::string value = std::to_string(Att);
     card_node::SetLabel(node, "info/hp", value);
     card_node::SetLabel(node, "info/att", value);
+}
+
+void CardBase::ReportValue(int shown) {
+    if (shown == reportedValue_)
+        return;
+    reportedValue_ = shown;
+    BattleLogic::Instance().Presenter().ShowCardValue(*this, shown);
 }
 
 void CardBase::Changefinish() {
@@ -170,7 +178,9 @@ void CardBase::XipaiEffect2() {
 }
 
 void CardBase::ChangePos(int newpos) {
+    const int oldPos = Pos;
     Pos = newpos;
+    BattleLogic::Instance().Presenter().MoveCard(*this, oldPos);
     eng::Node* node = Node();
     if (!node)
         return;

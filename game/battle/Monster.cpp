@@ -84,6 +84,7 @@ void Monster::ReSetAtt(int num) {
 void Monster::RefreshInfo() {
     Att = std::max(Att, 0);
     const bool hiddenSpider = monsterType == EMType_zhizhu && !bShowzhizhu;
+    ReportValue(hiddenSpider ? 0 : Att);
     if (eng::Node* node = Node())
         card_node::SetLabel(node, "info/hp", hiddenSpider ? "0" : std::to_string(Att));
     if (lastAtt != Att) {
