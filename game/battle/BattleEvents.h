@@ -17,7 +17,8 @@ struct BattleEvent {
     enum class Kind {
         Sound,
         Music,
-        // An effect on a card (`card`), on the hero (`card` 0), or where no node was given.
+        // An effect on the card `card`; 0 for the hero, an icon, or a run with no scene, whose
+        // rules give no node to name the card by.
         Effect,
         EffectAt,
         Word,
@@ -60,7 +61,7 @@ struct BattleEvent {
     std::string name;
 };
 
-// "0.30 sound coin", "0.55 card 3 die", "0.55 card moved 8>3", ...: one line, for tests and logs.
+// "0.00 coin flies", "0.27 card 3 die", "0.27 card moved 8>3", ...: one line, for tests and logs.
 std::string EventText(const BattleEvent& event);
 
 // A presenter that writes down every call as an event at the time `clock` gives.

@@ -427,21 +427,9 @@ void BattleLogic::ApplyCardRule(CardBase& card) {
     ChangeState(EBattle_choice_effect);
 }
 
-void BattleLogic::CardCheck() {
+bool BattleLogic::RemoveUsedUpCards() {
+    // The board as the check began: the loops take cards off it.
     const std::vector<CardPtr> cards = cardList;
-    bool replacing = false;
-    for (const auto& card : cards) {
-        card->RefreshInfo();
-        if (card->Bdie() && card->bWeaponAttack) {
-            if (!card->bReplacing)
-                card->DieEffect();
-            replacing = true;
-        }
-    }
-    if (replacing) {
-        effectTime = 0.5f;
-        return;
-    }
     bool removed = false;
     for (const auto& card : cards) {
         if (card->Pos < 1 || card->Pos > 5 || !card->Bdie())
@@ -463,7 +451,30 @@ void BattleLogic::CardCheck() {
         std::erase(cardList, card);
         removed = true;
     }
-    if (removed)
+    return removed;
+}
+
+void BattleLogic::CardCheck() {
+    bool replacing = false;
+    bool anyUsedUp = false;
+    // By index: refreshing a card and starting its animations leave the board as it is.
+    for (std::size_t i = 0; i < cardList.size(); ++i) {
+        CardBase& card = *cardList[i];
+        card.RefreshInfo();
+        if (!card.Bdie())
+            continue;
+        anyUsedUp = true;
+        if (card.bWeaponAttack) {
+            if (!card.bReplacing)
+                card.DieEffect();
+            replacing = true;
+        }
+    }
+    if (replacing) {
+        effectTime = 0.5f;
+        return;
+    }
+    if (anyUsedUp && RemoveUsedUpCards())
         return;
     bool dealt = false;
     for (int pos = 6; pos <= 10; ++pos) {

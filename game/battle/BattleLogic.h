@@ -63,13 +63,14 @@ class BattleLogic : public Singleton<BattleLogic> {
     // The phase timer, one frame of engine time; the screen calls it after the timer service.
     void Tick();
     // Runs the rules on their own clock instead of the timer service and engine time: no timer
-    // is scheduled and the run moves only by Step. For playing the rules alone.
+    // is scheduled and the run moves only by Step. For playing the rules alone. A change drops
+    // the pending delays.
     void UseOwnClock(bool own);
     bool OwnClock() const { return ownClock_; }
     // One frame of `dt` seconds on the rules' own clock: the delays, then the phase timer, as
     // the timer service and Tick do in a frame of the screen.
     void Step(float dt);
-    // The seconds the own clock has run since the program started.
+    // The seconds the own clock has run, over every run of these rules.
     double ClockSeconds() const { return ownSeconds_; }
     // No delay of the run is pending.
     bool Idle() const { return delays_.empty(); }
@@ -192,6 +193,8 @@ class BattleLogic : public Singleton<BattleLogic> {
     void PlayHeldCardSkill(int id, eng::Node* icon);
     void EnterChoice();
     void CardCheck();
+    // Takes used-up cards off the board, moving the card behind forward; true when any went.
+    bool RemoveUsedUpCards();
     void RoundCheck();
     void CarryOutWaitingTap();
     bool ThiefCanTake(const CardBase& card) const;

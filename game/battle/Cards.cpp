@@ -188,6 +188,7 @@ Xianjin::Xianjin(int pos) : CardBase(ECard_xianjing, pos) {
 
 void Xianjin::RefreshInfo() {
     Att = std::max(Att, 0);
+    ReportValue(Bshow ? Att : 0);
     card_node::SetLabel(Node(), "info/hp", Bshow ? std::to_string(Att) : "0");
     modelTexture = Bshow ? "xianjing_on_iconpkg" : "xianjing_off_iconpkg";
     SetTexture();

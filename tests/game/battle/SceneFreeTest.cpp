@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "game/battle/BattleFuncion.h"
+#include "game/battle/BattleSnapshot.h"
 #include "game/battle/Cards.h"
 #include "game/player/GameData.h"
 #include "tests/game/battle/BattleFixture.h"
@@ -38,10 +39,14 @@ class SceneFreeTest : public BattleFixture {
         return out.str();
     }
 
+    struct Turn {
+        std::string digest;
+        BattleSnapshot state;
+    };
+
     // Seeded runs over the shipped stages and heroes, the same choices each time; `start`
-    // begins a run and `frame` plays 0.05 s. The digest after every settled turn.
-    std::vector<std::string> Play(const std::function<void()>& start,
-                                  const std::function<void()>& frame) {
+    // begins a run and `frame` plays 0.05 s. What the rules hold after every settled turn.
+    std::vector<Turn> Play(const std::function<void()>& start, const std::function<void()>& frame) {
         NewCase();
         InstallShippedTables();
         std::vector<int> heroes;
@@ -52,7 +57,7 @@ class SceneFreeTest : public BattleFixture {
             stages.push_back(row->id);
         BattleFuncion::SetRandomSeed(77);
         std::mt19937 chooser(5);
-        std::vector<std::string> seen;
+        std::vector<Turn> seen;
         int run = 0;
         auto settle = [&] {
             for (int i = 0; i < 600; ++i) {
@@ -60,7 +65,7 @@ class SceneFreeTest : public BattleFixture {
                 if (Logic().battleState == EBattle_choice || Logic().battleState == EBattle_end)
                     return;
             }
-            seen.push_back("did not settle");
+            seen.push_back({.digest = "did not settle", .state = {}});
         };
         auto next = [&] {
             GameData::Instance().BattleHeroID =
@@ -85,7 +90,7 @@ class SceneFreeTest : public BattleFixture {
             else
                 Logic().CardClickAt(static_cast<int>(roll % 10) + 1);
             settle();
-            seen.push_back(Digest());
+            seen.push_back({.digest = Digest(), .state = TakeSnapshot(Logic())});
         }
         return seen;
     }
@@ -101,18 +106,21 @@ TEST_F(SceneFreeTest, RulesAloneOnTheirOwnClockPlayAsUnderTheScreensTimers) {
         ASSERT_NE(icon, nullptr) << "no icon for held skill " << id;
         Logic().PlayCardSkill(*icon);
     };
-    const std::vector<std::string> withScene =
+    const std::vector<Turn> withScene =
         Play([this] { Logic().InitNewBattle(*root); }, [this] { Step(0.05f); });
     playSkill = [this](int id) { EXPECT_TRUE(Logic().PlayCardSkillId(id)); };
-    const std::vector<std::string> alone = Play(
+    const std::vector<Turn> alone = Play(
         [this] {
             Logic().UseOwnClock(true);
             Logic().InitNewBattle();
         },
         [this] { Logic().Step(0.05f); });
     ASSERT_EQ(alone.size(), withScene.size());
-    for (std::size_t turn = 0; turn < alone.size(); ++turn)
-        ASSERT_EQ(alone[turn], withScene[turn]) << "turn " << turn;
+    for (std::size_t turn = 0; turn < alone.size(); ++turn) {
+        ASSERT_EQ(alone[turn].digest, withScene[turn].digest) << "turn " << turn;
+        // Beyond the digest: every field the rules read, and the random source.
+        ASSERT_TRUE(alone[turn].state == withScene[turn].state) << "turn " << turn;
+    }
     EXPECT_TRUE(Logic().cardObjList.empty()) << "the rules alone made card nodes";
     EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
 }
