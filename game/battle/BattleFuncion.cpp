@@ -28,6 +28,10 @@ const MersenneTwister& BattleFuncion::Generator() {
     return TheGenerator();
 }
 
+void BattleFuncion::SetGenerator(const MersenneTwister& generator) {
+    TheGenerator() = generator;
+}
+
 std::uint32_t BattleFuncion::LastSeed() {
     return StartSeed();
 }

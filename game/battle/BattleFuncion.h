@@ -21,6 +21,8 @@ class BattleFuncion {
     static std::int32_t GetRandomPCT();
     // The generator as it stands: what the next draws will be.
     static const MersenneTwister& Generator();
+    // Goes on drawing from `generator` as it stands.
+    static void SetGenerator(const MersenneTwister& generator);
 };
 
 }  // namespace game

@@ -29,6 +29,8 @@ class HeroConfig;
 class SceneConfig;
 struct HeroData;
 class Monster;
+struct BattleSnapshot;
+struct CardSnapshot;
 
 // The battle controller: the board, the hero, dealing and the phase machine of a turn.
 class BattleLogic : public Singleton<BattleLogic> {
@@ -48,6 +50,8 @@ class BattleLogic : public Singleton<BattleLogic> {
     void InitNewBattle(eng::Node& root);
     // Starts a run (or a revive) with no scene: the rules make no node, for playing them alone.
     void InitNewBattle();
+    // A run with no scene on the own clock going on from `snapshot` (see RestoreSnapshot).
+    void Restore(const BattleSnapshot& snapshot);
     void InitSceneData();
     CardPtr CreateRandomCard(int pos);
     CardPtr CreateMonster(int pos);

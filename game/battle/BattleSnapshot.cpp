@@ -94,6 +94,9 @@ BattleSnapshot TakeSnapshot(const BattleLogic& logic) {
                                 .maxCd = skill->MAXCD,
                                 .cd = skill->CD});
     s.waitingTap = logic.lastClickCard ? logic.lastClickCard->Pos : 0;
+    for (const auto& card : logic.cardList)
+        if (card == logic.ClickCard)
+            s.lastTaken = card->Pos;
     s.dealt = logic.CreateCardNum;
     s.gems = logic.hongbaoshiNum;
     s.cardSkillIndex = logic.CardSkillIndex;
@@ -102,6 +105,10 @@ BattleSnapshot TakeSnapshot(const BattleLogic& logic) {
         s.unlocksDue.push_back(row ? row->id : 0);
     s.random = BattleFuncion::Generator();
     return s;
+}
+
+void RestoreSnapshot(BattleLogic& logic, const BattleSnapshot& snapshot) {
+    logic.Restore(snapshot);
 }
 
 }  // namespace game

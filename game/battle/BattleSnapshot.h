@@ -82,8 +82,10 @@ struct BattleSnapshot {
     std::vector<CardSnapshot> board;
     std::vector<int> cardSkills;
     std::vector<HeroSkillSnapshot> heroSkills;
-    // A tap waiting for the choice phase, by position; 0 for none.
+    // A tap waiting for the choice phase, and the card the last turn took, by position; 0 for
+    // none or a card no longer on the board.
     int waitingTap = 0;
+    int lastTaken = 0;
     int dealt = 0;
     int gems = 0;
     int cardSkillIndex = 0;
@@ -95,5 +97,10 @@ struct BattleSnapshot {
 };
 
 BattleSnapshot TakeSnapshot(const BattleLogic& logic);
+
+// A run with no scene, on the rules' own clock, that goes on from `snapshot` as the run it was
+// taken from would: for a snapshot taken while that run waited with no delay pending. The
+// player's data (the run's hero, its skills) is the loaded one; nothing is booked or saved.
+void RestoreSnapshot(BattleLogic& logic, const BattleSnapshot& snapshot);
 
 }  // namespace game
