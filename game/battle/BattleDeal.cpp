@@ -50,6 +50,8 @@ void BattleLogic::StartRun(eng::Node* root) {
     ++changes_;
     ++runId_;
     DisposeRunTimers();
+    // A run under a scene moves with the timer service, one without on the rules' own clock.
+    ownClock_ = root == nullptr;
     transform = eng::NodeRef(root);
     cardParent_ = eng::NodeRef();
     if (root) {

@@ -75,6 +75,9 @@ void BattleLogic::UseOwnClock(bool own) {
 }
 
 void BattleLogic::Step(float dt) {
+    // The timer service moves this run; a second clock would run its delays twice as fast.
+    if (!ownClock_)
+        return;
     ownSeconds_ += dt;
     ++ownPass_;
     inOwnPass_ = true;

@@ -67,12 +67,12 @@ class BattleLogic : public Singleton<BattleLogic> {
     // The phase timer, one frame of engine time; the screen calls it after the timer service.
     void Tick();
     // Runs the rules on their own clock instead of the timer service and engine time: no timer
-    // is scheduled and the run moves only by Step. For playing the rules alone. A change drops
-    // the pending delays.
+    // is scheduled and the run moves only by Step. A run started without a root is on it, one
+    // under a root is not. A change drops the pending delays.
     void UseOwnClock(bool own);
     bool OwnClock() const { return ownClock_; }
     // One frame of `dt` seconds on the rules' own clock: the delays, then the phase timer, as
-    // the timer service and Tick do in a frame of the screen.
+    // the timer service and Tick do in a frame of the screen. Nothing for a run under a root.
     void Step(float dt);
     // The seconds the own clock has run, over every run of these rules.
     double ClockSeconds() const { return ownSeconds_; }

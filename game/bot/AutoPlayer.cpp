@@ -595,7 +595,6 @@ void AutoPlayer::PlayFast() {
 
 void AutoPlayer::PlayFastRun() {
     BattleLogic& logic = Logic();
-    logic.UseOwnClock(true);
     StartRun();
     // What the stage select sets before the battle screen opens.
     logic.CurrentStage = current_->stage;

@@ -109,12 +109,8 @@ TEST_F(SceneFreeTest, RulesAloneOnTheirOwnClockPlayAsUnderTheScreensTimers) {
     const std::vector<Turn> withScene =
         Play([this] { Logic().InitNewBattle(*root); }, [this] { Step(0.05f); });
     playSkill = [this](int id) { EXPECT_TRUE(Logic().PlayCardSkillId(id)); };
-    const std::vector<Turn> alone = Play(
-        [this] {
-            Logic().UseOwnClock(true);
-            Logic().InitNewBattle();
-        },
-        [this] { Logic().Step(0.05f); });
+    const std::vector<Turn> alone =
+        Play([this] { Logic().InitNewBattle(); }, [this] { Logic().Step(0.05f); });
     ASSERT_EQ(alone.size(), withScene.size());
     for (std::size_t turn = 0; turn < alone.size(); ++turn) {
         ASSERT_EQ(alone[turn].digest, withScene[turn].digest) << "turn " << turn;
@@ -139,6 +135,22 @@ TEST_F(SceneFreeTest, CardSkillByIdPlaysOnlyAHeldSkillInTheChoicePhase) {
     ASSERT_TRUE(Logic().PlayCardSkillId(518));
     EXPECT_TRUE(Logic().CardSkillList.empty());
     EXPECT_EQ(Hero().HP, Hero().MaxHp);
+}
+
+TEST_F(SceneFreeTest, ARunUnderARootMovesWithTheTimersAfterARunWithNone) {
+    InstallRows();
+    GameData::Instance().Init();
+    GameData::Instance().TeachID = 1;
+    Logic().InitNewBattle();
+    ASSERT_TRUE(Logic().OwnClock());
+    Logic().InitNewBattle(*root);
+    EXPECT_FALSE(Logic().OwnClock());
+    // The own clock would run the opening delay twice as fast; it is left alone.
+    Logic().Step(0.6f);
+    Step(0.6f);
+    EXPECT_EQ(Logic().battleState, EBattle_null) << "the opening second went by early";
+    EXPECT_TRUE(RunUntilSettled(1.0f));
+    EXPECT_EQ(Logic().battleState, EBattle_choice);
 }
 
 }  // namespace

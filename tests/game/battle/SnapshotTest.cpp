@@ -33,7 +33,6 @@ class SnapshotTest : public BattleFixture {
         InstallShippedTables();
         GameData::Instance().BattleHeroID = hero;
         Logic().CurrentStage = stage;
-        Logic().UseOwnClock(true);
     }
 
     // Frames until the run waits for the player with no delay pending, or is booked.
