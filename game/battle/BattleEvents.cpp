@@ -81,6 +81,12 @@ std::string EventText(const BattleEvent& e) {
             return text + "hero moved " + pos;
         case K::CardValue:
             return text + "card " + pos + " value " + std::to_string(e.value);
+        case K::CardLook:
+            return text + "card " + pos + " look " + e.name;
+        case K::CardTurns:
+            return text + "card " + pos + " turns " + std::to_string(e.value);
+        case K::CardHidden:
+            return text + "card " + pos + " hidden";
         case K::HeroValues:
             return text + "hero " + std::to_string(e.value) + "/" + std::to_string(e.max) +
                    " att " + std::to_string(e.att);
@@ -194,6 +200,26 @@ void BattleEventList::ShowCardValue(const CardBase& card, int value) {
     e.card = card.Serial();
     e.pos = card.Pos;
     e.value = value;
+}
+
+void BattleEventList::ShowCardLook(const CardBase& card) {
+    BattleEvent& e = Add(BattleEvent::Kind::CardLook);
+    e.card = card.Serial();
+    e.pos = card.Pos;
+    e.name = card.modelTexture;
+}
+
+void BattleEventList::ShowCardTurns(const CardBase& card, int turns) {
+    BattleEvent& e = Add(BattleEvent::Kind::CardTurns);
+    e.card = card.Serial();
+    e.pos = card.Pos;
+    e.value = turns;
+}
+
+void BattleEventList::HideCard(const CardBase& card) {
+    BattleEvent& e = Add(BattleEvent::Kind::CardHidden);
+    e.card = card.Serial();
+    e.pos = card.Pos;
 }
 
 void BattleEventList::ShowHeroValues(int hp, int maxHp, int att) {

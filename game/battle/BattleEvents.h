@@ -31,6 +31,11 @@ struct BattleEvent {
         HeroMoved,
         // A card's value as its label shows it.
         CardValue,
+        // A card's picture (`name`), the turns its fuse or payouts have left (`value`), a card
+        // gone from view.
+        CardLook,
+        CardTurns,
+        CardHidden,
         // The hero's health (`value`), its most (`max`) and weapon value (`att`).
         HeroValues,
         Gold,
@@ -104,6 +109,9 @@ class BattleEventList : public BattlePresenter {
     void LeaveBattle() override;
     void OpenCardInfo(const CardBase& card) override;
     void ShowCardValue(const CardBase& card, int value) override;
+    void ShowCardLook(const CardBase& card) override;
+    void ShowCardTurns(const CardBase& card, int turns) override;
+    void HideCard(const CardBase& card) override;
     void ShowHeroValues(int hp, int maxHp, int att) override;
     void MoveCard(const CardBase& card, int from) override;
     void MoveHero(int pos) override;

@@ -93,9 +93,13 @@ class BattlePresenter {
     virtual void LeaveBattle() = 0;
     virtual void OpenCardInfo(const CardBase& card) = 0;
     // What the rules alone report and a screen reads from the nodes the rules placed: a card's
-    // value as its label shows it, the hero's values, a card moved from a board position and
-    // the hero moved to one.
+    // value as its label shows it, its picture (`modelTexture`), the turns on its fuse or
+    // payouts left, a card gone from view, a card moved from a board position and the hero
+    // moved to one.
     virtual void ShowCardValue(const CardBase&, int) {}
+    virtual void ShowCardLook(const CardBase&) {}
+    virtual void ShowCardTurns(const CardBase&, int) {}
+    virtual void HideCard(const CardBase&) {}
     virtual void ShowHeroValues(int, int, int) {}
     virtual void MoveCard(const CardBase&, int) {}
     virtual void MoveHero(int) {}

@@ -109,6 +109,7 @@ void CardBase::InitPos() {
 }
 
 void CardBase::SetTexture() {
+    BattleLogic::Instance().Presenter().ShowCardLook(*this);
     eng::Node* texture = card_node::Find(Node(), "info/Texture");
     if (!texture)
         return;
@@ -215,6 +216,9 @@ void CardBase::finish() {
     // A node handed on to a newer card since must stay shown.
     if (OwnsNode())
         Node()->SetActive(false);
+    else if (Node())
+        return;
+    BattleLogic::Instance().Presenter().HideCard(*this);
 }
 
 void CardBase::FinishAfter(float seconds) {

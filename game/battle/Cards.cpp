@@ -212,6 +212,7 @@ FuseCard::FuseCard(ECardType type, int pos, int row) : CardBase(type, pos) {
 }
 
 void FuseCard::setCDLabel() {
+    Logic().Presenter().ShowCardTurns(*this, CD);
     card_node::SetLabel(Node(), "info/cd", Dots(CD));
 }
 
@@ -268,6 +269,7 @@ JinKuang::JinKuang(int pos) : CardBase(ECard_Jinkuang, pos) {
 }
 
 void JinKuang::setCDLabel() {
+    Logic().Presenter().ShowCardTurns(*this, CD);
     card_node::SetLabel(Node(), "info/cd", Dots(CD));
 }
 
