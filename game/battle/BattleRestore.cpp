@@ -1,4 +1,5 @@
 #include <memory>
+#include <stdexcept>
 
 #include "game/battle/BattleConfig.h"
 #include "game/battle/BattleFuncion.h"

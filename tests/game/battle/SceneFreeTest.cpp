@@ -45,8 +45,10 @@ class SceneFreeTest : public BattleFixture {
     };
 
     // Seeded runs over the shipped stages and heroes, the same choices each time; `start`
-    // begins a run and `frame` plays 0.05 s. What the rules hold after every settled turn.
-    std::vector<Turn> Play(const std::function<void()>& start, const std::function<void()>& frame) {
+    // begins a run, `frame` plays 0.05 s and `playSkill` plays a held card skill. What the
+    // rules hold after every settled turn.
+    std::vector<Turn> Play(const std::function<void()>& start, const std::function<void()>& frame,
+                           const std::function<void(int)>& playSkill) {
         NewCase();
         InstallShippedTables();
         std::vector<int> heroes;
@@ -86,7 +88,7 @@ class SceneFreeTest : public BattleFixture {
             if (roll % 11 == 0 && Hero().Att > 0)
                 Logic().SellWeaponClick();
             else if (roll % 13 == 0 && !Logic().CardSkillList.empty())
-                PlayHeldSkill(Logic().CardSkillList.front());
+                playSkill(Logic().CardSkillList.front());
             else
                 Logic().CardClickAt(static_cast<int>(roll % 10) + 1);
             settle();
@@ -94,23 +96,20 @@ class SceneFreeTest : public BattleFixture {
         }
         return seen;
     }
-
-    std::function<void(int)> playSkill;
-    void PlayHeldSkill(int id) { playSkill(id); }
 };
 
 TEST_F(SceneFreeTest, RulesAloneOnTheirOwnClockPlayAsUnderTheScreensTimers) {
     eng::LogCapture log;
-    playSkill = [this](int id) {
-        eng::Node* icon = root->Find("cardskilllist/" + std::to_string(id));
-        ASSERT_NE(icon, nullptr) << "no icon for held skill " << id;
-        Logic().PlayCardSkill(*icon);
-    };
     const std::vector<Turn> withScene =
-        Play([this] { Logic().InitNewBattle(*root); }, [this] { Step(0.05f); });
-    playSkill = [this](int id) { EXPECT_TRUE(Logic().PlayCardSkillId(id)); };
+        Play([this] { Logic().InitNewBattle(*root); }, [this] { Step(0.05f); },
+             [this](int id) {
+                 eng::Node* icon = root->Find("cardskilllist/" + std::to_string(id));
+                 ASSERT_NE(icon, nullptr) << "no icon for held skill " << id;
+                 Logic().PlayCardSkill(*icon);
+             });
     const std::vector<Turn> alone =
-        Play([this] { Logic().InitNewBattle(); }, [this] { Logic().Step(0.05f); });
+        Play([this] { Logic().InitNewBattle(); }, [this] { Logic().Step(0.05f); },
+             [this](int id) { EXPECT_TRUE(Logic().PlayCardSkillId(id)); });
     ASSERT_EQ(alone.size(), withScene.size());
     for (std::size_t turn = 0; turn < alone.size(); ++turn) {
         ASSERT_EQ(alone[turn].digest, withScene[turn].digest) << "turn " << turn;
