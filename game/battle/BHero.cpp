@@ -137,7 +137,7 @@ void BHero::ChangeZhongdu() {
     AiState = AState_poison;
     ClearEffect();
     bfirstPoison = true;
-    Logic().Presenter().PlayEffect(cue::effect::poisoned, card_node::Find(Node(), "effect"), 0);
+    Logic().Presenter().PlayHeroEffect(cue::effect::poisoned, card_node::Find(Node(), "effect"), 0);
 }
 
 bool BHero::RoundEffect() {
@@ -156,8 +156,8 @@ bool BHero::RoundEffect() {
                 AiState = AState_noraml;
                 ClearEffect();
             }
-            Logic().Presenter().PlayEffect(cue::effect::poison_hit,
-                                           card_node::Find(Node(), "effect"), 1.0f);
+            Logic().Presenter().PlayHeroEffect(cue::effect::poison_hit,
+                                               card_node::Find(Node(), "effect"), 1.0f);
             result = true;
         }
     }
@@ -171,7 +171,7 @@ bool BHero::RoundEffect() {
             if (const auto at = frenzy.rfind("_iconpkg"); at != std::string::npos)
                 frenzy.replace(at, 8, "a_iconpkg");
             Logic().Presenter().SetPicture(card_node::Find(Node(), "info/Texture"), frenzy);
-            Logic().Presenter().PlayEffect(cue::effect::frenzy, Node(), 1.0f);
+            Logic().Presenter().PlayHeroEffect(cue::effect::frenzy, Node(), 1.0f);
         }
         Logic().JingjiKuangbao();
         return true;

@@ -64,7 +64,9 @@ std::string EventText(const BattleEvent& e) {
         case K::Music:
             return text + "music " + e.name;
         case K::Effect:
-            return text + "effect " + e.name;
+            return text + "effect " + e.name + (e.card ? " on card " + pos : std::string());
+        case K::HeroEffect:
+            return text + "effect " + e.name + " on hero";
         case K::EffectAt:
             return text + "effect-at " + e.name;
         case K::Word:
@@ -143,6 +145,21 @@ void BattleEventList::PlayEffect(std::string_view name, eng::Node* node, float s
     BattleEvent& e = Add(BattleEvent::Kind::Effect);
     e.name = name;
     e.card = CardOfNode(node);
+    e.seconds = seconds;
+}
+
+void BattleEventList::PlayCardEffect(const CardBase& card, std::string_view name, eng::Node*,
+                                     float seconds) {
+    BattleEvent& e = Add(BattleEvent::Kind::Effect);
+    e.name = name;
+    e.card = card.Serial();
+    e.pos = card.Pos;
+    e.seconds = seconds;
+}
+
+void BattleEventList::PlayHeroEffect(std::string_view name, eng::Node*, float seconds) {
+    BattleEvent& e = Add(BattleEvent::Kind::HeroEffect);
+    e.name = name;
     e.seconds = seconds;
 }
 

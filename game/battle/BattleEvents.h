@@ -17,9 +17,9 @@ struct BattleEvent {
     enum class Kind {
         Sound,
         Music,
-        // An effect on the card `card`; 0 for the hero, an icon, or a run with no scene, whose
-        // rules give no node to name the card by.
+        // An effect on the card `card` at `pos`; on a node the rules gave when `card` is 0.
         Effect,
+        HeroEffect,
         EffectAt,
         Word,
         TopTip,
@@ -80,6 +80,9 @@ class BattleEventList : public BattlePresenter {
     std::function<void(bool)> TakeConfirm();
 
     void PlayEffect(std::string_view name, eng::Node* node, float seconds) override;
+    void PlayCardEffect(const CardBase& card, std::string_view name, eng::Node* node,
+                        float seconds) override;
+    void PlayHeroEffect(std::string_view name, eng::Node* node, float seconds) override;
     void PlayEffectAt(std::string_view name, eng::Vec3 local, float seconds, float angleZ) override;
     void PlaySound(std::string_view name) override;
     void PlayMusic(std::string_view name, float volume, bool loop) override;

@@ -45,6 +45,15 @@ class BattlePresenter {
 
     // A named effect under `node` (a card, the hero) for `seconds`; 0 seconds: until cleared.
     virtual void PlayEffect(std::string_view name, eng::Node* node, float seconds) = 0;
+    // The same on a node of `card` or of the hero, so a list of what happened can name which
+    // even when there is no node; a screen plays it as PlayEffect.
+    virtual void PlayCardEffect(const CardBase&, std::string_view name, eng::Node* node,
+                                float seconds) {
+        PlayEffect(name, node, seconds);
+    }
+    virtual void PlayHeroEffect(std::string_view name, eng::Node* node, float seconds) {
+        PlayEffect(name, node, seconds);
+    }
     // A named effect at a board position (local to the effect parent), turned about z.
     virtual void PlayEffectAt(std::string_view name, eng::Vec3 local, float seconds,
                               float angleZ) = 0;

@@ -166,7 +166,7 @@ void BattleLogic::AddGoodItemAtt(int num) {
         } else {
             continue;
         }
-        presenter_->PlayEffect(cue::effect::skill_boost, card->Node(), 1.0f);
+        presenter_->PlayCardEffect(*card, cue::effect::skill_boost, card->Node(), 1.0f);
     }
 }
 
@@ -178,7 +178,7 @@ void BattleLogic::baozhao(CardBase* card1, int attack) {
     card1->Att -= attack;
     presenter_->PlayCardAnim(*card1, ECardAnim::HitFlash, 0);
     card1->RefreshInfo();
-    presenter_->PlayEffect(cue::effect::potion_hit, card1->Node(), 1.0f);
+    presenter_->PlayCardEffect(*card1, cue::effect::potion_hit, card1->Node(), 1.0f);
 }
 
 BattleSkill* BattleLogic::ArmedPotionBlast() const {
@@ -194,7 +194,7 @@ void BattleLogic::PotionBlast(CardBase& potion, BattleSkill& skill) {
     const int value = potion.Att;
     potion.Att = 0;
     potion.RefreshInfo();
-    presenter_->PlayEffect(cue::effect::potion_blast, potion.Node(), 2.0f);
+    presenter_->PlayCardEffect(potion, cue::effect::potion_blast, potion.Node(), 2.0f);
     const int p = potion.Pos;
     std::vector<int> targets;
     if (p == 5 || p == 10) {
@@ -313,7 +313,7 @@ void BattleLogic::PlayCardSkillEffect(int id) {
         case 518:
             if (hero)
                 AddHeroHp(hero->MaxHp);
-            presenter_->PlayEffect(cue::effect::heal, hero ? hero->Node() : nullptr, 1.0f);
+            presenter_->PlayHeroEffect(cue::effect::heal, hero ? hero->Node() : nullptr, 1.0f);
             presenter_->PlaySound(cue::sound::potion);
             SetEffectPhase(0.25f);
             return;

@@ -77,7 +77,7 @@ std::string Sound(std::string_view cue) {
 TEST_F(ModelTest, AnInputIsAnsweredAtOnceWithWhatHappenedInOrderAndWhen) {
     struct Case {
         const char* what;
-        const char* board;
+        std::string board;
         Input input;
         std::vector<std::string> expected;
         EBattleState state;
@@ -112,6 +112,21 @@ TEST_F(ModelTest, AnInputIsAnsweredAtOnceWithWhatHappenedInOrderAndWhen) {
          {"0.00 choice tip 3", "0.00 card 5 select-pulse", "1.02 choice tip 0"},
          EBattle_choice,
          0},
+        // Effects name what they play on, though a run with no scene has no node for it.
+        {"a healing potion",
+         "3:cure 4, 2:gold 2, 4:gold 1; hp=5",
+         {.kind = Input::Kind::Card, .value = 3},
+         {"0.00 effect " + std::string(cue::effect::heal) + " on hero", "0.00 hero 9/10 att 10"},
+         EBattle_choice,
+         0},
+        {"a monster healing its neighbour at the end of the turn",
+         "1:monster " + std::to_string(kMonsterOfType + EMType_addotherHp) +
+             " att=3, 2:monster 600 att=4, 3:gold 2",
+         {.kind = Input::Kind::Card, .value = 3},
+         {"0.30 gold 2", "0.80 card 2 value 5",
+          "0.80 effect " + std::string(cue::effect::heal) + " on card 2"},
+         EBattle_choice,
+         2},
         {"giving up",
          "3:gold 5",
          {.kind = Input::Kind::GiveUp},
