@@ -30,7 +30,6 @@ class SceneConfig;
 struct HeroData;
 class Monster;
 struct BattleSnapshot;
-struct CardSnapshot;
 
 // The battle controller: the board, the hero, dealing and the phase machine of a turn.
 class BattleLogic : public Singleton<BattleLogic> {
