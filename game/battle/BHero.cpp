@@ -65,16 +65,20 @@ void BHero::ChangeHp(int num) {
 }
 
 void BHero::RefreshInfo() {
+    const bool armed = weapon && Att >= 1;
+    if (!weapon)
+        Att = 0;
+    Logic().Presenter().ShowHeroValues(HP, MaxHp, armed ? Att : 0);
     eng::Node* node = Node();
+    if (!node)
+        return;
     card_node::SetLabel(node, "info/hp", std::to_string(HP) + "/" + std::to_string(MaxHp));
-    if (weapon && Att >= 1) {
+    if (armed) {
         card_node::SetLabel(node, "info/att", std::to_string(Att));
         return;
     }
     card_node::SetLabel(node, "info/att", "");
     card_node::SetShown(node, "info/weapon", false);
-    if (!weapon)
-        Att = 0;
 }
 
 void BHero::ShowWeapon(std::shared_ptr<Weapon> w) {
@@ -114,6 +118,7 @@ float BHero::OnScreenX(const eng::Node& hero, float x) {
 }
 
 void BHero::MoveTo(int pos) {
+    Logic().Presenter().MoveHero(pos);
     eng::Node* node = Node();
     if (!node)
         return;
@@ -132,7 +137,7 @@ void BHero::ChangeZhongdu() {
     AiState = AState_poison;
     ClearEffect();
     bfirstPoison = true;
-    Logic().Presenter().PlayEffect(cue::effect::poisoned, card_node::Find(Node(), "effect"), 0);
+    Logic().Presenter().PlayHeroEffect(cue::effect::poisoned, card_node::Find(Node(), "effect"), 0);
 }
 
 bool BHero::RoundEffect() {
@@ -151,8 +156,8 @@ bool BHero::RoundEffect() {
                 AiState = AState_noraml;
                 ClearEffect();
             }
-            Logic().Presenter().PlayEffect(cue::effect::poison_hit,
-                                           card_node::Find(Node(), "effect"), 1.0f);
+            Logic().Presenter().PlayHeroEffect(cue::effect::poison_hit,
+                                               card_node::Find(Node(), "effect"), 1.0f);
             result = true;
         }
     }
@@ -166,7 +171,7 @@ bool BHero::RoundEffect() {
             if (const auto at = frenzy.rfind("_iconpkg"); at != std::string::npos)
                 frenzy.replace(at, 8, "a_iconpkg");
             Logic().Presenter().SetPicture(card_node::Find(Node(), "info/Texture"), frenzy);
-            Logic().Presenter().PlayEffect(cue::effect::frenzy, Node(), 1.0f);
+            Logic().Presenter().PlayHeroEffect(cue::effect::frenzy, Node(), 1.0f);
         }
         Logic().JingjiKuangbao();
         return true;

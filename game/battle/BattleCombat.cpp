@@ -59,14 +59,14 @@ void BattleLogic::WeaponAttack(Monster& m) {
     hero->DecWeaponAtt(num);
     if (type == EWeaponType_jian_xixue && num >= 1) {
         hero->ChangeHp(num);
-        presenter_->PlayEffect(cue::effect::heal, hero->Node(), 2.0f);
+        presenter_->PlayHeroEffect(cue::effect::heal, hero->Node(), 2.0f);
     }
     if (type == EWeaponType_magic_red)
-        presenter_->PlayEffect(cue::effect::red_trail, hero->Node(), 2.0f);
+        presenter_->PlayHeroEffect(cue::effect::red_trail, hero->Node(), 2.0f);
     else if (type == EWeaponType_magic_posion)
-        presenter_->PlayEffect(cue::effect::green_trail, hero->Node(), 2.0f);
+        presenter_->PlayHeroEffect(cue::effect::green_trail, hero->Node(), 2.0f);
     else if (type == EWeaponType_magic_blue)
-        presenter_->PlayEffect(cue::effect::blue_trail, hero->Node(), 2.0f);
+        presenter_->PlayHeroEffect(cue::effect::blue_trail, hero->Node(), 2.0f);
     if (m.WeaponAttack(*weapon, num))
         weapon->ShowAttackEffeect(m);
     if (m.Att <= 0)
@@ -131,8 +131,8 @@ void BattleLogic::StaffSplash(Monster& m, int num) {
             if (fireFeeds || iceFeeds) {
                 behind->Att += num;
                 behind->RefreshInfo();
-                presenter_->PlayEffect(
-                    fireFeeds ? cue::effect::red_absorb : cue::effect::blue_absorb,
+                presenter_->PlayCardEffect(
+                    *behind, fireFeeds ? cue::effect::red_absorb : cue::effect::blue_absorb,
                     card_node::Find(behind->Node(), "effect"), 1.0f);
             } else if (!fireImmune) {
                 behind->Att -= num;
@@ -276,7 +276,7 @@ void BattleLogic::SellWeaponClick() {
     ADDGold(value, false, nullptr);
     if (hero->weapon && hero->weapon->WeaponType == EWeaponType_jian_normal) {
         hero->ChangeHp(value);
-        presenter_->PlayEffect(cue::effect::heal, hero->Node(), 2.0f);
+        presenter_->PlayHeroEffect(cue::effect::heal, hero->Node(), 2.0f);
     }
     presenter_->PlaySound(cue::sound::coin);
     eng::Node* root = transform.Get();

@@ -39,13 +39,26 @@ struct DepthGuard {
 }  // namespace
 
 void BattleLogic::InitNewBattle(eng::Node& root) {
+    StartRun(&root);
+}
+
+void BattleLogic::InitNewBattle() {
+    StartRun(nullptr);
+}
+
+void BattleLogic::StartRun(eng::Node* root) {
     ++changes_;
     ++runId_;
     DisposeRunTimers();
-    transform = eng::NodeRef(&root);
-    card_node::SetShown(&root, "item", false);
-    eng::Node* cardParent = card_node::Find(&root, "cards");
-    cardParent_ = eng::NodeRef(cardParent ? cardParent : root.CreateChild("cards"));
+    // A run under a scene moves with the timer service, one without on the rules' own clock.
+    ownClock_ = root == nullptr;
+    transform = eng::NodeRef(root);
+    cardParent_ = eng::NodeRef();
+    if (root) {
+        card_node::SetShown(root, "item", false);
+        eng::Node* cardParent = card_node::Find(root, "cards");
+        cardParent_ = eng::NodeRef(cardParent ? cardParent : root->CreateChild("cards"));
+    }
     // Nodes of an earlier run on this root go; pending delays of that run hold only handles.
     for (const auto& ref : cardObjList)
         if (eng::Node* node = ref.Get())
@@ -69,9 +82,9 @@ void BattleLogic::InitNewBattle(eng::Node& root) {
     hongbaoshiNum = 0;
     heroSkillCDDecNum = 0;
 
-    eng::Node* heroNode = card_node::Find(&root, "hero");
-    if (!heroNode)
-        heroNode = root.AddChild(BuildCardNode("hero"));
+    eng::Node* heroNode = card_node::Find(root, "hero");
+    if (root && !heroNode)
+        heroNode = root->AddChild(BuildCardNode("hero"));
     hero = std::make_unique<BHero>(heroNode);
 
     battleState = EBattle_null;
@@ -93,7 +106,7 @@ void BattleLogic::InitNewBattle(eng::Node& root) {
     heroPos = 3;
     InitSkill();
     // The layout's spare-weapon template stays hidden; its copies are shown.
-    if (eng::Node* spare = root.Find("weaponitem"))
+    if (eng::Node* spare = root ? root->Find("weaponitem") : nullptr)
         spare->SetActive(false);
     for (const auto& item : weaponitemList)
         if (eng::Node* node = item.wobj.Get())

@@ -8,7 +8,7 @@
 namespace game {
 namespace {
 
-MersenneTwister& Generator() {
+MersenneTwister& TheGenerator() {
     static MersenneTwister generator;
     return generator;
 }
@@ -32,7 +32,15 @@ std::optional<KeptSource>& Kept() {
 
 void BattleFuncion::SetRandomSeed(std::int32_t seed) {
     StartSeed() = static_cast<std::uint32_t>(seed);
-    Generator() = MersenneTwister(static_cast<std::uint32_t>(seed));
+    TheGenerator() = MersenneTwister(static_cast<std::uint32_t>(seed));
+}
+
+const MersenneTwister& BattleFuncion::Generator() {
+    return TheGenerator();
+}
+
+void BattleFuncion::SetGenerator(const MersenneTwister& generator) {
+    TheGenerator() = generator;
 }
 
 std::uint32_t BattleFuncion::LastSeed() {
@@ -58,16 +66,16 @@ std::int32_t BattleFuncion::GetRandom(std::int32_t min, std::int32_t max) {
     const std::int32_t hi = std::max(min, max);
     if (lo >= 0) {
         return static_cast<std::int32_t>(
-            Generator().rand(static_cast<std::uint32_t>(lo), static_cast<std::uint32_t>(hi)));
+            TheGenerator().rand(static_cast<std::uint32_t>(lo), static_cast<std::uint32_t>(hi)));
     }
     // Offset from lo, so a range crossing 0 (or spanning all of int32) stays in bounds.
     const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(hi) - lo);
-    const std::int64_t value = static_cast<std::int64_t>(lo) + Generator().rand(0u, span);
+    const std::int64_t value = static_cast<std::int64_t>(lo) + TheGenerator().rand(0u, span);
     return static_cast<std::int32_t>(value);
 }
 
 std::int32_t BattleFuncion::GetRandomPCT() {
-    return static_cast<std::int32_t>(Generator().rand(0u, 100u));
+    return static_cast<std::int32_t>(TheGenerator().rand(0u, 100u));
 }
 
 }  // namespace game

@@ -4,6 +4,8 @@
 
 namespace game {
 
+class MersenneTwister;
+
 // The battle's one random source. Until the first SetRandomSeed it draws from a generator
 // seeded by the clock.
 class BattleFuncion {
@@ -22,6 +24,10 @@ class BattleFuncion {
     static std::int32_t GetRandom(std::int32_t min, std::int32_t max);
     // 0 to 100, both included.
     static std::int32_t GetRandomPCT();
+    // The generator as it stands: what the next draws will be.
+    static const MersenneTwister& Generator();
+    // Goes on drawing from `generator` as it stands.
+    static void SetGenerator(const MersenneTwister& generator);
 };
 
 }  // namespace game

@@ -18,7 +18,7 @@ void BattleLogic::TakeItemOrHazard(CardBase& card) {
     switch (card.cardType) {
         case ECard_cure_addHP:
             hero->ChangeHp(value);
-            presenter_->PlayEffect(cue::effect::heal, hero->Node(), 1.0f);
+            presenter_->PlayHeroEffect(cue::effect::heal, hero->Node(), 1.0f);
             card.Att = 0;
             hero->AiState = AState_noraml;
             presenter_->PlaySound(cue::sound::potion);
@@ -32,10 +32,10 @@ void BattleLogic::TakeItemOrHazard(CardBase& card) {
                 }
             } else if (ability == EHSkill_fangshi) {
                 hero->ChangeHp(value);
-                presenter_->PlayEffect(cue::effect::heal, hero->Node(), 1.0f);
+                presenter_->PlayHeroEffect(cue::effect::heal, hero->Node(), 1.0f);
             } else {
                 DecHeroHp(value, true);
-                presenter_->PlayEffect(cue::effect::poison_hit, hero->Node(), 1.0f);
+                presenter_->PlayHeroEffect(cue::effect::poison_hit, hero->Node(), 1.0f);
             }
             presenter_->PlaySound(cue::sound::potion);
             card.Att = 0;
@@ -186,8 +186,8 @@ void BattleLogic::PenhuoqiChcek(CardBase& src, int checkpos, bool bpenhuoqi) {
             if (bpenhuoqi && (kind == EWeaponType_jian_huo || kind == EWeaponType_magic_red)) {
                 card->Att += v;
                 card->bWeaponAttack = true;
-                presenter_->PlayEffect(cue::effect::red_absorb,
-                                       card_node::Find(card->Node(), "effect"), 1.0f);
+                presenter_->PlayCardEffect(*card, cue::effect::red_absorb,
+                                           card_node::Find(card->Node(), "effect"), 1.0f);
             } else {
                 card->Att -= v;
                 card->bWeaponAttack = true;

@@ -40,21 +40,52 @@ void BattleLogic::SetPresenter(BattlePresenter* presenter) {
 }
 
 std::uint64_t BattleLogic::After(float seconds, std::function<void()> action) {
-    TimerManager& timers = TimerManager::Instance();
-    timers.Init();
-    const TimerTickCallback clock(this, &BattleLogic::OnClock);
-    // One timer of period 0 fires on every frame with time in it and advances the delays.
-    if (!timers.Contains(clock))
-        timers.Schedule(0.0f, clock, true);
+    if (!ownClock_) {
+        TimerManager& timers = TimerManager::Instance();
+        timers.Init();
+        const TimerTickCallback clock(this, &BattleLogic::OnClock);
+        // One timer of period 0 fires on every frame with time in it and advances the delays.
+        if (!timers.Contains(clock))
+            timers.Schedule(0.0f, clock, true);
+    }
     const std::uint64_t id = nextDelay_++;
     delays_.push_back(Delay{.id = id,
                             .seconds = seconds,
                             .elapsed = 0,
-                            .madeInPass = timers.InPass() ? timers.PassesBegun() : 0,
+                            .madeInPass = InClockPass() ? ClockPass() : 0,
                             .runId = runId_,
                             .action = std::move(action)});
     eng::FrameDemand::Within(seconds);
     return id;
+}
+
+bool BattleLogic::InClockPass() const {
+    if (ownClock_)
+        return inOwnPass_;
+    return TimerManager::HasInstance() && TimerManager::Instance().InPass();
+}
+
+std::uint64_t BattleLogic::ClockPass() const {
+    return ownClock_ ? ownPass_ : TimerManager::Instance().PassesBegun();
+}
+
+void BattleLogic::UseOwnClock(bool own) {
+    if (own == ownClock_)
+        return;
+    DisposeRunTimers();
+    ownClock_ = own;
+}
+
+void BattleLogic::Step(float dt) {
+    // The timer service moves this run; a second clock would run its delays twice as fast.
+    if (!ownClock_)
+        return;
+    ownSeconds_ += dt;
+    ++ownPass_;
+    inOwnPass_ = true;
+    AdvanceDelays(dt, ownPass_);
+    inOwnPass_ = false;
+    TickPhase(dt);
 }
 
 void BattleLogic::CancelDelay(std::uint64_t delay) {
@@ -62,8 +93,12 @@ void BattleLogic::CancelDelay(std::uint64_t delay) {
 }
 
 void BattleLogic::OnClock(Timer&) {
-    const std::uint64_t pass = TimerManager::Instance().PassesBegun();
-    const float dt = eng::Time::DeltaTime();
+    AdvanceDelays(eng::Time::DeltaTime(), TimerManager::Instance().PassesBegun());
+    if (delays_.empty())
+        TimerManager::Instance().Dispose(TimerTickCallback(this, &BattleLogic::OnClock));
+}
+
+void BattleLogic::AdvanceDelays(float dt, std::uint64_t pass) {
     // Walked by id: a firing delay may cancel others, make new ones or end the run.
     std::vector<std::uint64_t> due;
     for (Delay& delay : delays_) {
@@ -86,8 +121,6 @@ void BattleLogic::OnClock(Timer&) {
         if (thisRun)
             action();
     }
-    if (delays_.empty())
-        TimerManager::Instance().Dispose(TimerTickCallback(this, &BattleLogic::OnClock));
     // The clock fires on every frame; a headless front end may leave out those no delay needs.
     for (const Delay& delay : delays_)
         eng::FrameDemand::Within(delay.seconds - delay.elapsed);
@@ -113,7 +146,10 @@ HeroData* BattleLogic::HeroRecord() const {
 }
 
 CardBase* BattleLogic::GetCardBase(int pos) const {
-    return GetCardPtr(pos).get();
+    for (const auto& card : cardList)
+        if (card->Pos == pos)
+            return card.get();
+    return nullptr;
 }
 
 BattleLogic::CardPtr BattleLogic::GetCardPtr(int pos) const {
@@ -199,6 +235,10 @@ void BattleLogic::ChangeState(EBattleState state) {
 }
 
 void BattleLogic::Tick() {
+    TickPhase(eng::Time::DeltaTime());
+}
+
+void BattleLogic::TickPhase(float dt) {
     switch (battleState) {
         case EBattle_choice_effect:
         case EBattle_card_check:
@@ -206,7 +246,7 @@ void BattleLogic::Tick() {
         case EBattle_card_round_check:
         case EBattle_penhuoqi_effect_check:
         case EBattle_Xipai:
-            effectTime -= eng::Time::DeltaTime();
+            effectTime -= dt;
             if (effectTime <= 0)
                 ChangeState(EBattle_card_check);
             eng::FrameDemand::Within(effectTime);
@@ -306,6 +346,10 @@ void BattleLogic::CarryOutWaitingTap() {
 
 void BattleLogic::ShowChoiceTip() {
     presenter_->ShowChoiceTip(heroPos);
+    if (ownClock_) {
+        After(1.0f, [this] { HideChoiceTip(); });
+        return;
+    }
     TimerManager::Instance().Init();
     TimerManager::Instance().Schedule(1.0f, TimerTickCallback(this, &BattleLogic::OnTipTimer),
                                       true);
@@ -392,21 +436,9 @@ void BattleLogic::ApplyCardRule(CardBase& card) {
     ChangeState(EBattle_choice_effect);
 }
 
-void BattleLogic::CardCheck() {
+bool BattleLogic::RemoveUsedUpCards() {
+    // The board as the check began: the loops take cards off it.
     const std::vector<CardPtr> cards = cardList;
-    bool replacing = false;
-    for (const auto& card : cards) {
-        card->RefreshInfo();
-        if (card->Bdie() && card->bWeaponAttack) {
-            if (!card->bReplacing)
-                card->DieEffect();
-            replacing = true;
-        }
-    }
-    if (replacing) {
-        effectTime = 0.5f;
-        return;
-    }
     bool removed = false;
     for (const auto& card : cards) {
         if (card->Pos < 1 || card->Pos > 5 || !card->Bdie())
@@ -428,7 +460,30 @@ void BattleLogic::CardCheck() {
         std::erase(cardList, card);
         removed = true;
     }
-    if (removed)
+    return removed;
+}
+
+void BattleLogic::CardCheck() {
+    bool replacing = false;
+    bool anyUsedUp = false;
+    // By index: refreshing a card and starting its animations leave the board as it is.
+    for (std::size_t i = 0; i < cardList.size(); ++i) {
+        CardBase& card = *cardList[i];
+        card.RefreshInfo();
+        if (!card.Bdie())
+            continue;
+        anyUsedUp = true;
+        if (card.bWeaponAttack) {
+            if (!card.bReplacing)
+                card.DieEffect();
+            replacing = true;
+        }
+    }
+    if (replacing) {
+        effectTime = 0.5f;
+        return;
+    }
+    if (anyUsedUp && RemoveUsedUpCards())
         return;
     bool dealt = false;
     for (int pos = 6; pos <= 10; ++pos) {
@@ -524,21 +579,23 @@ BattleLogic::CardPtr BattleLogic::ChangeCard(int pos, ECardType type, CardBase* 
 
 bool BattleLogic::CheckChangeGold() {
     bool turned = false;
-    std::vector<CardPtr> run;
+    // A row holds at most five cards; turning one only schedules its change.
+    std::array<Gold*, 5> run{};
+    std::size_t inRun = 0;
     auto close = [&] {
-        if (run.size() >= 3) {
-            for (const auto& card : run) {
+        if (inRun >= 3) {
+            for (std::size_t i = 0; i < inRun; ++i) {
                 ++hongbaoshiNum;
-                static_cast<Gold&>(*card).ChangHongbaoshi();
+                run[i]->ChangHongbaoshi();
             }
             turned = true;
         }
-        run.clear();
+        inRun = 0;
     };
     for (int pos = 1; pos <= 10; ++pos) {
-        CardPtr card = GetCardPtr(pos);
+        CardBase* card = GetCardBase(pos);
         if (card && card->cardType == ECard_gold)
-            run.push_back(card);
+            run[inRun++] = static_cast<Gold*>(card);
         else
             close();
         if (pos == 5 || pos == 10)
@@ -562,9 +619,13 @@ void BattleLogic::ChangeGold(const EventParam& b) {
     if (!added)
         return;
     gold += *added;
-    TimerManager::Instance().Init();
-    TimerManager::Instance().Schedule(0.3f, TimerTickCallback(this, &BattleLogic::OnGoldLabelTimer),
-                                      true);
+    if (ownClock_) {
+        After(0.3f, [this] { presenter_->ShowGold(gold); });
+    } else {
+        TimerManager::Instance().Init();
+        TimerManager::Instance().Schedule(
+            0.3f, TimerTickCallback(this, &BattleLogic::OnGoldLabelTimer), true);
+    }
     for (auto it = UnLockList.begin(); it != UnLockList.end(); ++it) {
         if ((*it)->lockvalue1 <= gold) {
             presenter_->ShowTopTip("[00ff00]" + (*it)->name + "[-] " +

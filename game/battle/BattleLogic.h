@@ -29,6 +29,7 @@ class HeroConfig;
 class SceneConfig;
 struct HeroData;
 class Monster;
+struct BattleSnapshot;
 
 // The battle controller: the board, the hero, dealing and the phase machine of a turn.
 class BattleLogic : public Singleton<BattleLogic> {
@@ -46,6 +47,10 @@ class BattleLogic : public Singleton<BattleLogic> {
 
     // Starts a run (or a revive) on CurrentStage under the battle screen's root.
     void InitNewBattle(eng::Node& root);
+    // Starts a run (or a revive) with no scene: the rules make no node, for playing them alone.
+    void InitNewBattle();
+    // A run with no scene on the own clock going on from `snapshot` (see RestoreSnapshot).
+    void Restore(const BattleSnapshot& snapshot);
     void InitSceneData();
     CardPtr CreateRandomCard(int pos);
     CardPtr CreateMonster(int pos);
@@ -58,7 +63,20 @@ class BattleLogic : public Singleton<BattleLogic> {
     void NewRoom(CardBase& card);
 
     void ChangeState(EBattleState state);
+    // The phase timer, one frame of engine time; the screen calls it after the timer service.
     void Tick();
+    // Runs the rules on their own clock instead of the timer service and engine time: no timer
+    // is scheduled and the run moves only by Step. A run started without a root is on it, one
+    // under a root is not. A change drops the pending delays.
+    void UseOwnClock(bool own);
+    bool OwnClock() const { return ownClock_; }
+    // One frame of `dt` seconds on the rules' own clock: the delays, then the phase timer, as
+    // the timer service and Tick do in a frame of the screen. Nothing for a run under a root.
+    void Step(float dt);
+    // The seconds the own clock has run, over every run of these rules.
+    double ClockSeconds() const { return ownSeconds_; }
+    // No delay of the run is pending.
+    bool Idle() const { return delays_.empty(); }
     void CardClick(eng::Node& node);
     void CardClickAt(int pos);
     void DoHeroChoice(int pos);
@@ -110,6 +128,8 @@ class BattleLogic : public Singleton<BattleLogic> {
     // Card skills: at most 3 held, played from their icons in the choice phase.
     void AddCardSkill(int id, CardBase* skillcard);
     void PlayCardSkill(eng::Node& node);
+    // Plays the held card skill `id` as a tap on its icon does; false when none is held.
+    bool PlayCardSkillId(int id);
 
     // The end of a run: giving up, booking the score, leaving the screen.
     void BackClick();
@@ -172,8 +192,12 @@ class BattleLogic : public Singleton<BattleLogic> {
     std::vector<std::unique_ptr<BattleSkill>> BattleSkillList;
 
   private:
+    void StartRun(eng::Node* root);
+    void PlayHeldCardSkill(int id, eng::Node* icon);
     void EnterChoice();
     void CardCheck();
+    // Takes used-up cards off the board, moving the card behind forward; true when any went.
+    bool RemoveUsedUpCards();
     void RoundCheck();
     void CarryOutWaitingTap();
     bool ThiefCanTake(const CardBase& card) const;
@@ -212,7 +236,16 @@ class BattleLogic : public Singleton<BattleLogic> {
         std::function<void()> action;
     };
     void OnClock(Timer& t);
+    void AdvanceDelays(float dt, std::uint64_t pass);
+    void TickPhase(float dt);
+    bool InClockPass() const;
+    std::uint64_t ClockPass() const;
     std::vector<Delay> delays_;
+    bool ownClock_ = false;
+    // The own clock's passes, counted as the timer service counts its own.
+    std::uint64_t ownPass_ = 0;
+    bool inOwnPass_ = false;
+    double ownSeconds_ = 0;
     std::uint64_t nextDelay_ = 1;
     std::uint64_t changes_ = 0;
     // The death's end sequence; further damage starts it again.

@@ -45,6 +45,15 @@ class BattlePresenter {
 
     // A named effect under `node` (a card, the hero) for `seconds`; 0 seconds: until cleared.
     virtual void PlayEffect(std::string_view name, eng::Node* node, float seconds) = 0;
+    // The same on a node of `card` or of the hero, so a list of what happened can name which
+    // even when there is no node; a screen plays it as PlayEffect.
+    virtual void PlayCardEffect(const CardBase&, std::string_view name, eng::Node* node,
+                                float seconds) {
+        PlayEffect(name, node, seconds);
+    }
+    virtual void PlayHeroEffect(std::string_view name, eng::Node* node, float seconds) {
+        PlayEffect(name, node, seconds);
+    }
     // A named effect at a board position (local to the effect parent), turned about z.
     virtual void PlayEffectAt(std::string_view name, eng::Vec3 local, float seconds,
                               float angleZ) = 0;
@@ -92,6 +101,17 @@ class BattlePresenter {
     // The battle screen closes and the start menu opens.
     virtual void LeaveBattle() = 0;
     virtual void OpenCardInfo(const CardBase& card) = 0;
+    // What the rules alone report and a screen reads from the nodes the rules placed: a card's
+    // value as its label shows it, its picture (`modelTexture`), the turns on its fuse or
+    // payouts left, a card gone from view, a card moved from a board position and the hero
+    // moved to one.
+    virtual void ShowCardValue(const CardBase&, int) {}
+    virtual void ShowCardLook(const CardBase&) {}
+    virtual void ShowCardTurns(const CardBase&, int) {}
+    virtual void HideCard(const CardBase&) {}
+    virtual void ShowHeroValues(int, int, int) {}
+    virtual void MoveCard(const CardBase&, int) {}
+    virtual void MoveHero(int) {}
 };
 
 // Shows nothing: for running the rules alone.

@@ -122,8 +122,9 @@ void BattleSkill::SendToHero(const char* flying, const char* landing) {
     eng::Node* heroNode = logic.hero ? logic.hero->Node() : nullptr;
     logic.Presenter().SendEffect(flying, EffectObjBack(), heroNode, 0.3f);
     eng::NodeRef target(heroNode);
-    logic.After(0.25f,
-                [target, landing] { Logic().Presenter().PlayEffect(landing, target.Get(), 2.0f); });
+    logic.After(0.25f, [target, landing] {
+        Logic().Presenter().PlayHeroEffect(landing, target.Get(), 2.0f);
+    });
 }
 
 void BattleSkill::AddRandomWeapon(const int* rows, int count) {

@@ -99,8 +99,12 @@ void BattleLogic::InitSkill() {
     }
     std::sort(player.SelectSkillList.begin(), player.SelectSkillList.end());
     eng::Node* grid = IconGrid(transform.Get(), "skill", true);
-    if (!grid)
+    if (!grid) {
+        for (int id : player.SelectSkillList)
+            if (data.GetSkillConfig(id))
+                BattleSkillList.push_back(std::make_unique<BattleSkill>(id, nullptr));
         return;
+    }
     ClearIcons(grid);
     for (int id : player.SelectSkillList) {
         if (!data.GetSkillConfig(id)) {
@@ -162,7 +166,7 @@ void BattleLogic::AddGoodItemAtt(int num) {
         } else {
             continue;
         }
-        presenter_->PlayEffect(cue::effect::skill_boost, card->Node(), 1.0f);
+        presenter_->PlayCardEffect(*card, cue::effect::skill_boost, card->Node(), 1.0f);
     }
 }
 
@@ -174,7 +178,7 @@ void BattleLogic::baozhao(CardBase* card1, int attack) {
     card1->Att -= attack;
     presenter_->PlayCardAnim(*card1, ECardAnim::HitFlash, 0);
     card1->RefreshInfo();
-    presenter_->PlayEffect(cue::effect::potion_hit, card1->Node(), 1.0f);
+    presenter_->PlayCardEffect(*card1, cue::effect::potion_hit, card1->Node(), 1.0f);
 }
 
 BattleSkill* BattleLogic::ArmedPotionBlast() const {
@@ -190,7 +194,7 @@ void BattleLogic::PotionBlast(CardBase& potion, BattleSkill& skill) {
     const int value = potion.Att;
     potion.Att = 0;
     potion.RefreshInfo();
-    presenter_->PlayEffect(cue::effect::potion_blast, potion.Node(), 2.0f);
+    presenter_->PlayCardEffect(potion, cue::effect::potion_blast, potion.Node(), 2.0f);
     const int p = potion.Pos;
     std::vector<int> targets;
     if (p == 5 || p == 10) {
@@ -241,22 +245,37 @@ void BattleLogic::AddCardSkill(int id, CardBase* skillcard) {
 }
 
 void BattleLogic::PlayCardSkill(eng::Node& node) {
-    ++changes_;
-    if (battleState != EBattle_choice)
-        return;
     int id = 0;
     if (!ParseId(node.Name(), id)) {
+        ++changes_;
         eng::Log::Warning("PlayCardSkill: icon name is not a skill id: \"" + node.Name() + "\"");
         return;
     }
+    PlayHeldCardSkill(id, &node);
+}
+
+bool BattleLogic::PlayCardSkillId(int id) {
+    if (std::find(CardSkillList.begin(), CardSkillList.end(), id) == CardSkillList.end())
+        return false;
+    eng::Node* root = transform.Get();
+    PlayHeldCardSkill(id, root ? root->Find("cardskilllist/" + std::to_string(id)) : nullptr);
+    return true;
+}
+
+void BattleLogic::PlayHeldCardSkill(int id, eng::Node* icon) {
+    ++changes_;
+    if (battleState != EBattle_choice)
+        return;
     const auto held = std::find(CardSkillList.begin(), CardSkillList.end(), id);
     // An icon whose skill is no longer held plays nothing.
     if (held == CardSkillList.end())
         return;
     CardSkillList.erase(held);
-    eng::Node* grid = node.Parent();
-    eng::Destroy(&node);
-    RepositionGrid(grid);
+    if (icon) {
+        eng::Node* grid = icon->Parent();
+        eng::Destroy(icon);
+        RepositionGrid(grid);
+    }
     GameData::Instance().AddChengjiuCardSkill();
     PlayCardSkillEffect(id);
 }
@@ -294,7 +313,7 @@ void BattleLogic::PlayCardSkillEffect(int id) {
         case 518:
             if (hero)
                 AddHeroHp(hero->MaxHp);
-            presenter_->PlayEffect(cue::effect::heal, hero ? hero->Node() : nullptr, 1.0f);
+            presenter_->PlayHeroEffect(cue::effect::heal, hero ? hero->Node() : nullptr, 1.0f);
             presenter_->PlaySound(cue::sound::potion);
             SetEffectPhase(0.25f);
             return;

@@ -74,8 +74,20 @@ void CardBase::ReSetAtt(int num) {
 
 void CardBase::RefreshInfo() {
     Att = std::max(Att, 0);
-    card_node::SetLabel(Node(), "info/hp", std::to_string(Att));
-    card_node::SetLabel(Node(), "info/att", std::to_string(Att));
+    ReportValue(Att);
+    eng::Node* node = Node();
+    if (!node)
+        return;
+    const std::string value = std::to_string(Att);
+    card_node::SetLabel(node, "info/hp", value);
+    card_node::SetLabel(node, "info/att", value);
+}
+
+void CardBase::ReportValue(int shown) {
+    if (shown == reportedValue_)
+        return;
+    reportedValue_ = shown;
+    BattleLogic::Instance().Presenter().ShowCardValue(*this, shown);
 }
 
 void CardBase::Changefinish() {
@@ -97,6 +109,7 @@ void CardBase::InitPos() {
 }
 
 void CardBase::SetTexture() {
+    BattleLogic::Instance().Presenter().ShowCardLook(*this);
     eng::Node* texture = card_node::Find(Node(), "info/Texture");
     if (!texture)
         return;
@@ -166,7 +179,9 @@ void CardBase::XipaiEffect2() {
 }
 
 void CardBase::ChangePos(int newpos) {
+    const int oldPos = Pos;
     Pos = newpos;
+    BattleLogic::Instance().Presenter().MoveCard(*this, oldPos);
     eng::Node* node = Node();
     if (!node)
         return;
@@ -201,6 +216,9 @@ void CardBase::finish() {
     // A node handed on to a newer card since must stay shown.
     if (OwnsNode())
         Node()->SetActive(false);
+    else if (Node())
+        return;
+    BattleLogic::Instance().Presenter().HideCard(*this);
 }
 
 void CardBase::FinishAfter(float seconds) {

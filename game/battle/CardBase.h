@@ -89,9 +89,13 @@ class CardBase : public std::enable_shared_from_this<CardBase> {
     struct NoNode {};
     CardBase(ECardType type, NoNode);
     void BaseInstance();
+    // Tells the presenter of the value the card's label shows, when it changed.
+    void ReportValue(int shown);
 
   private:
     std::uint64_t serial_;
+    // What was last reported; no value yet for a new card.
+    int reportedValue_ = -1;
 };
 
 // The local position of board position 1 to 10.

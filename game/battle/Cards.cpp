@@ -188,6 +188,7 @@ Xianjin::Xianjin(int pos) : CardBase(ECard_xianjing, pos) {
 
 void Xianjin::RefreshInfo() {
     Att = std::max(Att, 0);
+    ReportValue(Bshow ? Att : 0);
     card_node::SetLabel(Node(), "info/hp", Bshow ? std::to_string(Att) : "0");
     modelTexture = Bshow ? "xianjing_on_iconpkg" : "xianjing_off_iconpkg";
     SetTexture();
@@ -211,6 +212,7 @@ FuseCard::FuseCard(ECardType type, int pos, int row) : CardBase(type, pos) {
 }
 
 void FuseCard::setCDLabel() {
+    Logic().Presenter().ShowCardTurns(*this, CD);
     card_node::SetLabel(Node(), "info/cd", Dots(CD));
 }
 
@@ -267,6 +269,7 @@ JinKuang::JinKuang(int pos) : CardBase(ECard_Jinkuang, pos) {
 }
 
 void JinKuang::setCDLabel() {
+    Logic().Presenter().ShowCardTurns(*this, CD);
     card_node::SetLabel(Node(), "info/cd", Dots(CD));
 }
 

@@ -23,6 +23,8 @@ class MersenneTwister {
     // rand() mod max; a max of 0 gives 0 instead of dividing by zero.
     std::uint32_t rand(std::uint32_t max);
 
+    bool operator==(const MersenneTwister&) const = default;
+
   private:
     void Twist();
 

@@ -84,7 +84,9 @@ void Monster::ReSetAtt(int num) {
 void Monster::RefreshInfo() {
     Att = std::max(Att, 0);
     const bool hiddenSpider = monsterType == EMType_zhizhu && !bShowzhizhu;
-    card_node::SetLabel(Node(), "info/hp", hiddenSpider ? "0" : std::to_string(Att));
+    ReportValue(hiddenSpider ? 0 : Att);
+    if (eng::Node* node = Node())
+        card_node::SetLabel(node, "info/hp", hiddenSpider ? "0" : std::to_string(Att));
     if (lastAtt != Att) {
         lastAtt = Att;
         AttChangeEffect();
@@ -114,7 +116,8 @@ bool Monster::WeaponAttack(const Weapon& w, int a) {
         Att -= 2 * a;
     if (AbsorbsWeapon(monsterType, w.WeaponType)) {
         Att += a;
-        Logic().Presenter().PlayEffect(
+        Logic().Presenter().PlayCardEffect(
+            *this,
             monsterType == EMType_bingyuansu ? cue::effect::blue_absorb : cue::effect::red_absorb,
             Node(), 1.0f);
         Logic().ShakeEffect(*this, 0.1f);
@@ -141,7 +144,7 @@ void Monster::StartStatus(int state, const char* effect) {
     State = state;
     ClearEffect();
     bfirstPoison = true;
-    Logic().Presenter().PlayEffect(effect, card_node::Find(Node(), "effect"), 0);
+    Logic().Presenter().PlayCardEffect(*this, effect, card_node::Find(Node(), "effect"), 0);
 }
 
 void Monster::PenhuoqiAttack(int attacknum) {
@@ -150,7 +153,7 @@ void Monster::PenhuoqiAttack(int attacknum) {
         Att -= 2 * attacknum;
     } else if (monsterType == EMType_huoyuansu) {
         Att += attacknum;
-        Logic().Presenter().PlayEffect(cue::effect::red_absorb, Node(), 1.0f);
+        Logic().Presenter().PlayCardEffect(*this, cue::effect::red_absorb, Node(), 1.0f);
     } else {
         Att -= attacknum;
         bWeaponAttack = true;
@@ -166,7 +169,7 @@ void Monster::ChangeZhongdu() {
 }
 
 void Monster::CheckEquip() {
-    if (monsterType != EMType_zhizhu || Att <= 0 || !Node())
+    if (monsterType != EMType_zhizhu || Att <= 0)
         return;
     const bool armed = Logic().hero && Logic().hero->Att > 0;
     if (!armed) {
@@ -199,8 +202,9 @@ bool Monster::RoundEffect() {
         } else {
             --Att;
             AttackEffect();
-            Logic().Presenter().PlayEffect(
-                State == 1 ? cue::effect::poison_hit : cue::effect::red_strike, Node(), 1.0f);
+            Logic().Presenter().PlayCardEffect(
+                *this, State == 1 ? cue::effect::poison_hit : cue::effect::red_strike, Node(),
+                1.0f);
             if (Att == 1) {
                 ClearEffect();
                 State = 0;
@@ -227,14 +231,14 @@ bool Monster::RoundEffect() {
             if (CardBase* other = Logic().GetSideMonster(Pos)) {
                 other->Att += 1;
                 other->RefreshInfo();
-                Logic().Presenter().PlayEffect(cue::effect::heal, other->Node(), 2.0f);
+                Logic().Presenter().PlayCardEffect(*other, cue::effect::heal, other->Node(), 2.0f);
                 return true;
             }
             return result;
         case EMType_addselfHp:
             Att += 1;
             RefreshInfo();
-            Logic().Presenter().PlayEffect(cue::effect::heal, Node(), 2.0f);
+            Logic().Presenter().PlayCardEffect(*this, cue::effect::heal, Node(), 2.0f);
             return true;
         default:
             return result;

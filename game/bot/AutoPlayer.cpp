@@ -7,7 +7,6 @@
 #include "engine/core/FrameDemand.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/core/Time.h"
 #include "game/battle/BattleEndUI.h"
 #include "game/battle/BattleFuncion.h"
 #include "game/battle/BattleLogic.h"
@@ -15,7 +14,6 @@
 #include "game/bot/BoardReader.h"
 #include "game/bot/ChoiceChecks.h"
 #include "game/bot/NovicePolicy.h"
-#include "game/core/TimerManager.h"
 #include "game/player/GameData.h"
 #include "game/player/RunJournal.h"
 #include "game/tables/DataManager.h"
@@ -492,14 +490,8 @@ bool AutoPlayer::PressMove(const BotMove& move) {
             case BotMove::Kind::SellWeapon:
                 logic.SellWeaponClick();
                 return true;
-            case BotMove::Kind::PlayCardSkill: {
-                eng::Node* icon =
-                    ActiveChild(logic.transform.Get(),
-                                std::string(kCardSkillGrid) + "/" + std::to_string(move.value));
-                if (icon)
-                    logic.PlayCardSkill(*icon);
-                return icon != nullptr;
-            }
+            case BotMove::Kind::PlayCardSkill:
+                return logic.PlayCardSkillId(move.value);
             case BotMove::Kind::None:
                 return false;
         }
@@ -612,35 +604,31 @@ void AutoPlayer::FinishRun() {
 
 void AutoPlayer::PlayFast() {
     const auto start = std::chrono::steady_clock::now();
-    // A bare root: the rules make the children they need and no screen wires them up.
-    auto root = std::make_unique<eng::Node>("BattleUI");
     while ((plan_.runs <= 0 || static_cast<int>(runs_.size()) < plan_.runs) &&
            StopSignals::Caught() == 0) {
-        PlayFastRun(*root);
+        PlayFastRun();
         // A stall ends the bot, as it does through the screens.
         if (phase_ == Phase::Done)
             break;
     }
     Logic().End();
+    Logic().UseOwnClock(false);
     fastSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void AutoPlayer::PlayFastRun(eng::Node& root) {
+void AutoPlayer::PlayFastRun() {
     BattleLogic& logic = Logic();
-    TimerManager& timers = TimerManager::Instance();
     StartRun();
     // What the stage select sets before the battle screen opens.
     logic.CurrentStage = current_->stage;
     logic.bMovieRevive = false;
     BattleFuncion::SetRandomSeed(static_cast<std::int32_t>(current_->seed));
-    logic.InitNewBattle(root);
+    logic.InitNewBattle();
     Enter(Phase::WaitBattle);
     const float dt = plan_.fastFrameSeconds;
-    // Frames of the rules alone: the timers, then the battle, then the bot, as the screens do.
+    // Frames of the rules alone on their own clock, then the bot, as the screens do.
     while (current_) {
-        eng::Time::BeginFrame(dt);
-        timers.OnUpdate();
-        logic.Tick();
+        logic.Step(dt);
         phaseSeconds_ += dt;
         sincePress_ += dt;
         switch (phase_) {
@@ -660,7 +648,7 @@ void AutoPlayer::PlayFastRun(eng::Node& root) {
                 if (plan_.takeRevive && !current_->revived) {
                     current_->revived = true;
                     logic.bMovieRevive = true;
-                    logic.InitNewBattle(root);
+                    logic.InitNewBattle();
                     Enter(Phase::WaitBattle);
                     break;
                 }

@@ -108,9 +108,9 @@ class AutoPlayer {
     void OnRunOver();
     void OnReviving();
     void OnLeaving();
-    // Every planned run on the rules alone, under a bare battle root.
+    // Every planned run on the rules alone, with no scene.
     void PlayFast();
-    void PlayFastRun(eng::Node& root);
+    void PlayFastRun();
     // The battle screen is up, or the rules play without it.
     bool BattleShown() const;
 

@@ -1,6 +1,9 @@
 #include "game/bot/ChoiceChecks.h"
 
-#include <map>
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
 
 #include "game/battle/BattleLogic.h"
 
@@ -8,18 +11,22 @@ namespace game {
 namespace {
 
 std::string BoardFault(const BattleLogic& logic) {
-    std::map<int, int> held;
-    for (const auto& card : logic.cardList)
-        ++held[card ? card->Pos : 0];
-    std::string wrong;
-    for (int pos = 1; pos <= 10; ++pos) {
-        const auto it = held.find(pos);
-        const int count = it == held.end() ? 0 : it->second;
-        if (count != 1)
-            wrong += " " + std::to_string(pos) + " holds " + std::to_string(count) + ";";
-        held.erase(pos);
+    std::array<int, 11> held{};
+    std::vector<int> outside;
+    for (const auto& card : logic.cardList) {
+        const int pos = card ? card->Pos : 0;
+        if (pos >= 1 && pos <= 10)
+            ++held[static_cast<std::size_t>(pos)];
+        else
+            outside.push_back(pos);
     }
-    for (const auto& [pos, count] : held)
+    std::string wrong;
+    for (int pos = 1; pos <= 10; ++pos)
+        if (const int count = held[static_cast<std::size_t>(pos)]; count != 1)
+            wrong += " " + std::to_string(pos) + " holds " + std::to_string(count) + ";";
+    std::sort(outside.begin(), outside.end());
+    outside.erase(std::unique(outside.begin(), outside.end()), outside.end());
+    for (int pos : outside)
         wrong += " a card at " + std::to_string(pos) + ";";
     if (wrong.empty())
         return {};

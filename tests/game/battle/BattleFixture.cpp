@@ -1,6 +1,7 @@
 #include "tests/game/battle/BattleFixture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 
@@ -14,6 +15,8 @@
 #include "game/player/GameData.h"
 #include "game/tables/ThriftSerialize.h"
 #include "tests/game/tables/TestTables.h"
+#include "tools/tablec/SourceFolder.h"
+#include "tools/tablec/TableCompiler.h"
 
 namespace testing_battle {
 
@@ -164,6 +167,30 @@ void BattleFixture::NewCase() {
     Logic().SetPresenter(&presenter);
     presenter = RecordingPresenter();
     root = std::make_unique<eng::Node>("BattleUI");
+}
+
+void BattleFixture::InstallShippedTables() {
+    const char* source = std::getenv("TC_TEST_SOURCE_DIR");
+    ASSERT_NE(source, nullptr) << "TC_TEST_SOURCE_DIR is not set";
+    tablec::Sources sources;
+    sources.tablesDir = std::string(source) + "/content/tables";
+    sources.textsDir = std::string(source) + "/content/texts";
+    ASSERT_FALSE(tablec::ReadSourceFolder(sources.tablesDir, sources.tables));
+    ASSERT_FALSE(tablec::ReadSourceFolder(sources.textsDir, sources.texts));
+    const auto compiled = tablec::Compile(sources);
+    ASSERT_TRUE(compiled.Ok());
+    DataManager& tables = DataManager::Instance();
+    tables.ParseTable(ETXT_NAME::HeroConfig,
+                      game::ThriftSerialize::Serialize(compiled.tables.hero));
+    tables.ParseTable(ETXT_NAME::SceneConfig,
+                      game::ThriftSerialize::Serialize(compiled.tables.scene));
+    tables.ParseTable(ETXT_NAME::LanguageConfig,
+                      game::ThriftSerialize::Serialize(compiled.tables.language));
+    GameData& player = GameData::Instance();
+    player.Init();
+    player.TeachID = 1;
+    for (const HeroConfig* row : tables.GetHeroConfigList())
+        player.AddHero(row->id);
 }
 
 SceneConfig BattleFixture::Scene(int id, std::vector<int> monsterIds, std::vector<int> monsterPct,

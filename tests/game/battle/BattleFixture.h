@@ -81,6 +81,8 @@ class BattleFixture : public testing_tables::DataFixture {
                                    std::vector<int> otherPctList);
     // Everything fresh for the next case of a table.
     void NewCase();
+    // The tables the game ships, compiled from the source tree; every hero owned.
+    void InstallShippedTables();
     // Starts a run and waits for the choice phase.
     void StartRun(int heroSkill = 0);
     // Replaces the board: "1:monster 601 att=5, 2:gold 7" (kind, optional row, value and

@@ -9,10 +9,7 @@
 #include "engine/core/Log.h"
 #include "game/battle/BattleFuncion.h"
 #include "game/player/GameData.h"
-#include "game/tables/ThriftSerialize.h"
 #include "tests/game/battle/BattleFixture.h"
-#include "tools/tablec/SourceFolder.h"
-#include "tools/tablec/TableCompiler.h"
 
 namespace testing_battle {
 namespace {
@@ -21,25 +18,6 @@ using namespace game;
 
 class SoakTest : public BattleFixture {
   protected:
-    void InstallShippedTables() {
-        const char* source = std::getenv("TC_TEST_SOURCE_DIR");
-        ASSERT_NE(source, nullptr) << "TC_TEST_SOURCE_DIR is not set";
-        tablec::Sources sources;
-        sources.tablesDir = std::string(source) + "/content/tables";
-        sources.textsDir = std::string(source) + "/content/texts";
-        ASSERT_FALSE(tablec::ReadSourceFolder(sources.tablesDir, sources.tables));
-        ASSERT_FALSE(tablec::ReadSourceFolder(sources.textsDir, sources.texts));
-        const auto compiled = tablec::Compile(sources);
-        ASSERT_TRUE(compiled.Ok());
-        DataManager& tables = DataManager::Instance();
-        tables.ParseTable(ETXT_NAME::HeroConfig,
-                          game::ThriftSerialize::Serialize(compiled.tables.hero));
-        tables.ParseTable(ETXT_NAME::SceneConfig,
-                          game::ThriftSerialize::Serialize(compiled.tables.scene));
-        tables.ParseTable(ETXT_NAME::LanguageConfig,
-                          game::ThriftSerialize::Serialize(compiled.tables.language));
-    }
-
     void CheckBoard(const std::string& where) {
         SCOPED_TRACE(where);
         std::multiset<int> positions;
@@ -52,15 +30,11 @@ class SoakTest : public BattleFixture {
 };
 
 TEST_F(SoakTest, RandomChoicesAcrossStagesKeepTheBoardWhole) {
-    InstallShippedTables();
+    ASSERT_NO_FATAL_FAILURE(InstallShippedTables());
     GameData& player = GameData::Instance();
-    player.Init();
-    player.TeachID = 1;
     std::vector<int> heroes;
-    for (const HeroConfig* row : DataManager::Instance().GetHeroConfigList()) {
-        player.AddHero(row->id);
+    for (const HeroConfig* row : DataManager::Instance().GetHeroConfigList())
         heroes.push_back(row->id);
-    }
     std::vector<int> stages;
     for (const HeroConfig* row : DataManager::Instance().GetStageConfigList())
         stages.push_back(row->id);

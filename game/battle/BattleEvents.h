@@ -1,0 +1,130 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/battle/BattlePresenter.h"
+
+namespace game {
+
+// One thing the rules showed or played, stamped with the rules' own clock. Cards are named by
+// serial and board position, never by node, so a list can be played back by whoever owns the
+// nodes.
+struct BattleEvent {
+    enum class Kind {
+        Sound,
+        Music,
+        // An effect on the card `card` at `pos`; on a node the rules gave when `card` is 0.
+        Effect,
+        HeroEffect,
+        EffectAt,
+        Word,
+        TopTip,
+        CardAnim,
+        HeroAnim,
+        // A card moved to `pos`; `from` is the position it left.
+        CardMoved,
+        // The hero moved to `pos`.
+        HeroMoved,
+        // A card's value as its label shows it.
+        CardValue,
+        // A card's picture (`name`), the turns its fuse or payouts have left (`value`), a card
+        // gone from view.
+        CardLook,
+        CardTurns,
+        CardHidden,
+        // The hero's health (`value`), its most (`max`) and weapon value (`att`).
+        HeroValues,
+        Gold,
+        Coin,
+        LowHealth,
+        ChoiceTip,
+        SellArea,
+        RunLost,
+        Teach,
+        Tip,
+        Confirm,
+        Fade,
+        Leave,
+        CardInfo,
+        SkillIcon,
+    };
+    float at = 0;
+    Kind kind = Kind::Sound;
+    std::uint64_t card = 0;
+    int pos = 0;
+    int from = 0;
+    int value = 0;
+    int max = 0;
+    int att = 0;
+    ECardAnim anim = ECardAnim::Born;
+    // A delay before it starts, or how long it lasts, as the rules give it.
+    float seconds = 0;
+    std::string name;
+};
+
+// "0.00 coin flies", "0.27 card 3 die", "0.27 card moved 8>3", ...: one line, for tests and logs.
+std::string EventText(const BattleEvent& event);
+
+// A presenter that writes down every call as an event at the time `clock` gives.
+class BattleEventList : public BattlePresenter {
+  public:
+    explicit BattleEventList(std::function<float()> clock) : clock_(std::move(clock)) {}
+
+    // The events since the last call.
+    std::vector<BattleEvent> Take();
+    // The answer of the last confirm box, empty when none is open.
+    std::function<void(bool)> TakeConfirm();
+
+    void PlayEffect(std::string_view name, eng::Node* node, float seconds) override;
+    void PlayCardEffect(const CardBase& card, std::string_view name, eng::Node* node,
+                        float seconds) override;
+    void PlayHeroEffect(std::string_view name, eng::Node* node, float seconds) override;
+    void PlayEffectAt(std::string_view name, eng::Vec3 local, float seconds, float angleZ) override;
+    void PlaySound(std::string_view name) override;
+    void PlayMusic(std::string_view name, float volume, bool loop) override;
+    void PopWord(std::string_view text, std::string_view color) override;
+    void ShowTopTip(std::string_view text) override;
+    void PlayCardAnim(const CardBase& card, ECardAnim anim, float delay) override;
+    void PlayHeroAnim(ECardAnim anim) override;
+    void SlideCard(const CardBase& card, eng::Vec3 from) override;
+    void SlideHero(eng::Vec3 from) override;
+    void SetPicture(eng::Node*, std::string_view) override {}
+    void SetCardPicture(const CardBase&, eng::Node*, std::string_view) override {}
+    void RefreshSellArea(bool armed, std::string_view weaponmodel) override;
+    void SetLowHealthWarning(bool shown) override;
+    void ShowChoiceTip(int heroPos) override;
+    void ShowGold(int gold) override;
+    void FlyCoin(bool gem, eng::Vec3 from, float seconds) override;
+    void RunLost(int gold) override;
+    void OpenTeach() override;
+    void StartTeach(eng::Node*) override;
+    void SendEffect(std::string_view name, eng::Vec3 from, eng::Node* target,
+                    float moveSeconds) override;
+    void PulseNode(eng::Node*) override {}
+    void FlySkillIcon(eng::Vec3, eng::Vec3) override;
+    void OpenTip(std::string_view text) override;
+    void Confirm(std::string_view text, std::function<void(bool)> answer) override;
+    void OpenFade() override;
+    void LeaveBattle() override;
+    void OpenCardInfo(const CardBase& card) override;
+    void ShowCardValue(const CardBase& card, int value) override;
+    void ShowCardLook(const CardBase& card) override;
+    void ShowCardTurns(const CardBase& card, int turns) override;
+    void HideCard(const CardBase& card) override;
+    void ShowHeroValues(int hp, int maxHp, int att) override;
+    void MoveCard(const CardBase& card, int from) override;
+    void MoveHero(int pos) override;
+
+  private:
+    BattleEvent& Add(BattleEvent::Kind kind);
+
+    std::function<float()> clock_;
+    std::vector<BattleEvent> events_;
+    std::function<void(bool)> confirm_;
+};
+
+}  // namespace game

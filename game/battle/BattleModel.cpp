@@ -1,0 +1,92 @@
+#include "game/battle/BattleModel.h"
+
+#include "game/battle/BattleFuncion.h"
+#include "game/battle/BattleLogic.h"
+
+namespace game {
+namespace {
+
+// Longer than any turn the rules play out; a run still moving then is stuck.
+constexpr double kMostSecondsPerInput = 120.0;
+
+}  // namespace
+
+BattleModel::BattleModel(float frameSeconds)
+    : frame_(frameSeconds), events_([this] {
+          return static_cast<float>(BattleLogic::Instance().ClockSeconds() - inputAt_);
+      }) {
+    BattleLogic& logic = BattleLogic::Instance();
+    logic.End();
+    logic.UseOwnClock(true);
+    logic.SetPresenter(&events_);
+}
+
+BattleModel::~BattleModel() {
+    BattleLogic& logic = BattleLogic::Instance();
+    logic.End();
+    logic.SetPresenter(nullptr);
+    logic.UseOwnClock(false);
+}
+
+const BattleLogic& BattleModel::Rules() const {
+    return BattleLogic::Instance();
+}
+
+std::vector<BattleEvent> BattleModel::Start(int stage, std::int32_t seed) {
+    BattleLogic& logic = BattleLogic::Instance();
+    inputAt_ = logic.ClockSeconds();
+    logic.CurrentStage = stage;
+    logic.bMovieRevive = false;
+    BattleFuncion::SetRandomSeed(seed);
+    logic.InitNewBattle();
+    return Resolve();
+}
+
+std::vector<BattleEvent> BattleModel::Apply(const Input& input) {
+    BattleLogic& logic = BattleLogic::Instance();
+    inputAt_ = logic.ClockSeconds();
+    switch (input.kind) {
+        case Input::Kind::Card:
+            logic.CardClickAt(input.value);
+            break;
+        case Input::Kind::CardSkill:
+            logic.PlayCardSkillId(input.value);
+            break;
+        case Input::Kind::Sell:
+            logic.SellWeaponClick();
+            break;
+        case Input::Kind::SpareWeapon:
+            if (input.value >= 0)
+                logic.ChangeWeapon(static_cast<std::size_t>(input.value));
+            break;
+        case Input::Kind::GiveUp:
+            logic.BackClick();
+            if (auto answer = events_.TakeConfirm())
+                answer(true);
+            break;
+        case Input::Kind::Revive:
+            // Only a booked run comes back, as the end screen's revive does.
+            if (!logic.RunBooked())
+                break;
+            logic.bMovieRevive = true;
+            logic.InitNewBattle();
+            break;
+    }
+    return Resolve();
+}
+
+std::vector<BattleEvent> BattleModel::Resolve() {
+    BattleLogic& logic = BattleLogic::Instance();
+    settled_ = false;
+    while (logic.ClockSeconds() - inputAt_ < kMostSecondsPerInput) {
+        const bool waiting = logic.battleState == EBattle_choice && logic.Idle();
+        if (waiting || logic.RunBooked()) {
+            settled_ = true;
+            break;
+        }
+        logic.Step(frame_);
+    }
+    return events_.Take();
+}
+
+}  // namespace game

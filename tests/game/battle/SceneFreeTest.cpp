@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "game/battle/BattleFuncion.h"
+#include "game/battle/BattleSnapshot.h"
+#include "game/battle/Cards.h"
+#include "game/player/GameData.h"
+#include "tests/game/battle/BattleFixture.h"
+
+namespace testing_battle {
+namespace {
+
+using namespace game;
+
+class SceneFreeTest : public BattleFixture {
+  protected:
+    // What the rules hold after a settled turn: every card, the hero, gold and held skills.
+    std::string Digest() {
+        std::ostringstream out;
+        BattleLogic& logic = Logic();
+        out << "state " << logic.battleState << " gold " << logic.gold << " pos " << logic.heroPos;
+        if (logic.hero)
+            out << " hp " << logic.hero->HP << "/" << logic.hero->MaxHp << " att "
+                << logic.hero->Att << " ai " << logic.hero->AiState;
+        for (int pos = 1; pos <= 10; ++pos)
+            if (const CardBase* card = logic.GetCardBase(pos))
+                out << " | " << pos << ":" << card->cardType << "/" << card->ID << "/" << card->Att
+                    << "/" << card->CD;
+        out << " | skills";
+        for (int id : logic.CardSkillList)
+            out << " " << id;
+        out << " spares " << logic.weaponitemList.size();
+        return out.str();
+    }
+
+    struct Turn {
+        std::string digest;
+        BattleSnapshot state;
+    };
+
+    // Seeded runs over the shipped stages and heroes, the same choices each time; `start`
+    // begins a run, `frame` plays 0.05 s and `playSkill` plays a held card skill. What the
+    // rules hold after every settled turn.
+    std::vector<Turn> Play(const std::function<void()>& start, const std::function<void()>& frame,
+                           const std::function<void(int)>& playSkill) {
+        NewCase();
+        InstallShippedTables();
+        std::vector<int> heroes;
+        for (const HeroConfig* row : DataManager::Instance().GetHeroConfigList())
+            heroes.push_back(row->id);
+        std::vector<int> stages;
+        for (const HeroConfig* row : DataManager::Instance().GetStageConfigList())
+            stages.push_back(row->id);
+        BattleFuncion::SetRandomSeed(77);
+        std::mt19937 chooser(5);
+        std::vector<Turn> seen;
+        int run = 0;
+        auto settle = [&] {
+            for (int i = 0; i < 600; ++i) {
+                frame();
+                if (Logic().battleState == EBattle_choice || Logic().battleState == EBattle_end)
+                    return;
+            }
+            seen.push_back({.digest = "did not settle", .state = {}});
+        };
+        auto next = [&] {
+            GameData::Instance().BattleHeroID =
+                heroes[static_cast<std::size_t>(run) % heroes.size()];
+            Logic().CurrentStage = stages[static_cast<std::size_t>(run) % stages.size()];
+            ++run;
+            start();
+            settle();
+        };
+        next();
+        for (int choice = 0; choice < 300; ++choice) {
+            if (Logic().battleState == EBattle_end) {
+                for (int i = 0; i < 40; ++i)
+                    frame();
+                next();
+            }
+            const unsigned roll = chooser();
+            if (roll % 11 == 0 && Hero().Att > 0)
+                Logic().SellWeaponClick();
+            else if (roll % 13 == 0 && !Logic().CardSkillList.empty())
+                playSkill(Logic().CardSkillList.front());
+            else
+                Logic().CardClickAt(static_cast<int>(roll % 10) + 1);
+            settle();
+            seen.push_back({.digest = Digest(), .state = TakeSnapshot(Logic())});
+        }
+        return seen;
+    }
+};
+
+TEST_F(SceneFreeTest, RulesAloneOnTheirOwnClockPlayAsUnderTheScreensTimers) {
+    eng::LogCapture log;
+    const std::vector<Turn> withScene =
+        Play([this] { Logic().InitNewBattle(*root); }, [this] { Step(0.05f); },
+             [this](int id) {
+                 eng::Node* icon = root->Find("cardskilllist/" + std::to_string(id));
+                 ASSERT_NE(icon, nullptr) << "no icon for held skill " << id;
+                 Logic().PlayCardSkill(*icon);
+             });
+    const std::vector<Turn> alone =
+        Play([this] { Logic().InitNewBattle(); }, [this] { Logic().Step(0.05f); },
+             [this](int id) { EXPECT_TRUE(Logic().PlayCardSkillId(id)); });
+    ASSERT_EQ(alone.size(), withScene.size());
+    for (std::size_t turn = 0; turn < alone.size(); ++turn) {
+        ASSERT_EQ(alone[turn].digest, withScene[turn].digest) << "turn " << turn;
+        // Beyond the digest: every field the rules read, and the random source.
+        ASSERT_TRUE(alone[turn].state == withScene[turn].state) << "turn " << turn;
+    }
+    EXPECT_TRUE(Logic().cardObjList.empty()) << "the rules alone made card nodes";
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
+}
+
+TEST_F(SceneFreeTest, CardSkillByIdPlaysOnlyAHeldSkillInTheChoicePhase) {
+    StartRun();
+    SetBoard("1:monster 600 att=6, 2:gold 3, 3:gold 3, 4:gold 3");
+    EXPECT_FALSE(Logic().PlayCardSkillId(518)) << "a skill not held";
+    Logic().AddCardSkill(518, nullptr);
+    Hero().HP = 1;
+    Logic().CardClickAt(3);
+    ASSERT_NE(Logic().battleState, EBattle_choice);
+    EXPECT_TRUE(Logic().PlayCardSkillId(518));
+    EXPECT_EQ(Logic().CardSkillList, std::vector<int>{518}) << "played outside the choice phase";
+    ASSERT_TRUE(RunUntilSettled());
+    ASSERT_TRUE(Logic().PlayCardSkillId(518));
+    EXPECT_TRUE(Logic().CardSkillList.empty());
+    EXPECT_EQ(Hero().HP, Hero().MaxHp);
+}
+
+TEST_F(SceneFreeTest, ARunUnderARootMovesWithTheTimersAfterARunWithNone) {
+    InstallRows();
+    GameData::Instance().Init();
+    GameData::Instance().TeachID = 1;
+    Logic().InitNewBattle();
+    ASSERT_TRUE(Logic().OwnClock());
+    Logic().InitNewBattle(*root);
+    EXPECT_FALSE(Logic().OwnClock());
+    // The own clock would run the opening delay twice as fast; it is left alone.
+    Logic().Step(0.6f);
+    Step(0.6f);
+    EXPECT_EQ(Logic().battleState, EBattle_null) << "the opening second went by early";
+    EXPECT_TRUE(RunUntilSettled(1.0f));
+    EXPECT_EQ(Logic().battleState, EBattle_choice);
+}
+
+}  // namespace
+}  // namespace testing_battle
