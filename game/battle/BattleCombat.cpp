@@ -11,6 +11,7 @@
 #include "game/core/GameEventMgr.h"
 #include "game/core/TimerManager.h"
 #include "game/player/GameData.h"
+#include "game/battle/RunResume.h"
 #include "game/player/RunJournal.h"
 #include "game/resources/CueList.h"
 
@@ -272,6 +273,7 @@ void BattleLogic::SellWeaponClick() {
     ++changes_;
     if (battleState != EBattle_choice || !hero)
         return;
+    RunResume::Input(*this, RunInput::Kind::Sell, 0);
     const int value = hero->Att;
     ADDGold(value, false, nullptr);
     if (hero->weapon && hero->weapon->WeaponType == EWeaponType_jian_normal) {

@@ -9,6 +9,7 @@
 #include "game/battle/CardNode.h"
 #include "game/battle/Cards.h"
 #include "game/battle/Monster.h"
+#include "game/battle/RunResume.h"
 #include "game/core/GameEventMgr.h"
 #include "game/player/GameData.h"
 #include "game/player/RunJournal.h"
@@ -39,6 +40,7 @@ struct DepthGuard {
 }  // namespace
 
 void BattleLogic::InitNewBattle(eng::Node& root) {
+    RunResume::Started(*this);
     ++changes_;
     ++runId_;
     DisposeRunTimers();

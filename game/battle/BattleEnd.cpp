@@ -1,6 +1,7 @@
 #include "engine/core/Node.h"
 #include "game/battle/BattleConfig.h"
 #include "game/battle/BattleLogic.h"
+#include "game/battle/RunResume.h"
 #include "game/core/GameEventMgr.h"
 #include "game/player/GameData.h"
 #include "game/player/PlayerRecords.h"
@@ -22,6 +23,7 @@ void BattleLogic::BattleEnd() {
     if (runBooked_)
         return;
     runBooked_ = true;
+    RunResume::Booked();
     const int score = gold;
     GameData& player = GameData::Instance();
     player.ChengjiuHongbaoshiNum(hongbaoshiNum);

@@ -17,11 +17,33 @@ std::uint32_t& StartSeed() {
     return seed;
 }
 
+std::uint64_t& DrawCount() {
+    static std::uint64_t draws = 0;
+    return draws;
+}
+
+MersenneTwister& Drawing() {
+    ++DrawCount();
+    return Generator();
+}
+
 }  // namespace
 
 void BattleFuncion::SetRandomSeed(std::int32_t seed) {
     StartSeed() = static_cast<std::uint32_t>(seed);
     Generator() = MersenneTwister(static_cast<std::uint32_t>(seed));
+    DrawCount() = 0;
+}
+
+std::uint64_t BattleFuncion::Draws() {
+    return DrawCount();
+}
+
+void BattleFuncion::SetRandomState(std::int32_t seed, std::uint64_t draws) {
+    SetRandomSeed(seed);
+    for (std::uint64_t i = 0; i < draws; ++i)
+        Generator().rand();
+    DrawCount() = draws;
 }
 
 std::uint32_t BattleFuncion::LastSeed() {
@@ -35,16 +57,16 @@ std::int32_t BattleFuncion::GetRandom(std::int32_t min, std::int32_t max) {
     const std::int32_t hi = std::max(min, max);
     if (lo >= 0) {
         return static_cast<std::int32_t>(
-            Generator().rand(static_cast<std::uint32_t>(lo), static_cast<std::uint32_t>(hi)));
+            Drawing().rand(static_cast<std::uint32_t>(lo), static_cast<std::uint32_t>(hi)));
     }
     // Offset from lo, so a range crossing 0 (or spanning all of int32) stays in bounds.
     const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(hi) - lo);
-    const std::int64_t value = static_cast<std::int64_t>(lo) + Generator().rand(0u, span);
+    const std::int64_t value = static_cast<std::int64_t>(lo) + Drawing().rand(0u, span);
     return static_cast<std::int32_t>(value);
 }
 
 std::int32_t BattleFuncion::GetRandomPCT() {
-    return static_cast<std::int32_t>(Generator().rand(0u, 100u));
+    return static_cast<std::int32_t>(Drawing().rand(0u, 100u));
 }
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "game/battle/CardRules.h"
 #include "game/battle/Cards.h"
 #include "game/battle/Monster.h"
+#include "game/battle/RunResume.h"
 #include "game/core/GameEventMgr.h"
 #include "game/core/TimerManager.h"
 #include "game/player/GameData.h"
@@ -148,6 +149,7 @@ void BattleLogic::ChangeState(EBattleState state) {
     ++changes_;
     if (battleState == EBattle_end)
         return;
+    RunResume::PhaseChanged(*this, state);
     RedrawLowHealth();
     battleState = state;
     switch (state) {
@@ -194,6 +196,7 @@ void BattleLogic::ChangeState(EBattleState state) {
 }
 
 void BattleLogic::Tick() {
+    RunResume::Frame(*this);
     switch (battleState) {
         case EBattle_choice_effect:
         case EBattle_card_check:
@@ -322,6 +325,7 @@ void BattleLogic::DoHeroChoice(int pos) {
         return;
     }
     ClickCard = card;
+    RunResume::Input(*this, RunInput::Kind::Tap, choiceIndex, card->rowId);
     RunJournal::Current().Turn(card->rowId);
     card->ShowSelect(false);
     card->bWeaponAttack = false;

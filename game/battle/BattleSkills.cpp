@@ -11,6 +11,7 @@
 #include "engine/ui/UITexture.h"
 #include "game/battle/BattleFuncion.h"
 #include "game/battle/BattleLogic.h"
+#include "game/battle/RunResume.h"
 #include "game/battle/BattleSkill.h"
 #include "game/battle/CardNode.h"
 #include "game/battle/CardRules.h"
@@ -216,6 +217,7 @@ void BattleLogic::LangPress(eng::Node& node) {
         return;
     const bool potion = card->cardType == ECard_cure_addHP || card->cardType == ECard_poison_decHP;
     if (BattleSkill* skill = potion ? ArmedPotionBlast() : nullptr) {
+        RunResume::Input(*this, RunInput::Kind::Blast, card->Pos);
         PotionBlast(*card, *skill);
         return;
     }
@@ -253,6 +255,7 @@ void BattleLogic::PlayCardSkill(eng::Node& node) {
     // An icon whose skill is no longer held plays nothing.
     if (held == CardSkillList.end())
         return;
+    RunResume::Input(*this, RunInput::Kind::CardSkill, id);
     CardSkillList.erase(held);
     eng::Node* grid = node.Parent();
     eng::Destroy(&node);

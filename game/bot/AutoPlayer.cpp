@@ -10,6 +10,7 @@
 #include "game/battle/BattleEndUI.h"
 #include "game/battle/BattleFuncion.h"
 #include "game/battle/BattleLogic.h"
+#include "game/battle/RunResume.h"
 #include "game/bot/Autoplay.h"
 #include "game/bot/BoardReader.h"
 #include "game/bot/ChoiceChecks.h"
@@ -269,9 +270,11 @@ void AutoPlayer::OnMenu() {
         return;
     }
     if (plan_.fast) {
-        // Each booked run is a synced write; the rules-only runs keep to the rules.
+        // Each booked run and kept turn is a synced write; the rules-only runs keep to the rules.
         RunJournal::Current().SetBooking(false);
+        RunResume::SetKeeping(false);
         PlayFast();
+        RunResume::SetKeeping(true);
         RunJournal::Current().SetBooking(true);
         Enter(Phase::Done);
         return;
