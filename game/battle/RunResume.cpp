@@ -243,10 +243,24 @@ void SetUp(BattleLogic& logic, const InterruptedRun& run) {
     } else {
         journal.PlanDaily(run.plannedDay, run.plannedScored);
     }
+    logic.CreateCardNum = run.cardsDealt;
+    logic.CardSkillIndex = run.cardSkillCount;
+    // The deal reads the ability of the hero still standing from the run before.
+    logic.hero.reset();
+    if (run.priorHeroSkill != 0) {
+        logic.hero = std::make_unique<BHero>(nullptr);
+        logic.hero->SkillType = run.priorHeroSkill;
+    }
     BattleFuncion::SetRandomState(static_cast<std::int32_t>(run.seed), run.draws);
 }
 
 }  // namespace
+
+void RunResume::Forget() {
+    const bool keeping = K().keeping;
+    K() = Keeper{};
+    K().keeping = keeping;
+}
 
 void RunResume::SetKeeping(bool on) {
     K().keeping = on;
@@ -277,6 +291,9 @@ void RunResume::Started(BattleLogic& logic) {
     run.revive = logic.bMovieRevive;
     run.seed = BattleFuncion::LastSeed();
     run.draws = BattleFuncion::Draws();
+    run.cardsDealt = logic.CreateCardNum;
+    run.cardSkillCount = logic.CardSkillIndex;
+    run.priorHeroSkill = logic.HeroSkillType();
     if (run.revive) {
         run.gold = logic.gold;
         run.heldSkills = logic.CardSkillList;
@@ -343,8 +360,12 @@ void RunResume::Frame(BattleLogic& logic) {
     std::string problem = PlayBack(logic);
     if (!problem.empty()) {
         eng::Log::Error("RunResume: the interrupted run did not play back: " + problem);
-        MessageBoxUI::Instance().OpenMassageTip(Language::GetLanguage(TextIds::resumeFailed),
-                                                nullptr);
+        try {
+            MessageBoxUI::Instance().OpenMassageTip(Language::GetLanguage(TextIds::resumeFailed),
+                                                    nullptr);
+        } catch (const std::exception& e) {
+            eng::Log::Exception(e);
+        }
     }
 }
 

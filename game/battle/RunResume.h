@@ -21,6 +21,8 @@ class RunResume {
     // Frames of the playback, in game seconds.
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
 
+    // Forgets the run kept in memory, as a new session starts with nothing.
+    static void Forget();
     // Whether runs are kept at all (the rules-only bot plays no player's runs).
     static void SetKeeping(bool on);
 

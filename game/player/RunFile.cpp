@@ -89,6 +89,8 @@ std::string RunFile::Encode(const InterruptedRun& run) {
     text += "draws=" + std::to_string(run.draws) + "\n";
     text += "gold=" + std::to_string(run.gold) + "\n";
     text += "held=" + (held.empty() ? std::string("-") : held) + "\n";
+    text += "deal=" + std::to_string(run.cardsDealt) + ":" + std::to_string(run.cardSkillCount) +
+            ":" + std::to_string(run.priorHeroSkill) + "\n";
     text += "plan=" + std::to_string(run.plannedDay) + ":" + (run.plannedScored ? "1" : "0") + "\n";
     text += "save=" +
             Hex(std::string_view(reinterpret_cast<const char*>(run.save.data()), run.save.size())) +
@@ -129,9 +131,9 @@ bool RunFile::Decode(std::string_view text, InterruptedRun& out, std::string& pr
             "line 1: version " + std::to_string(version) + " is not " + std::to_string(kVersion);
         return false;
     }
-    static constexpr const char* kFields[] = {"stage",   "revive",   "seed",  "draws",
-                                              "gold",    "held",     "plan",  "save",
-                                              "history", "turngold", "turns", "inputs"};
+    static constexpr const char* kFields[] = {"stage",    "revive", "seed",  "draws", "gold",
+                                              "held",     "deal",   "plan",  "save",  "history",
+                                              "turngold", "turns",  "inputs"};
     constexpr std::size_t kFieldCount = std::size(kFields);
     std::map<std::string, std::string_view> fields;
     for (std::size_t i = 0; i < kFieldCount; ++i) {
@@ -172,6 +174,16 @@ bool RunFile::Decode(std::string_view text, InterruptedRun& out, std::string& pr
                 break;
             item.remove_prefix(comma + 1);
         }
+    }
+    {
+        std::string_view deal = fields["deal"];
+        const std::size_t first = deal.find(':');
+        const std::size_t second = deal.find(':', first == std::string_view::npos ? 0 : first + 1);
+        if (first == std::string_view::npos || second == std::string_view::npos ||
+            !ParseWhole(deal.substr(0, first), run.cardsDealt) || run.cardsDealt < 0 ||
+            !ParseWhole(deal.substr(first + 1, second - first - 1), run.cardSkillCount) ||
+            !ParseWhole(deal.substr(second + 1), run.priorHeroSkill))
+            return bad("deal");
     }
     {
         const std::string_view plan = fields["plan"];

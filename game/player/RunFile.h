@@ -34,6 +34,11 @@ struct InterruptedRun {
     // A revive starts with the gold and card skills the run had.
     std::int32_t gold = 0;
     std::vector<std::int32_t> heldSkills;
+    // What the deal goes on from: the cards dealt so far, the count towards the next card
+    // skill, and the ability of the hero of the run before it in the session.
+    std::int32_t cardsDealt = 0;
+    std::int32_t cardSkillCount = 0;
+    std::int32_t priorHeroSkill = 0;
     // The daily plan the run began under, and the day it practises.
     std::int32_t plannedDay = 0;
     bool plannedScored = false;

@@ -25,6 +25,9 @@ InterruptedRun SampleRun() {
     run.stage = 302;
     run.seed = 4294967295u;
     run.draws = 12345678901ull;
+    run.cardsDealt = 31;
+    run.cardSkillCount = 2;
+    run.priorHeroSkill = 6;
     run.plannedDay = 20261226;
     run.plannedScored = true;
     run.save = {0x00, 0x01, 0xfe, 0xff, 0x7f};
@@ -97,7 +100,7 @@ TEST_F(RunFileTest, ADamagedFileIsKeptAsideToldAndNeverTakenForARun) {
         {"a stage of 0", replaced("stage=302", "stage=0"), "the field stage"},
         {"odd hex", replaced("save=0001feff7f", "save=0001feff7"), "the field save"},
         {"no save", replaced("save=0001feff7f", "save=-"), "the field save"},
-        {"a kind of input unknown", replaced("i 4 8", "i 9 8"), "line 18 is not an input"},
+        {"a kind of input unknown", replaced("i 4 8", "i 9 8"), "line 19 is not an input"},
         {"more inputs said than held", replaced("inputs=5", "inputs=6"), "not 6 inputs"},
         {"negative time", replaced(" 2159999", " -5"), "is not an input"},
     };
