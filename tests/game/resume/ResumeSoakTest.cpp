@@ -20,10 +20,15 @@ namespace {
 
 using namespace game;
 
+// A run's start: a revive goes on with the seed of the run it continues.
+std::string StartOf(const InterruptedRun& run) {
+    return std::to_string(run.seed) + ":" + std::to_string(run.draws);
+}
+
 class ResumeSoakTest : public ResumeFixture {
   protected:
-    // Plays runs until killed, telling `out` of each completed turn: the seed, the inputs the
-    // run file holds and the board, on one line.
+    // Plays runs until killed, telling `out` of each completed turn: the run's start, the inputs
+    // the run file holds and the board, on one line.
     [[noreturn]] void PlayForever(std::uint32_t seed, int out) {
         alarm(30);
         std::mt19937 rng(seed);
@@ -31,7 +36,9 @@ class ResumeSoakTest : public ResumeFixture {
             PlayFrame(rng, [&](std::size_t inputs, const std::string& board) {
                 const auto kept = RunFile::Load();
                 std::string line =
-                    std::to_string(kept ? kept->seed : 0) + " " + std::to_string(inputs) + " ";
+                    (kept ? std::to_string(kept->seed) + ":" + std::to_string(kept->draws)
+                          : std::string("-")) +
+                    " " + std::to_string(inputs) + " ";
                 for (char c : board)
                     line += c == '\n' ? '|' : c;
                 line += "\n";
@@ -84,14 +91,14 @@ TEST_F(ResumeSoakTest, AKillAtAnyMomentLosesNoCompletedTurn) {
             std::getline(words, board);
             lastSeed = seedText;
             lastInputs = inputs;
-            if (run && seedText == std::to_string(run->seed))
+            if (run && seedText == StartOf(*run))
                 boards.emplace(inputs, board.substr(1));
         }
         if (!run) {
             // Killed between a run's booking and the next run's first turn.
             continue;
         }
-        if (lastSeed == std::to_string(run->seed)) {
+        if (lastSeed == StartOf(*run)) {
             ASSERT_GE(run->inputs.size(), lastInputs) << "a completed turn was lost";
         }
         const auto at = boards.find(run->inputs.size());
