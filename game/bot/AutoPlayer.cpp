@@ -109,6 +109,9 @@ std::string PlanProblem(const BotPlan& plan, const std::vector<int>& stages,
 
 AutoPlayer::AutoPlayer(BotPlan plan, Press press)
     : plan_(std::move(plan)), press_(std::move(press)), logErrors_(std::make_shared<LogErrors>()) {
+    // A synced write of the run file at every turn held the bot to two thirds of its pace; its
+    // runs are nobody's to resume.
+    RunResume::SetKeeping(false);
     std::weak_ptr<LogErrors> errors = logErrors_;
     logSink_ = eng::Log::AddSink([errors](eng::LogLevel level, std::string_view text) {
         if (level != eng::LogLevel::Error && level != eng::LogLevel::Exception)
@@ -123,6 +126,7 @@ AutoPlayer::AutoPlayer(BotPlan plan, Press press)
 }
 
 AutoPlayer::~AutoPlayer() {
+    RunResume::SetKeeping(true);
     eng::Log::RemoveSink(logSink_);
 }
 
@@ -270,11 +274,9 @@ void AutoPlayer::OnMenu() {
         return;
     }
     if (plan_.fast) {
-        // Each booked run and kept turn is a synced write; the rules-only runs keep to the rules.
+        // Each booked run is a synced write; the rules-only runs keep to the rules.
         RunJournal::Current().SetBooking(false);
-        RunResume::SetKeeping(false);
         PlayFast();
-        RunResume::SetKeeping(true);
         RunJournal::Current().SetBooking(true);
         Enter(Phase::Done);
         return;
