@@ -19,6 +19,7 @@ TIMEOUT = 60
 # Three turns of a new player's first run, the board told, then a wait the kill cuts short.
 PLAY_THEN_WAIT = """wait 2
 gm teach 1
+gm seed 42
 click LoginUI/Grid/new
 wait 1
 click StageUI/info/ScrollView/Grid/301
@@ -91,7 +92,9 @@ class Resume(unittest.TestCase):
             deadline = time.monotonic() + TIMEOUT
             try:
                 while '{"player"' not in out.read_text(encoding="utf-8"):
-                    self.assertIsNone(game.poll(), "the game ended before the kill")
+                    if game.poll() is not None:
+                        self.fail("the game ended before the kill:\n" +
+                                  out.read_text(encoding="utf-8")[-3000:])
                     self.assertLess(time.monotonic(), deadline, "the board was never told")
                     time.sleep(0.1)
             finally:
