@@ -7,11 +7,11 @@
 #include "game/battle/BattleLogic.h"
 #include "game/battle/CardNode.h"
 #include "game/battle/Monster.h"
+#include "game/battle/RunResume.h"
 #include "game/battle/Weapon.h"
 #include "game/core/GameEventMgr.h"
 #include "game/core/TimerManager.h"
 #include "game/player/GameData.h"
-#include "game/battle/RunResume.h"
 #include "game/player/RunJournal.h"
 #include "game/resources/CueList.h"
 
