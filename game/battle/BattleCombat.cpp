@@ -7,6 +7,7 @@
 #include "game/battle/BattleLogic.h"
 #include "game/battle/CardNode.h"
 #include "game/battle/Monster.h"
+#include "game/battle/RunResume.h"
 #include "game/battle/Weapon.h"
 #include "game/core/GameEventMgr.h"
 #include "game/core/TimerManager.h"
@@ -272,6 +273,7 @@ void BattleLogic::SellWeaponClick() {
     ++changes_;
     if (battleState != EBattle_choice || !hero)
         return;
+    RunResume::Input(*this, RunInput::Kind::Sell, 0);
     const int value = hero->Att;
     ADDGold(value, false, nullptr);
     if (hero->weapon && hero->weapon->WeaponType == EWeaponType_jian_normal) {

@@ -9,6 +9,7 @@
 #include "game/battle/CardNode.h"
 #include "game/battle/Cards.h"
 #include "game/battle/Monster.h"
+#include "game/battle/RunResume.h"
 #include "game/core/GameEventMgr.h"
 #include "game/player/GameData.h"
 #include "game/player/RunJournal.h"
@@ -47,6 +48,9 @@ void BattleLogic::InitNewBattle() {
 }
 
 void BattleLogic::StartRun(eng::Node* root) {
+    // A screen run may be kept for resuming; a run of the rules alone never is.
+    if (root)
+        RunResume::Started(*this);
     ++changes_;
     ++runId_;
     DisposeRunTimers();

@@ -2,6 +2,7 @@
 #include "game/battle/BattleConfig.h"
 #include "game/battle/BattleFuncion.h"
 #include "game/battle/BattleLogic.h"
+#include "game/battle/RunResume.h"
 #include "game/core/GameEventMgr.h"
 #include "game/player/GameData.h"
 #include "game/player/PlayerRecords.h"
@@ -23,6 +24,7 @@ void BattleLogic::BattleEnd() {
     if (runBooked_)
         return;
     runBooked_ = true;
+    RunResume::Booked();
     const int score = gold;
     GameData& player = GameData::Instance();
     player.ChengjiuHongbaoshiNum(hongbaoshiNum);

@@ -19,6 +19,10 @@ class BattleFuncion {
     static void KeepEndedRun();
     // Goes on with the source KeepEndedRun put aside; nothing when none was.
     static void ResumeEndedRun();
+    // Draws made since the last SetRandomSeed.
+    static std::uint64_t Draws();
+    // The generator as it stood after `draws` draws from `seed`, to pick up a run where it was.
+    static void SetRandomState(std::int32_t seed, std::uint64_t draws);
     // A whole number from min to max, both included, in either order; min == max gives it
     // without drawing. Exactly one draw otherwise.
     static std::int32_t GetRandom(std::int32_t min, std::int32_t max);

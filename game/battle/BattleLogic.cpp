@@ -16,6 +16,7 @@
 #include "game/battle/CardRules.h"
 #include "game/battle/Cards.h"
 #include "game/battle/Monster.h"
+#include "game/battle/RunResume.h"
 #include "game/core/GameEventMgr.h"
 #include "game/core/TimerManager.h"
 #include "game/player/GameData.h"
@@ -189,6 +190,7 @@ void BattleLogic::ChangeState(EBattleState state) {
     ++changes_;
     if (battleState == EBattle_end)
         return;
+    RunResume::PhaseChanged(*this, state);
     RedrawLowHealth();
     battleState = state;
     switch (state) {
@@ -235,6 +237,7 @@ void BattleLogic::ChangeState(EBattleState state) {
 }
 
 void BattleLogic::Tick() {
+    RunResume::Frame(*this);
     TickPhase(eng::Time::DeltaTime());
 }
 
@@ -372,6 +375,7 @@ void BattleLogic::DoHeroChoice(int pos) {
         return;
     }
     ClickCard = card;
+    RunResume::Input(*this, RunInput::Kind::Tap, choiceIndex, card->rowId);
     RunJournal::Current().Turn(card->rowId);
     card->ShowSelect(false);
     card->bWeaponAttack = false;

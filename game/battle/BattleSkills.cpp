@@ -16,6 +16,7 @@
 #include "game/battle/CardRules.h"
 #include "game/battle/Cards.h"
 #include "game/battle/Monster.h"
+#include "game/battle/RunResume.h"
 #include "game/player/GameData.h"
 #include "game/resources/CueList.h"
 #include "game/tables/DataManager.h"
@@ -220,6 +221,7 @@ void BattleLogic::LangPress(eng::Node& node) {
         return;
     const bool potion = card->cardType == ECard_cure_addHP || card->cardType == ECard_poison_decHP;
     if (BattleSkill* skill = potion ? ArmedPotionBlast() : nullptr) {
+        RunResume::Input(*this, RunInput::Kind::Blast, card->Pos);
         PotionBlast(*card, *skill);
         return;
     }
@@ -270,6 +272,7 @@ void BattleLogic::PlayHeldCardSkill(int id, eng::Node* icon) {
     // An icon whose skill is no longer held plays nothing.
     if (held == CardSkillList.end())
         return;
+    RunResume::Input(*this, RunInput::Kind::CardSkill, id);
     CardSkillList.erase(held);
     if (icon) {
         eng::Node* grid = icon->Parent();

@@ -22,6 +22,7 @@
 #include "game/battle/LabelFit.h"
 #include "game/battle/LangPressWatcher.h"
 #include "game/battle/MoveToTarget.h"
+#include "game/battle/RunResume.h"
 #include "game/resources/AudioTools.h"
 #include "game/resources/CueList.h"
 #include "game/ui/ChangeDayEffectUI.h"
@@ -155,6 +156,7 @@ void BattleUI::WireNode(eng::Node& made, int kind) {
                 BattleLogic& logic = Logic();
                 for (std::size_t i = 0; i < logic.weaponitemList.size(); ++i)
                     if (logic.weaponitemList[i].wobj.Get() == &n) {
+                        RunResume::Input(logic, RunInput::Kind::Spare, static_cast<int>(i));
                         logic.ChangeWeapon(i);
                         return;
                     }

@@ -10,6 +10,7 @@
 #include "game/battle/BattleEndUI.h"
 #include "game/battle/BattleFuncion.h"
 #include "game/battle/BattleLogic.h"
+#include "game/battle/RunResume.h"
 #include "game/bot/Autoplay.h"
 #include "game/bot/BoardReader.h"
 #include "game/bot/ChoiceChecks.h"
@@ -107,6 +108,9 @@ std::string PlanProblem(const BotPlan& plan, const std::vector<int>& stages,
 
 AutoPlayer::AutoPlayer(BotPlan plan, Press press)
     : plan_(std::move(plan)), press_(std::move(press)), logErrors_(std::make_shared<LogErrors>()) {
+    // A synced write of the run file at every turn held the bot to two thirds of its pace; its
+    // runs are nobody's to resume.
+    RunResume::SetKeeping(false);
     std::weak_ptr<LogErrors> errors = logErrors_;
     logSink_ = eng::Log::AddSink([errors](eng::LogLevel level, std::string_view text) {
         if (level != eng::LogLevel::Error && level != eng::LogLevel::Exception)
@@ -121,6 +125,7 @@ AutoPlayer::AutoPlayer(BotPlan plan, Press press)
 }
 
 AutoPlayer::~AutoPlayer() {
+    RunResume::SetKeeping(true);
     eng::Log::RemoveSink(logSink_);
 }
 

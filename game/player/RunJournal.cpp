@@ -64,6 +64,13 @@ void RunJournal::Begin(std::int32_t stage, bool revive) {
     active_ = true;
 }
 
+void RunJournal::Restore(const PlayedRun& run, std::int32_t practiceDay) {
+    run_ = run;
+    lastId_ = std::max(lastId_, run.id);
+    practiceDay_ = practiceDay;
+    active_ = false;
+}
+
 void RunJournal::Turn(std::int32_t cardId) {
     if (!active_)
         return;

@@ -29,6 +29,11 @@ class RunJournal {
     const PlayedRun& Run() const { return run_; }
     // The day whose daily seed the run plays without being scored, 0 when none.
     std::int32_t PracticeDay() const { return practiceDay_; }
+    // The daily plan the next run will begin under.
+    std::int32_t PlannedDay() const { return plannedDay_; }
+    bool PlannedScored() const { return plannedScored_; }
+    // Takes up an interrupted run's entry before its revive begins again.
+    void Restore(const PlayedRun& run, std::int32_t practiceDay);
 
   private:
     PlayedRun run_;

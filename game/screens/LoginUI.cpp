@@ -23,6 +23,7 @@
 #include "game/screens/HeroInfoUI.h"
 #include "game/screens/MainUI.h"
 #include "game/screens/RecordsUI.h"
+#include "game/screens/ResumeOffer.h"
 #include "game/screens/RunStart.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/SkillInfoUI.h"
@@ -101,6 +102,12 @@ void LoginUI::TellAboutProblems() {
         notice += (notice.empty() ? "" : "\n") + SaveRepairedText();
     if (DailyRun::TakeDamageNotice())
         notice += (notice.empty() ? "" : "\n") + Language::GetLanguage(TextIds::dailyDamaged);
+    // Only the first start menu of a session offers the run an earlier one left.
+    std::optional<InterruptedRun> interrupted;
+    if (!offeredInterruptedRun) {
+        offeredInterruptedRun = true;
+        interrupted = TakeInterruptedRun(notice);
+    }
     const auto& failures = DataManager::Instance().LoadFailures();
     if (!failures.empty() && !toldTableFailures) {
         toldTableFailures = true;
@@ -110,8 +117,15 @@ void LoginUI::TellAboutProblems() {
             notice += FileBrokenText(ShippedFileName(failure.name), false);
         }
     }
-    if (!notice.empty())
-        MessageBoxUI::Instance().OpenMassageTip(notice, nullptr);
+    if (notice.empty()) {
+        if (interrupted)
+            OfferInterruptedRun(std::move(*interrupted));
+        return;
+    }
+    std::function<void()> then;
+    if (interrupted)
+        then = [run = std::move(*interrupted)] { OfferInterruptedRun(run); };
+    MessageBoxUI::Instance().OpenMassageTip(notice, std::move(then));
 }
 
 void LoginUI::NewGame(eng::Node*) {

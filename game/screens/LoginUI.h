@@ -37,6 +37,7 @@ class LoginUI : public UILogicInstance<LoginUI> {
     AgeVerification::ResultCallback callback;
     // The failed tables are told once per process.
     bool toldTableFailures = false;
+    bool offeredInterruptedRun = false;
 
   private:
     friend class UILogicInstance<LoginUI>;

@@ -88,10 +88,14 @@ inline constexpr std::int32_t dailyTag = 1329;
 inline constexpr std::int32_t seedAgain = 2110;
 inline constexpr std::int32_t dailyButton = 2111;
 inline constexpr std::int32_t seedType = 2112;
+// An interrupted run: "{0}" the stage, "{1}" the turns played, "{2}" the run's gold.
+inline constexpr std::int32_t resumeAsk = 1390;
+inline constexpr std::int32_t resumeDamaged = 1391;
+inline constexpr std::int32_t resumeFailed = 1392;
 
 // Every id above once, in ascending order; the shipped texts must cover all of them.
 inline constexpr auto kAll = [] {
-    std::array<std::int32_t, 91> ids{};
+    std::array<std::int32_t, 94> ids{};
     std::size_t n = 0;
     for (std::int32_t id = 1000; id <= 1052; ++id) {
         ids[n++] = id;
@@ -101,6 +105,9 @@ inline constexpr auto kAll = [] {
         ids[n++] = id;
     }
     for (std::int32_t id = 1320; id <= 1329; ++id) {
+        ids[n++] = id;
+    }
+    for (std::int32_t id = 1390; id <= 1392; ++id) {
         ids[n++] = id;
     }
     for (std::int32_t id : {1999, 2025, 2027, 2028, 2032, 2034, 2110, 2111, 2112}) {

@@ -30,6 +30,7 @@ constexpr std::string_view kReservedStems[] = {
     "history.dat",
     "videos.dat",
     "daily.dat",
+    "run.dat",
     "version/resourcedata.bytes",
     "version/clientresversion.txt",
     "restxt/md5_list.txt",

@@ -28,3 +28,21 @@ for script in "$root"/tools/screenshots/*.script; do
     exit 1
   }
 done
+
+# The resume offer needs a session killed in the middle of a run first.
+echo "== resume"
+mkdir -p "$work/resume"
+"$game" --headless --dt 0.04 --lang zh-Hans --data-dir "$work/resume" \
+  --script "$root/tools/screenshots/resume/play.script" > "$work/resume.log" 2>&1 &
+player=$!
+for _ in $(seq 1 600); do
+  grep -qx 'inputs=3' "$work/resume/android/run.dat" 2>/dev/null && break
+  sleep 0.1
+done
+kill -KILL "$player"
+wait "$player" 2>/dev/null || true
+(cd "$root/docs" && "$game" --headless --dt 0.04 --data-dir "$work/resume" \
+  --script "$root/tools/screenshots/resume/offer.script" >> "$work/resume.log" 2>&1) || {
+  cat "$work/resume.log" >&2
+  exit 1
+}

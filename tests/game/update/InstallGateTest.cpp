@@ -49,6 +49,7 @@ TEST(InstallGate, EachRouteWritesOnlyWhatIsItsToWrite) {
         {"History.dat.damaged-1798000000", kList, kReserved},
         {"videos.dat", kList, kReserved},
         {"daily.dat", kArchive, kReserved},
+        {"run.dat", kArchive, kReserved},
         {"Daily.dat.damaged-1798000000", kList, kReserved},
         {"tencards.lock", kArchive, kReserved},
         {"Version/ResourceData.bytes", kList, kReserved},

@@ -1,0 +1,398 @@
+#include "game/battle/RunResume.h"
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "game/battle/BattleFuncion.h"
+#include "game/battle/BattleLogic.h"
+#include "game/core/TimerManager.h"
+#include "game/player/GameData.h"
+#include "game/player/RunHistory.h"
+#include "game/player/RunJournal.h"
+#include "game/tables/Language.h"
+#include "game/tables/TextIds.h"
+#include "game/ui/MessageBoxUI.h"
+
+namespace game {
+namespace {
+
+// A delay of the rules is at most a couple of seconds; an input the playback waits for longer
+// than this never comes.
+constexpr float kMaxWaitSeconds = 30.0f;
+// Once the rules stand where an input came, the playback waits at most this long for the
+// delays that ran before it.
+constexpr double kSettleSeconds = 2.0;
+
+struct Keeper {
+    bool keeping = true;
+    // A run is being kept; `run` holds it so far.
+    bool recording = false;
+    InterruptedRun run;
+    // Inputs since the file was last written.
+    bool dirty = false;
+    int steps = 0;
+    double lastInputAt = 0;
+    // The run to begin next, and the run begun that waits for its playback.
+    std::optional<InterruptedRun> next;
+    std::optional<InterruptedRun> toPlay;
+    bool playing = false;
+    int playSteps = 0;
+};
+
+Keeper& K() {
+    static Keeper keeper;
+    return keeper;
+}
+
+// Passes the board's looks to the screen and drops what only plays (sounds, effects, words),
+// so a playback of many turns makes no noise.
+class QuietPresenter final : public BattlePresenter {
+  public:
+    explicit QuietPresenter(BattlePresenter& screen) : screen_(screen) {}
+    void PlayEffect(std::string_view, eng::Node*, float) override {}
+    void PlayEffectAt(std::string_view, eng::Vec3, float, float) override {}
+    void PlaySound(std::string_view) override {}
+    void PlayMusic(std::string_view name, float volume, bool loop) override {
+        screen_.PlayMusic(name, volume, loop);
+    }
+    void PopWord(std::string_view, std::string_view) override {}
+    void ShowTopTip(std::string_view) override {}
+    void PlayCardAnim(const CardBase& card, ECardAnim anim, float delay) override {
+        screen_.PlayCardAnim(card, anim, delay);
+    }
+    void PlayHeroAnim(ECardAnim anim) override { screen_.PlayHeroAnim(anim); }
+    void SlideCard(const CardBase& card, eng::Vec3 from) override { screen_.SlideCard(card, from); }
+    void SlideHero(eng::Vec3 from) override { screen_.SlideHero(from); }
+    void SetPicture(eng::Node* node, std::string_view name) override {
+        screen_.SetPicture(node, name);
+    }
+    void SetCardPicture(const CardBase& card, eng::Node* image, std::string_view name) override {
+        screen_.SetCardPicture(card, image, name);
+    }
+    void RefreshSellArea(bool armed, std::string_view weaponmodel) override {
+        screen_.RefreshSellArea(armed, weaponmodel);
+    }
+    void SetLowHealthWarning(bool shown) override { screen_.SetLowHealthWarning(shown); }
+    void ShowChoiceTip(int heroPos) override { screen_.ShowChoiceTip(heroPos); }
+    void ShowGold(int gold) override { screen_.ShowGold(gold); }
+    void FlyCoin(bool, eng::Vec3, float) override {}
+    void RunLost(int gold) override { screen_.RunLost(gold); }
+    void OpenTeach() override { screen_.OpenTeach(); }
+    void StartTeach(eng::Node* hero) override { screen_.StartTeach(hero); }
+    void SendEffect(std::string_view, eng::Vec3, eng::Node*, float) override {}
+    void PulseNode(eng::Node*) override {}
+    void FlySkillIcon(eng::Vec3, eng::Vec3) override {}
+    void OpenTip(std::string_view) override {}
+    void Confirm(std::string_view text, std::function<void(bool)> answer) override {
+        screen_.Confirm(text, std::move(answer));
+    }
+    void OpenFade() override { screen_.OpenFade(); }
+    void LeaveBattle() override { screen_.LeaveBattle(); }
+    void OpenCardInfo(const CardBase&) override {}
+
+  private:
+    BattlePresenter& screen_;
+};
+
+double Now() {
+    return eng::Time::TimeSinceStart();
+}
+
+void Step(BattleLogic& logic) {
+    eng::Time::BeginFrame(RunResume::kFrameSeconds);
+    TimerManager::Instance().OnUpdate();
+    logic.Tick();
+}
+
+bool RunOver(const BattleLogic& logic) {
+    return logic.RunBooked() || logic.battleState == EBattle_end || !logic.hero;
+}
+
+std::string Apply(BattleLogic& logic, const RunInput& in) {
+    eng::Node* root = logic.transform.Get();
+    switch (in.kind) {
+        case RunInput::Kind::Tap: {
+            const CardBase* card = logic.GetCardBase(in.value);
+            if (!card || (in.check != 0 && card->rowId != in.check))
+                return "the card at " + std::to_string(in.value) + " is not row " +
+                       std::to_string(in.check);
+            logic.CardClickAt(in.value);
+            return {};
+        }
+        case RunInput::Kind::Sell:
+            logic.SellWeaponClick();
+            return {};
+        case RunInput::Kind::CardSkill: {
+            eng::Node* icon =
+                root ? root->Find("cardskilllist/" + std::to_string(in.value)) : nullptr;
+            if (!icon)
+                return "no card skill " + std::to_string(in.value) + " is held";
+            logic.PlayCardSkill(*icon);
+            return {};
+        }
+        case RunInput::Kind::Blast: {
+            const CardBase* card = logic.GetCardBase(in.value);
+            eng::Node* node = card ? card->Node() : nullptr;
+            if (!node)
+                return "no card at " + std::to_string(in.value) + " to blast";
+            logic.LangPress(*node);
+            return {};
+        }
+        case RunInput::Kind::Spare:
+            if (in.value < 0 || static_cast<std::size_t>(in.value) >= logic.weaponitemList.size())
+                return "no spare weapon " + std::to_string(in.value);
+            logic.ChangeWeapon(static_cast<std::size_t>(in.value));
+            return {};
+    }
+    return "an input of no known kind";
+}
+
+// Runs the rules until they stand where `in` came (or, with none, until the turn after the last
+// input has completed) and applies it.
+std::string PlayTo(BattleLogic& logic, const RunInput* in) {
+    Keeper& k = K();
+    const int wantSteps = in ? in->steps : 1;
+    const bool wantChoice = in ? in->inChoice : true;
+    const double wantSeconds = in ? static_cast<double>(in->micros) / 1e6 : 0.0;
+    double elapsed = 0;
+    std::optional<double> reachedAt;
+    for (;;) {
+        if (RunOver(logic))
+            return "the run ended before its last completed turn";
+        const bool ready =
+            k.playSteps >= wantSteps && (!wantChoice || logic.battleState == EBattle_choice);
+        if (ready) {
+            if (!reachedAt)
+                reachedAt = elapsed;
+            if (!in)
+                return {};
+            if (elapsed + 1e-9 >= std::min(wantSeconds, *reachedAt + kSettleSeconds)) {
+                k.playSteps = 0;
+                return Apply(logic, *in);
+            }
+        } else if (elapsed > kMaxWaitSeconds) {
+            return "the rules never came to where the input was made";
+        }
+        Step(logic);
+        elapsed += eng::Time::DeltaTime();
+    }
+}
+
+// Plays the inputs of the run just begun; the run is kept from there on.
+std::string PlayBack(BattleLogic& logic) {
+    Keeper& k = K();
+    if (!k.toPlay)
+        return {};
+    const InterruptedRun run = std::move(*k.toPlay);
+    k.toPlay.reset();
+    BattlePresenter& screen = logic.Presenter();
+    QuietPresenter quiet(screen);
+    logic.SetPresenter(&quiet);
+    const float frame = eng::Time::UnscaledDeltaTime();
+    k.playing = true;
+    k.playSteps = 0;
+    std::string problem;
+    std::size_t played = 0;
+    for (const RunInput& in : run.inputs) {
+        problem = PlayTo(logic, &in);
+        if (!problem.empty())
+            break;
+        ++played;
+    }
+    if (problem.empty())
+        problem = PlayTo(logic, nullptr);
+    k.playing = false;
+    logic.SetPresenter(&screen);
+    // The frame that was running goes on with its own length.
+    eng::Time::BeginFrame(frame);
+    if (k.recording) {
+        k.run.inputs.assign(run.inputs.begin(),
+                            run.inputs.begin() + static_cast<std::ptrdiff_t>(played));
+        k.steps = 0;
+        k.lastInputAt = Now();
+        k.dirty = !problem.empty();
+    }
+    if (!problem.empty())
+        problem = "input " + std::to_string(played + 1) + " of " +
+                  std::to_string(run.inputs.size()) + ": " + problem;
+    return problem;
+}
+
+void SetUp(BattleLogic& logic, const InterruptedRun& run) {
+    GameData& player = GameData::Instance();
+    const GameData::BytesLoad loaded =
+        player.LoadFromBytes(std::span<const std::uint8_t>(run.save.data(), run.save.size()));
+    if (!loaded.loaded)
+        eng::Log::Error("RunResume: the run's save does not load: " + loaded.problem);
+    logic.CurrentStage = run.stage;
+    logic.bMovieRevive = run.revive;
+    RunJournal& journal = RunJournal::Current();
+    if (run.revive) {
+        logic.gold = run.gold;
+        logic.CardSkillList = run.heldSkills;
+        const RunHistoryFile::Decoded history = RunHistoryFile::Decode(run.history);
+        if (history.runs && history.runs->size() == 1)
+            journal.Restore(history.runs->front(), run.plannedDay);
+        else
+            eng::Log::Error("RunResume: the run's history entry does not read: " + history.problem);
+    } else {
+        journal.PlanDaily(run.plannedDay, run.plannedScored);
+    }
+    logic.CreateCardNum = run.cardsDealt;
+    logic.CardSkillIndex = run.cardSkillCount;
+    // The deal reads the ability of the hero still standing from the run before.
+    logic.hero.reset();
+    if (run.priorHeroSkill != 0) {
+        logic.hero = std::make_unique<BHero>(nullptr);
+        logic.hero->SkillType = run.priorHeroSkill;
+    }
+    BattleFuncion::SetRandomState(static_cast<std::int32_t>(run.seed), run.draws);
+}
+
+}  // namespace
+
+void RunResume::Forget() {
+    const bool keeping = K().keeping;
+    K() = Keeper{};
+    K().keeping = keeping;
+}
+
+void RunResume::SetKeeping(bool on) {
+    K().keeping = on;
+}
+
+void RunResume::Started(BattleLogic& logic) {
+    Keeper& k = K();
+    if (k.next) {
+        SetUp(logic, *k.next);
+        k.run = *k.next;
+        k.toPlay = std::move(k.next);
+        k.next.reset();
+        k.recording = true;
+        k.dirty = false;
+        k.steps = 0;
+        k.lastInputAt = Now();
+        return;
+    }
+    k.toPlay.reset();
+    GameData& player = GameData::Instance();
+    // The tutorial's run starts over with the tutorial.
+    k.recording = k.keeping && player.IsReady() && player.TeachID != 0;
+    if (!k.recording)
+        return;
+    const RunJournal& journal = RunJournal::Current();
+    InterruptedRun run;
+    run.stage = logic.CurrentStage;
+    run.revive = logic.bMovieRevive;
+    run.seed = BattleFuncion::LastSeed();
+    run.draws = BattleFuncion::Draws();
+    run.cardsDealt = logic.CreateCardNum;
+    run.cardSkillCount = logic.CardSkillIndex;
+    run.priorHeroSkill = logic.HeroSkillType();
+    if (run.revive) {
+        run.gold = logic.gold;
+        run.heldSkills = logic.CardSkillList;
+        run.plannedDay = journal.PracticeDay();
+        run.history = RunHistoryFile::Encode({journal.Run()});
+    } else {
+        run.plannedDay = journal.PlannedDay();
+        run.plannedScored = journal.PlannedScored();
+    }
+    run.save = player.ToBytes();
+    k.run = std::move(run);
+    k.dirty = true;
+    k.steps = 0;
+    k.lastInputAt = Now();
+}
+
+void RunResume::PhaseChanged(const BattleLogic& logic, EBattleState state) {
+    Keeper& k = K();
+    if (k.playing) {
+        ++k.playSteps;
+        return;
+    }
+    if (!k.recording || k.toPlay)
+        return;
+    ++k.steps;
+    if (state != EBattle_choice || !k.dirty)
+        return;
+    k.run.turnGold = logic.gold;
+    k.run.turns = RunJournal::Current().Run().turns;
+    k.dirty = !RunFile::Write(k.run);
+}
+
+void RunResume::Input(const BattleLogic& logic, RunInput::Kind kind, int value, int check) {
+    Keeper& k = K();
+    if (k.playing || !k.recording || k.toPlay)
+        return;
+    const double now = Now();
+    k.run.inputs.push_back(
+        RunInput{.kind = kind,
+                 .value = value,
+                 .check = check,
+                 .steps = k.steps,
+                 .inChoice = logic.battleState == EBattle_choice,
+                 .micros = static_cast<std::int64_t>((now - k.lastInputAt) * 1e6)});
+    k.steps = 0;
+    k.lastInputAt = now;
+    k.dirty = true;
+}
+
+void RunResume::Booked() {
+    Keeper& k = K();
+    if (k.playing || !k.recording)
+        return;
+    k.recording = false;
+    k.toPlay.reset();
+    RunFile::Remove();
+}
+
+void RunResume::Frame(BattleLogic& logic) {
+    Keeper& k = K();
+    // The playback runs passes of the timer service, which cannot start inside one.
+    if (!k.toPlay || k.playing || TimerManager::Instance().InPass())
+        return;
+    std::string problem = PlayBack(logic);
+    if (!problem.empty()) {
+        eng::Log::Error("RunResume: the interrupted run did not play back: " + problem);
+        try {
+            MessageBoxUI::Instance().OpenMassageTip(Language::GetLanguage(TextIds::resumeFailed),
+                                                    nullptr);
+        } catch (const std::exception& e) {
+            eng::Log::Exception(e);
+        }
+    }
+}
+
+void RunResume::ResumeNext(InterruptedRun run) {
+    K().next = std::move(run);
+}
+
+std::string RunResume::GiveUp(const InterruptedRun& run) {
+    if (TimerManager::Instance().InPass())
+        return "the run cannot be played back inside a pass of the timer service";
+    BattleLogic& logic = BattleLogic::Instance();
+    auto root = std::make_unique<eng::Node>("BattleUI");
+    ResumeNext(run);
+    logic.InitNewBattle(*root);
+    std::string problem = PlayBack(logic);
+    if (!problem.empty())
+        eng::Log::Error("RunResume: the interrupted run did not play back: " + problem);
+    if (logic.RunBooked()) {
+        // It ended on the way: booked already.
+        RunFile::Remove();
+    } else {
+        logic.BattleEnd();
+    }
+    logic.End();
+    K().recording = false;
+    GameData::Instance().Save();
+    return problem;
+}
+
+}  // namespace game
