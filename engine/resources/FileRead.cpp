@@ -38,24 +38,39 @@ Bytes ReadFileChunked(const std::filesystem::path& file,
     Bytes bytes;
     if (!ec)
         bytes.reserve(static_cast<std::size_t>(expected));
-    const std::size_t total = ec ? 0 : static_cast<std::size_t>(expected);
+    std::size_t total = ec ? 0 : static_cast<std::size_t>(expected);
     if (chunkBytes == 0)
         chunkBytes = 1;
     std::size_t done = 0;
     for (;;) {
         if (stop && stop->load(std::memory_order_relaxed))
             throw Failure(file, "read stopped");
-        bytes.resize(done + chunkBytes);
-        const std::size_t got = std::fread(bytes.data() + done, 1, chunkBytes, f.get());
+        // A chunk past the expected size would grow every small file's buffer to a chunk, so
+        // the end is looked for with one byte; a file that grew meanwhile is read on in chunks.
+        if (total > 0 && done == total) {
+            const int next = std::fgetc(f.get());
+            if (next == EOF) {
+                if (std::ferror(f.get()))
+                    throw Failure(file, std::string("read failed: ") + std::strerror(errno));
+                break;
+            }
+            bytes.push_back(static_cast<std::uint8_t>(next));
+            ++done;
+            total = 0;
+        }
+        const std::size_t want = done < total ? std::min(chunkBytes, total - done) : chunkBytes;
+        bytes.resize(done + want);
+        const std::size_t got = std::fread(bytes.data() + done, 1, want, f.get());
         done += got;
         bytes.resize(done);
         if (std::ferror(f.get()))
             throw Failure(file, std::string("read failed: ") + std::strerror(errno));
         if (onProgress)
             onProgress(done, std::max(total, done));
-        if (got < chunkBytes)
+        if (got < want)
             break;
     }
+    bytes.shrink_to_fit();
     return bytes;
 }
 

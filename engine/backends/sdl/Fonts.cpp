@@ -35,10 +35,12 @@ struct FaceSlot {
     bool probeTried = false;
 };
 
+// One open face per slot, weight and outline, set to whatever size is asked next: each open
+// face holds its own copy of the font's tables, megabytes for the larger files, while labels
+// scaled by tweens ask for dozens of sizes.
 struct FontKey {
     int slot;
     bool bold;
-    int pixels;
     int outline;
     friend bool operator==(const FontKey&, const FontKey&) = default;
 };
@@ -46,9 +48,13 @@ struct FontKey {
 struct FontKeyHash {
     std::size_t operator()(const FontKey& k) const {
         return std::hash<long long>()((static_cast<long long>(k.slot) << 40) ^
-                                      (static_cast<long long>(k.bold) << 39) ^
-                                      (static_cast<long long>(k.pixels) << 16) ^ k.outline);
+                                      (static_cast<long long>(k.bold) << 39) ^ k.outline);
     }
+};
+
+struct SizedFont {
+    sdl::FontPtr font;
+    int pixels = 0;
 };
 
 struct MeasureKey {
@@ -91,7 +97,7 @@ struct Fonts::Impl {
     std::vector<int> chain;
     int language = 3;
     std::uint64_t generation = 1;
-    LruCache<FontKey, sdl::FontPtr, FontKeyHash> fonts{64, 64};
+    LruCache<FontKey, SizedFont, FontKeyHash> fonts{24, 24};
     LruCache<MeasureKey, Vec2, MeasureKeyHash> measures{8192, 8192};
     // Characters no chain face has: the extra slot that has them, or -1.
     std::unordered_map<char32_t, int> extraFor;
@@ -194,9 +200,14 @@ void Fonts::Impl::BuildChain() {
 }
 
 TTF_Font* Fonts::Impl::Font(int slot, bool bold, int pixels, int outline) {
-    const FontKey key{slot, bold, pixels, outline};
-    if (sdl::FontPtr* kept = fonts.Find(key))
-        return kept->get();
+    const FontKey key{slot, bold, outline};
+    if (SizedFont* kept = fonts.Find(key)) {
+        if (kept->pixels != pixels && TTF_SetFontSize(kept->font.get(), pixels) == 0)
+            kept->pixels = pixels;
+        if (kept->pixels == pixels)
+            return kept->font.get();
+        fonts.Erase(key);
+    }
     const FaceSlot& face = slots[slot];
     const bool ownBold = bold && face.bold.has_value();
     const FontFace& file = ownBold ? *face.bold : face.regular;
@@ -214,7 +225,7 @@ TTF_Font* Fonts::Impl::Font(int slot, bool bold, int pixels, int outline) {
         TTF_SetFontOutline(font.get(), outline);
     if (face.script)
         TTF_SetFontScriptName(font.get(), face.script);
-    return fonts.Insert(key, std::move(font), 1).get();
+    return fonts.Insert(key, SizedFont{std::move(font), pixels}, 1).font.get();
 }
 
 int Fonts::Impl::ExtraSlotFor(char32_t cp) {

@@ -14,7 +14,7 @@ constexpr std::int64_t kSweepEveryFrames = 120;
 // A picture no asset holds keeps its texture this many frames (a minute at 30 frames a
 // second), and such pictures together keep at most this many bytes.
 constexpr std::int64_t kKeepUnusedFrames = 1800;
-constexpr std::size_t kMaxUnusedBytes = 64u << 20;
+constexpr std::size_t kMaxUnusedBytes = 16u << 20;
 
 std::size_t ContentHash(const Bytes& bytes) {
     return std::hash<std::string_view>()(
