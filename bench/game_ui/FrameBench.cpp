@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "bench/FrameTimes.h"
+#include "engine/backends/headless/HeadlessApp.h"
 #include "engine/backends/sdl/SoftwareRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/media/PicturePreload.h"
 #include "engine/media/Renderer.h"
+#include "engine/resources/ResourceStore.h"
 #include "engine/ui/UITraversal.h"
 #include "game/battle/BattleLogic.h"
 #include "game/bot/Autoplay.h"
@@ -73,10 +76,19 @@ bool PanelUp(const char* name) {
 }
 
 // The whole game booted headless with the bot playing whole runs and every frame drawn.
+// The bot leaves the start menu at once, so the pictures the game preloads behind its logo
+// (BM_StartupToUsableMenu shows them all ready by the time the menu takes taps) are made ready
+// first, unless the boot itself is measured.
 struct Game {
-    explicit Game(game::BotPlan plan) {
+    explicit Game(game::BotPlan plan, bool afterStartup = true) {
         game::SetUpGame();
         session = std::make_unique<game::BotSession>(TC_BENCH_ASSET_DIR, data.Path(), plan, true);
+        if (!afterStartup)
+            return;
+        session->Draw();
+        eng::PicturePreload pictures(eng::ResourceStore::Main());
+        while (!pictures.Done())
+            pictures.Step(session->App().GetRenderer(), std::chrono::seconds(1));
     }
     // One frame, timed: the step and the drawing.
     double Frame() {
@@ -148,7 +160,7 @@ void BM_StartupToUsableMenu(benchmark::State& state) {
         const auto start = Clock::now();
         game::BotPlan idle;
         idle.stage = -1;
-        Game game(idle);
+        Game game(idle, false);
         double seconds = MicrosSince(start) / 1e6;
         boots.push_back(seconds * 1e3);
         constexpr double kFrameSeconds = 1.0 / 30.0;

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/media/AudioSource.h"
+#include "engine/media/PicturePreload.h"
 #include "engine/media/Renderer.h"
 
 namespace eng {
@@ -85,6 +86,8 @@ void HeadlessApp::DrawNow() {
     renderer_->Draw(drawList_);
     renderer_->End();
     forceRedraw_ = false;
+    if (options_.preloadPictures)
+        PreloadAfterFrame(preload_, *renderer_);
 }
 
 bool HeadlessApp::SaveScreenshot(const std::filesystem::path& path) {

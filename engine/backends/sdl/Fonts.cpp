@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -35,12 +36,23 @@ struct FaceSlot {
     bool probeTried = false;
 };
 
-// One open face per slot, weight and outline, set to whatever size is asked next: each open
-// face holds its own copy of the font's tables, megabytes for the larger files, while labels
-// scaled by tweens ask for dozens of sizes.
+// An open face at one size keeps its glyphs rasterised, which makes a new line at that size
+// fast, so faces are kept per size; what one holds grows with its file (a CJK collection's
+// open face holds megabytes, a Latin one a few hundred kilobytes), so they are kept within a
+// budget of bytes estimated from the file.
+constexpr std::size_t kMaxOpenFaces = 64;
+constexpr std::size_t kOpenFaceBytes = 24u << 20;
+
+std::size_t OpenFaceCost(const std::string& file) {
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(file, ec);
+    return (256u << 10) + (ec ? 0 : static_cast<std::size_t>(bytes) / 8);
+}
+
 struct FontKey {
     int slot;
     bool bold;
+    int pixels;
     int outline;
     friend bool operator==(const FontKey&, const FontKey&) = default;
 };
@@ -48,13 +60,9 @@ struct FontKey {
 struct FontKeyHash {
     std::size_t operator()(const FontKey& k) const {
         return std::hash<long long>()((static_cast<long long>(k.slot) << 40) ^
-                                      (static_cast<long long>(k.bold) << 39) ^ k.outline);
+                                      (static_cast<long long>(k.bold) << 39) ^
+                                      (static_cast<long long>(k.pixels) << 16) ^ k.outline);
     }
-};
-
-struct SizedFont {
-    sdl::FontPtr font;
-    int pixels = 0;
 };
 
 struct MeasureKey {
@@ -97,7 +105,9 @@ struct Fonts::Impl {
     std::vector<int> chain;
     int language = 3;
     std::uint64_t generation = 1;
-    LruCache<FontKey, SizedFont, FontKeyHash> fonts{24, 24};
+    LruCache<FontKey, sdl::FontPtr, FontKeyHash> fonts{kMaxOpenFaces, kOpenFaceBytes};
+    // What an open face of each file costs the budget, found once per file.
+    std::unordered_map<std::string, std::size_t> faceCosts;
     LruCache<MeasureKey, Vec2, MeasureKeyHash> measures{8192, 8192};
     // Characters no chain face has: the extra slot that has them, or -1.
     std::unordered_map<char32_t, int> extraFor;
@@ -200,14 +210,9 @@ void Fonts::Impl::BuildChain() {
 }
 
 TTF_Font* Fonts::Impl::Font(int slot, bool bold, int pixels, int outline) {
-    const FontKey key{slot, bold, outline};
-    if (SizedFont* kept = fonts.Find(key)) {
-        if (kept->pixels != pixels && TTF_SetFontSize(kept->font.get(), pixels) == 0)
-            kept->pixels = pixels;
-        if (kept->pixels == pixels)
-            return kept->font.get();
-        fonts.Erase(key);
-    }
+    const FontKey key{slot, bold, pixels, outline};
+    if (sdl::FontPtr* kept = fonts.Find(key))
+        return kept->get();
     const FaceSlot& face = slots[slot];
     const bool ownBold = bold && face.bold.has_value();
     const FontFace& file = ownBold ? *face.bold : face.regular;
@@ -225,7 +230,10 @@ TTF_Font* Fonts::Impl::Font(int slot, bool bold, int pixels, int outline) {
         TTF_SetFontOutline(font.get(), outline);
     if (face.script)
         TTF_SetFontScriptName(font.get(), face.script);
-    return fonts.Insert(key, SizedFont{std::move(font), pixels}, 1).font.get();
+    auto cost = faceCosts.find(file.file);
+    if (cost == faceCosts.end())
+        cost = faceCosts.emplace(file.file, OpenFaceCost(file.file)).first;
+    return fonts.Insert(key, std::move(font), cost->second).get();
 }
 
 int Fonts::Impl::ExtraSlotFor(char32_t cp) {

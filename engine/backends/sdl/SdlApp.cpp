@@ -18,6 +18,7 @@
 #include "engine/core/World.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/FramePacer.h"
+#include "engine/media/PicturePreload.h"
 #include "engine/media/SilentAudioDevice.h"
 
 #ifdef __EMSCRIPTEN__
@@ -68,6 +69,7 @@ struct SdlApp::Impl {
     std::unique_ptr<SDL_Window, WindowDeleter> window;
     SdlInput input;
     std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<PicturePreload> preload;
     FrontEndHooks hooks;
     FramePacer pacer;
     DrawList drawList;
@@ -301,6 +303,8 @@ struct SdlApp::Impl {
         CallHook(hooks.buildDrawList, drawList);
         renderer->Draw(drawList);
         renderer->End();
+        if (options.preloadPictures)
+            PreloadAfterFrame(preload, *renderer);
     }
 
     bool WantsRedraw() {
