@@ -62,13 +62,14 @@ std::size_t PicturePreload::Step(Renderer& renderer, std::chrono::microseconds b
     return made;
 }
 
-void PreloadAfterFrame(std::unique_ptr<PicturePreload>& preload, Renderer& renderer) {
+void PreloadAfterFrame(std::unique_ptr<PicturePreload>& preload, Renderer& renderer,
+                       std::chrono::steady_clock::duration drawing) {
     if (!preload) {
         if (ResourceStore::Main().Root().empty())
             return;
         preload = std::make_unique<PicturePreload>(ResourceStore::Main());
     }
-    if (!preload->Done())
+    if (!preload->Done() && drawing < kPreloadAfterFramesUnder)
         preload->Step(renderer, kPreloadPerFrame);
 }
 

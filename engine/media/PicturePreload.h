@@ -31,11 +31,14 @@ class PicturePreload {
     std::size_t next_ = 0;
 };
 
-// What a front end spends after each drawn frame on preloading.
+// What a front end spends after each drawn frame on preloading, and how long a frame may
+// have taken to draw for any of it to be spent (half of a frame at 30 a second).
 inline constexpr std::chrono::milliseconds kPreloadPerFrame{8};
+inline constexpr std::chrono::milliseconds kPreloadAfterFramesUnder{16};
 
-// After a drawn frame: lists the main store's pictures once it has a root, then preloads some
-// of them within kPreloadPerFrame.
-void PreloadAfterFrame(std::unique_ptr<PicturePreload>& preload, Renderer& renderer);
+// After a frame that took `drawing`: lists the main store's pictures once it has a root, then,
+// unless the frame was already long, preloads some of them within kPreloadPerFrame.
+void PreloadAfterFrame(std::unique_ptr<PicturePreload>& preload, Renderer& renderer,
+                       std::chrono::steady_clock::duration drawing);
 
 }  // namespace eng

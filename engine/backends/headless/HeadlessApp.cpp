@@ -1,5 +1,7 @@
 #include "engine/backends/headless/HeadlessApp.h"
 
+#include <chrono>
+
 #include "engine/backends/sdl/Fonts.h"
 #include "engine/backends/sdl/SoftwareRenderer.h"
 #include "engine/core/Log.h"
@@ -79,6 +81,7 @@ bool HeadlessApp::StepFrame() {
 }
 
 void HeadlessApp::DrawNow() {
+    const auto start = std::chrono::steady_clock::now();
     renderer_->Begin(Screen::Width(), Screen::Height());
     drawList_.Clear();
     drawList_.clearColor = Color::Black();
@@ -87,7 +90,7 @@ void HeadlessApp::DrawNow() {
     renderer_->End();
     forceRedraw_ = false;
     if (options_.preloadPictures)
-        PreloadAfterFrame(preload_, *renderer_);
+        PreloadAfterFrame(preload_, *renderer_, std::chrono::steady_clock::now() - start);
 }
 
 bool HeadlessApp::SaveScreenshot(const std::filesystem::path& path) {

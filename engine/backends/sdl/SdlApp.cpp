@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "engine/backends/sdl/Fonts.h"
@@ -297,6 +298,7 @@ struct SdlApp::Impl {
     }
 
     void DrawFrame() {
+        const auto start = std::chrono::steady_clock::now();
         renderer->Begin(drawableWidth, drawableHeight);
         drawList.Clear();
         drawList.clearColor = Color::Black();
@@ -304,7 +306,7 @@ struct SdlApp::Impl {
         renderer->Draw(drawList);
         renderer->End();
         if (options.preloadPictures)
-            PreloadAfterFrame(preload, *renderer);
+            PreloadAfterFrame(preload, *renderer, std::chrono::steady_clock::now() - start);
     }
 
     bool WantsRedraw() {
