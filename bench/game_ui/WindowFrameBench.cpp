@@ -114,6 +114,7 @@ void BM_WindowBattleFrame(benchmark::State& state) {
     const double median = Percentile(frames, 50);
     state.counters["median_us"] = median;
     state.counters["p99_us"] = Percentile(frames, 99);
+    state.counters["max_us"] = Percentile(frames, 100);
     state.counters["empty_us"] = Percentile(empties, 50);
     state.counters["x_empty"] = median / std::max(Percentile(empties, 50), 1e-3);
 }
