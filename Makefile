@@ -51,10 +51,14 @@ golden: deps
 	  LC_ALL=C LANG=C $(TEST_DIR)/tencards --headless --dt 0.04 --data-dir "$$data" \
 	    --script tests/golden/pictures.script --golden-dir tests/golden --update-golden
 
+# How long make bench lets the bot play in a window while the window's memory is sampled
+# (bench/window-memory.sh GAME 3600 60 gives the hour).
+WINDOW_MEMORY_SECONDS ?= 60
 bench: deps
 	cmake -S . -B $(BENCH_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Release -DTC_BUILD_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	@for b in $(BENCH_DIR)/bench/bench_*; do echo "== $$b"; "$$b" || exit 1; done
+	@bash bench/window-memory.sh $(BENCH_DIR)/tencards $(WINDOW_MEMORY_SECONDS) 15
 
 # Coverage-guided fuzzing of the parsers, a short bounded run per target.
 FUZZ_SECONDS ?= 20

@@ -13,6 +13,7 @@
 #include "engine/backends/sdl/Fonts.h"
 #include "engine/backends/sdl/Png.h"
 #include "engine/backends/sdl/SoftwareRenderer.h"
+#include "engine/backends/sdl/TextRaster.h"
 
 namespace {
 
@@ -162,5 +163,22 @@ void BM_MeasureLabel(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MeasureLabel)->Arg(0)->Arg(1);
+
+// A screen's labels rasterised for the first time: outlined lines, each new, at sizes taking
+// turns as a menu's titles and captions do (argument: how many sizes).
+void BM_RasterizeNewLine(benchmark::State& state) {
+    static Fonts fonts;
+    const int sizes = static_cast<int>(state.range(0));
+    int i = 0;
+    for (auto _ : state) {
+        TextRasterRequest request;
+        request.utf8 = "Score " + std::to_string(i) + " in Forest Edge";
+        request.pixelSize = 21 + 3 * (i % sizes);
+        request.outlinePixels = 2;
+        ++i;
+        benchmark::DoNotOptimize(RasterizeText(fonts, request));
+    }
+}
+BENCHMARK(BM_RasterizeNewLine)->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

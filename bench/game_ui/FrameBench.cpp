@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "bench/FrameTimes.h"
+#include "engine/backends/headless/HeadlessApp.h"
 #include "engine/backends/sdl/SoftwareRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/media/PicturePreload.h"
 #include "engine/media/Renderer.h"
+#include "engine/resources/ResourceStore.h"
 #include "engine/ui/UITraversal.h"
 #include "game/battle/BattleLogic.h"
 #include "game/bot/Autoplay.h"
@@ -29,6 +32,7 @@ namespace {
 using bench_support::Clock;
 using bench_support::MicrosSince;
 using bench_support::Percentile;
+using bench_support::ThreadCpuMicros;
 
 // The yardstick: clearing a frame and presenting it, with nothing on it.
 class EmptyFrame {
@@ -36,35 +40,56 @@ class EmptyFrame {
     EmptyFrame() { renderer_->SetPartialRedraw(false); }
     void TimeOne() {
         const auto start = Clock::now();
+        const double cpuStart = ThreadCpuMicros();
         renderer_->Begin(eng::Screen::kDefaultWidth, eng::Screen::kDefaultHeight);
         renderer_->Draw(list_);
         renderer_->End();
+        cpu_.push_back(ThreadCpuMicros() - cpuStart);
         micros_.push_back(MicrosSince(start));
     }
     double Median() const { return Percentile(micros_, 50); }
+    double CpuMedian() const { return Percentile(cpu_, 50); }
 
   private:
     std::unique_ptr<eng::Renderer> renderer_ = eng::CreateSoftwareRenderer(nullptr);
     eng::DrawList list_;
     std::vector<double> micros_;
+    std::vector<double> cpu_;
 };
 
-void Report(benchmark::State& state, const std::vector<double>& frames, EmptyFrame& empty,
-            const std::vector<double>& draws = {}) {
-    if (frames.empty()) {
+// Frame times of one benchmark: wall time, and the thread's processor time beside it.
+struct FrameTimes {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    std::vector<double> draws;
+};
+
+void Report(benchmark::State& state, const FrameTimes& times, EmptyFrame& empty) {
+    if (times.wall.empty()) {
         state.SkipWithError("no frame of this screen was seen");
         return;
     }
-    const double median = Percentile(frames, 50);
+    const double median = Percentile(times.wall, 50);
+    const double p99 = Percentile(times.wall, 99);
+    const double emptyMedian = std::max(empty.Median(), 1e-3);
     state.counters["median_us"] = median;
-    state.counters["p99_us"] = Percentile(frames, 99);
-    state.counters["max_us"] = Percentile(frames, 100);
-    state.counters["empty_us"] = empty.Median();
-    state.counters["x_empty"] = median / std::max(empty.Median(), 1e-3);
-    state.counters["frames"] = static_cast<double>(frames.size());
-    if (!draws.empty()) {
-        state.counters["draw_median_us"] = Percentile(draws, 50);
-        state.counters["draw_p99_us"] = Percentile(draws, 99);
+    state.counters["p99_us"] = p99;
+    state.counters["max_us"] = Percentile(times.wall, 100);
+    state.counters["empty_us"] = emptyMedian;
+    state.counters["x_empty"] = median / emptyMedian;
+    state.counters["p99_x_empty"] = p99 / emptyMedian;
+    state.counters["frames"] = static_cast<double>(times.wall.size());
+    if (!times.cpu.empty()) {
+        const double emptyCpu = std::max(empty.CpuMedian(), 1e-3);
+        state.counters["cpu_median_us"] = Percentile(times.cpu, 50);
+        state.counters["cpu_p99_us"] = Percentile(times.cpu, 99);
+        state.counters["cpu_max_us"] = Percentile(times.cpu, 100);
+        state.counters["cpu_empty_us"] = emptyCpu;
+        state.counters["cpu_p99_x_empty"] = Percentile(times.cpu, 99) / emptyCpu;
+    }
+    if (!times.draws.empty()) {
+        state.counters["draw_median_us"] = Percentile(times.draws, 50);
+        state.counters["draw_p99_us"] = Percentile(times.draws, 99);
     }
 }
 
@@ -73,22 +98,40 @@ bool PanelUp(const char* name) {
 }
 
 // The whole game booted headless with the bot playing whole runs and every frame drawn.
+// The bot leaves the start menu at once, so the pictures the game preloads behind its logo
+// (BM_StartupToUsableMenu shows them all ready by the time the menu takes taps) are made ready
+// first, unless the boot itself is measured.
 struct Game {
-    explicit Game(game::BotPlan plan) {
+    explicit Game(game::BotPlan plan, bool afterStartup = true) {
         game::SetUpGame();
         session = std::make_unique<game::BotSession>(TC_BENCH_ASSET_DIR, data.Path(), plan, true);
+        if (!afterStartup)
+            return;
+        session->Draw();
+        eng::PicturePreload pictures(eng::ResourceStore::Main());
+        while (!pictures.Done())
+            pictures.Step(session->App().GetRenderer(), std::chrono::seconds(1));
     }
     // One frame, timed: the step and the drawing.
     double Frame() {
         const auto start = Clock::now();
+        const double cpuStart = ThreadCpuMicros();
         session->Step();
         const auto stepped = Clock::now();
         session->Draw();
         lastDraw = MicrosSince(stepped);
+        lastCpu = ThreadCpuMicros() - cpuStart;
         return MicrosSince(start);
     }
-    // The drawing part of the last frame.
+    // Times one frame into `times`.
+    void TimeFrame(FrameTimes& times) {
+        times.wall.push_back(Frame());
+        times.cpu.push_back(lastCpu);
+        times.draws.push_back(lastDraw);
+    }
+    // The drawing part of the last frame, and the processor time of all of it.
     double lastDraw = 0.0;
+    double lastCpu = 0.0;
     eng::LogCapture quiet;
     game::ThrowawayFolder data;
     std::unique_ptr<game::BotSession> session;
@@ -148,7 +191,7 @@ void BM_StartupToUsableMenu(benchmark::State& state) {
         const auto start = Clock::now();
         game::BotPlan idle;
         idle.stage = -1;
-        Game game(idle);
+        Game game(idle, false);
         double seconds = MicrosSince(start) / 1e6;
         boots.push_back(seconds * 1e3);
         constexpr double kFrameSeconds = 1.0 / 30.0;
@@ -168,14 +211,16 @@ BENCHMARK(BM_StartupToUsableMenu)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_EmptyFrame(benchmark::State& state) {
     EmptyFrame empty;
     EmptyFrame timed;
-    std::vector<double> frames;
+    FrameTimes times;
     for (auto _ : state) {
         const auto start = Clock::now();
+        const double cpuStart = ThreadCpuMicros();
         timed.TimeOne();
-        frames.push_back(MicrosSince(start));
+        times.cpu.push_back(ThreadCpuMicros() - cpuStart);
+        times.wall.push_back(MicrosSince(start));
         empty.TimeOne();
     }
-    Report(state, frames, empty);
+    Report(state, times, empty);
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
@@ -184,8 +229,7 @@ BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 template <typename Before, typename Wanted>
 void TimeFramesWhere(benchmark::State& state, Game& game, Before before, Wanted wanted) {
     EmptyFrame empty;
-    std::vector<double> frames;
-    std::vector<double> draws;
+    FrameTimes times;
     long seen = 0;
     for (auto _ : state) {
         for (;;) {
@@ -196,8 +240,9 @@ void TimeFramesWhere(benchmark::State& state, Game& game, Before before, Wanted 
                 return;
             }
             if (wanted()) {
-                frames.push_back(micros);
-                draws.push_back(game.lastDraw);
+                times.wall.push_back(micros);
+                times.cpu.push_back(game.lastCpu);
+                times.draws.push_back(game.lastDraw);
                 break;
             }
         }
@@ -205,7 +250,7 @@ void TimeFramesWhere(benchmark::State& state, Game& game, Before before, Wanted 
             empty.TimeOne();
     }
     empty.TimeOne();
-    Report(state, frames, empty, draws);
+    Report(state, times, empty);
 }
 
 // Battle frames while the bot plays, without the screen-change cover. Plain: the tutorial is
@@ -250,8 +295,7 @@ void BM_MenuFrame(benchmark::State& state, const char* screen) {
     for (int i = 0; i < 300 && !PanelUp("LoginUI"); ++i)
         game.Frame();
     EmptyFrame empty;
-    std::vector<double> frames;
-    std::vector<double> draws;
+    FrameTimes times;
     const bool startMenu = std::string(screen) == "LoginUI";
     constexpr int kShownFrames = 45;
     int shown = 0;
@@ -259,8 +303,7 @@ void BM_MenuFrame(benchmark::State& state, const char* screen) {
     for (auto _ : state) {
         if (!startMenu && !closing && shown == 0 && !PanelUp(screen))
             game::PanelManager::Instance().CreatePanel(screen);
-        frames.push_back(game.Frame());
-        draws.push_back(game.lastDraw);
+        game.TimeFrame(times);
         if (startMenu)
             continue;
         if (!closing && ++shown >= kShownFrames) {
@@ -273,7 +316,7 @@ void BM_MenuFrame(benchmark::State& state, const char* screen) {
         }
     }
     empty.TimeOne();
-    Report(state, frames, empty, draws);
+    Report(state, times, empty);
 }
 BENCHMARK_CAPTURE(BM_MenuFrame, LoginUI, "LoginUI")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_MenuFrame, StageUI, "StageUI")->Unit(benchmark::kMicrosecond);

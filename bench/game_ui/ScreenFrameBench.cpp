@@ -107,6 +107,7 @@ void TimeFrames(benchmark::State& state, Body body) {
         return;
     state.counters["median_us"] = micros[micros.size() / 2];
     state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+    state.counters["max_us"] = micros.back();
 }
 
 void BM_LoadingScreenFrame(benchmark::State& state) {

@@ -15,6 +15,8 @@
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/media/PicturePreload.h"
+#include "engine/resources/ResourceStore.h"
 #include "engine/ui/UIDrawList.h"
 #include "game/bot/Autoplay.h"
 #include "game/bot/BotSession.h"
@@ -83,6 +85,10 @@ void BM_WindowBattleFrame(benchmark::State& state) {
     plan.runs = 0;
     plan.seed = 99;
     game::BotSession session(TC_BENCH_ASSET_DIR, data.Path(), plan, true);
+    // As the window does behind the logo before the start menu takes taps (the bot skips it).
+    eng::PicturePreload pictures(eng::ResourceStore::Main());
+    while (!pictures.Done())
+        pictures.Step(*window.renderer, std::chrono::seconds(1));
     eng::UIFrame ui;
     std::vector<double> frames, empties;
     long seen = 0;
@@ -114,6 +120,7 @@ void BM_WindowBattleFrame(benchmark::State& state) {
     const double median = Percentile(frames, 50);
     state.counters["median_us"] = median;
     state.counters["p99_us"] = Percentile(frames, 99);
+    state.counters["max_us"] = Percentile(frames, 100);
     state.counters["empty_us"] = Percentile(empties, 50);
     state.counters["x_empty"] = median / std::max(Percentile(empties, 50), 1e-3);
 }

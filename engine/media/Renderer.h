@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 
 #include "engine/media/DrawList.h"
 #include "engine/media/Image.h"
@@ -44,6 +45,9 @@ class Renderer {
     virtual bool SavePng(const std::filesystem::path& path) const = 0;
 
     virtual RendererStats Stats() const = 0;
+    // Makes `picture` ready to draw (decoded, uploaded) now, ahead of its first drawing, and
+    // keeps it so while the renderer lives, whether or not an asset holds it.
+    virtual void Preload(const std::shared_ptr<const TextureAsset>& picture) { (void)picture; }
     // On (where the renderer can): a frame draws again only where it differs from the last one,
     // with the same pixels a whole redraw gives. Off: every frame is drawn whole.
     virtual void SetPartialRedraw(bool on) = 0;

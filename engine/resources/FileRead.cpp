@@ -38,7 +38,7 @@ Bytes ReadFileChunked(const std::filesystem::path& file,
     Bytes bytes;
     if (!ec)
         bytes.reserve(static_cast<std::size_t>(expected));
-    const std::size_t total = ec ? 0 : static_cast<std::size_t>(expected);
+    std::size_t total = ec ? 0 : static_cast<std::size_t>(expected);
     if (chunkBytes == 0)
         chunkBytes = 1;
     std::size_t done = 0;
@@ -59,6 +59,7 @@ Bytes ReadFileChunked(const std::filesystem::path& file,
         if (got < want)
             break;
     }
+    bytes.shrink_to_fit();
     return bytes;
 }
 

@@ -30,6 +30,7 @@ BotSession::BotSession(const std::filesystem::path& assets, const std::filesyste
     eng::HeadlessOptions headless;
     headless.loadFonts = drawFrames;
     headless.skipIdleFrames = frames == BotFrames::SkipIdle;
+    headless.preloadPictures = drawFrames;
     app_ = std::make_unique<eng::HeadlessApp>(headless);
     if (eng::Fonts* fonts = app_->GetFonts())
         eng::UIText::SetMeasurer(std::shared_ptr<eng::TextMeasurer>(fonts, [](auto*) {}));

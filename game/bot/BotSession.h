@@ -40,6 +40,8 @@ class BotSession {
 
     AutoPlayer& Bot() { return *bot_; }
     eng::World& World() { return *world_; }
+    // The front end it draws with (benchmarks read its renderer).
+    eng::HeadlessApp& App() { return *app_; }
 
   private:
     std::unique_ptr<eng::World> world_;

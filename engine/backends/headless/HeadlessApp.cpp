@@ -1,6 +1,7 @@
 #include "engine/backends/headless/HeadlessApp.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/backends/sdl/Fonts.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/media/AudioSource.h"
+#include "engine/media/PicturePreload.h"
 #include "engine/media/Renderer.h"
 
 namespace eng {
@@ -100,6 +102,7 @@ float HeadlessApp::NextStepSeconds() const {
 }
 
 void HeadlessApp::DrawNow() {
+    const auto start = std::chrono::steady_clock::now();
     renderer_->Begin(Screen::Width(), Screen::Height());
     drawList_.Clear();
     drawList_.clearColor = Color::Black();
@@ -107,6 +110,8 @@ void HeadlessApp::DrawNow() {
     renderer_->Draw(drawList_);
     renderer_->End();
     forceRedraw_ = false;
+    if (options_.preloadPictures)
+        PreloadAfterFrame(preload_, *renderer_, std::chrono::steady_clock::now() - start);
 }
 
 bool HeadlessApp::SaveScreenshot(const std::filesystem::path& path) {

@@ -14,6 +14,7 @@
 namespace eng {
 
 class Fonts;
+class PicturePreload;
 class Renderer;
 
 struct HeadlessOptions {
@@ -35,6 +36,9 @@ struct HeadlessOptions {
     // Without fonts no font files are needed and text is not drawn; measuring text then
     // needs another TextMeasurer.
     bool loadFonts = true;
+    // After each drawn frame, some of the main store's pictures are made ready ahead of their
+    // first drawing (PicturePreload), as the window does.
+    bool preloadPictures = false;
 };
 
 // The front end without window or sound device, for tests, scripts, the bot and screenshots:
@@ -83,6 +87,7 @@ class HeadlessApp {
     HeadlessOptions options_;
     std::unique_ptr<Fonts> fonts_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<PicturePreload> preload_;
     SilentAudioDevice audio_;
     FrontEndHooks hooks_;
     DrawList drawList_;

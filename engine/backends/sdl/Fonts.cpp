@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -34,6 +35,19 @@ struct FaceSlot {
     sdl::FontPtr probe;
     bool probeTried = false;
 };
+
+// An open face at one size keeps its glyphs rasterised, which makes a new line at that size
+// fast, so faces are kept per size; what one holds grows with its file (a CJK collection's
+// open face holds megabytes, a Latin one a few hundred kilobytes), so they are kept within a
+// budget of bytes estimated from the file.
+constexpr std::size_t kMaxOpenFaces = 64;
+constexpr std::size_t kOpenFaceBytes = 24u << 20;
+
+std::size_t OpenFaceCost(const std::string& file) {
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(file, ec);
+    return (256u << 10) + (ec ? 0 : static_cast<std::size_t>(bytes) / 8);
+}
 
 struct FontKey {
     int slot;
@@ -91,7 +105,9 @@ struct Fonts::Impl {
     std::vector<int> chain;
     int language = 3;
     std::uint64_t generation = 1;
-    LruCache<FontKey, sdl::FontPtr, FontKeyHash> fonts{64, 64};
+    LruCache<FontKey, sdl::FontPtr, FontKeyHash> fonts{kMaxOpenFaces, kOpenFaceBytes};
+    // What an open face of each file costs the budget, found once per file.
+    std::unordered_map<std::string, std::size_t> faceCosts;
     LruCache<MeasureKey, Vec2, MeasureKeyHash> measures{8192, 8192};
     // Characters no chain face has: the extra slot that has them, or -1.
     std::unordered_map<char32_t, int> extraFor;
@@ -214,7 +230,10 @@ TTF_Font* Fonts::Impl::Font(int slot, bool bold, int pixels, int outline) {
         TTF_SetFontOutline(font.get(), outline);
     if (face.script)
         TTF_SetFontScriptName(font.get(), face.script);
-    return fonts.Insert(key, std::move(font), 1).get();
+    auto cost = faceCosts.find(file.file);
+    if (cost == faceCosts.end())
+        cost = faceCosts.emplace(file.file, OpenFaceCost(file.file)).first;
+    return fonts.Insert(key, std::move(font), cost->second).get();
 }
 
 int Fonts::Impl::ExtraSlotFor(char32_t cp) {

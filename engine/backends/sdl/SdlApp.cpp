@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "engine/backends/sdl/Fonts.h"
@@ -18,6 +19,7 @@
 #include "engine/core/World.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/FramePacer.h"
+#include "engine/media/PicturePreload.h"
 #include "engine/media/SilentAudioDevice.h"
 
 #ifdef __EMSCRIPTEN__
@@ -68,6 +70,7 @@ struct SdlApp::Impl {
     std::unique_ptr<SDL_Window, WindowDeleter> window;
     SdlInput input;
     std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<PicturePreload> preload;
     FrontEndHooks hooks;
     FramePacer pacer;
     DrawList drawList;
@@ -295,12 +298,15 @@ struct SdlApp::Impl {
     }
 
     void DrawFrame() {
+        const auto start = std::chrono::steady_clock::now();
         renderer->Begin(drawableWidth, drawableHeight);
         drawList.Clear();
         drawList.clearColor = Color::Black();
         CallHook(hooks.buildDrawList, drawList);
         renderer->Draw(drawList);
         renderer->End();
+        if (options.preloadPictures)
+            PreloadAfterFrame(preload, *renderer, std::chrono::steady_clock::now() - start);
     }
 
     bool WantsRedraw() {

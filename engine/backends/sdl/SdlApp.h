@@ -29,6 +29,13 @@ struct SdlAppOptions {
     std::filesystem::path iconFile;
     // Music plays on while the window is minimised or unfocused (sounds pause all the same).
     bool musicInBackground = false;
+    // After each drawn frame, some of the main store's pictures are made ready ahead of their
+    // first drawing (PicturePreload). Off in the browser, whose memory holds only what is shown.
+#ifdef __EMSCRIPTEN__
+    bool preloadPictures = false;
+#else
+    bool preloadPictures = true;
+#endif
 };
 
 // Thrown when no display can be opened (no X or Wayland session).

@@ -18,7 +18,7 @@ namespace eng {
 namespace {
 
 constexpr std::size_t kMaxTextEntries = 2048;
-constexpr std::size_t kMaxTextBytes = 48u << 20;
+constexpr std::size_t kMaxTextBytes = 16u << 20;
 constexpr std::size_t kMaxScaledEntries = 1024;
 constexpr std::size_t kMaxScaledBytes = 32u << 20;
 // Past this share of the frame, one whole redraw costs less than many pieces.
@@ -57,6 +57,9 @@ SdlRenderer::~SdlRenderer() {
 
 std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, Fonts* fonts) {
     std::unique_ptr<SdlRenderer> self(new SdlRenderer(window, fonts));
+    // SDL would otherwise show a software renderer's frames through an OpenGL texture, which
+    // loads a GL driver (on a virtual display, a whole shader compiler) to copy one picture.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     self->renderer_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED));
     if (!self->renderer_) {
         Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() +
@@ -226,7 +229,9 @@ void SdlRenderer::PlanFrame() {
                     continue;
                 planned.bounds = CoveredPixels(command.quad);
                 planned.wholeOnly = !IsAxisAligned(command.quad);
-                planned.scaled = !planned.wholeOnly && !planned.picture->uniform &&
+                // A window draws every frame whole and lets its renderer stretch while it
+                // copies, keeping no stretched copies beside the textures.
+                planned.scaled = target_ && !planned.wholeOnly && !planned.picture->uniform &&
                                  !IsUnscaledCopy(command.quad, command.uv, planned.picture->width,
                                                  planned.picture->height);
                 break;

@@ -36,6 +36,7 @@ class SdlRenderer final : public Renderer {
     bool SavePng(const std::filesystem::path& path) const override;
     RendererStats Stats() const override;
     void SetPartialRedraw(bool on) override { partialRedraw_ = on; }
+    void Preload(const std::shared_ptr<const TextureAsset>& picture) override;
 
     void SetKeepLastFrame(bool keep) { keepLastFrame_ = keep; }
     // Drops every cached texture (e.g. after the language changed the faces).
@@ -59,6 +60,8 @@ class SdlRenderer final : public Renderer {
         // Every pixel alike (shades, flat panels): drawn as a fill of that colour.
         bool uniform = false;
         SDL_Color uniformColor{};
+        // Made ready ahead of its first drawing: kept even while no asset holds it.
+        bool preloaded = false;
         // Told apart from a picture that later takes the same address.
         std::uint64_t serial = 0;
         // The pixels in the texture's format: in memory, what copies are made from (the

@@ -14,7 +14,7 @@ constexpr std::int64_t kSweepEveryFrames = 120;
 // A picture no asset holds keeps its texture this many frames (a minute at 30 frames a
 // second), and such pictures together keep at most this many bytes.
 constexpr std::int64_t kKeepUnusedFrames = 1800;
-constexpr std::size_t kMaxUnusedBytes = 64u << 20;
+constexpr std::size_t kMaxUnusedBytes = 16u << 20;
 
 std::size_t ContentHash(const Bytes& bytes) {
     return std::hash<std::string_view>()(
@@ -84,6 +84,14 @@ SdlRenderer::PictureTexture* SdlRenderer::PictureFor(
     return entry->failed ? nullptr : entry;
 }
 
+void SdlRenderer::Preload(const std::shared_ptr<const TextureAsset>& picture) {
+    // In memory the pictures belong to a frame's size: until the first frame there is none.
+    if (!window_ && !target_)
+        return;
+    if (PictureTexture* entry = PictureFor(picture))
+        entry->preloaded = true;
+}
+
 void SdlRenderer::Upload(PictureTexture& entry, const TextureAsset& asset) {
     try {
         // Decoded here and dropped once uploaded: the texture is the only decoded copy.
@@ -150,7 +158,7 @@ void SdlRenderer::SweepPictures() {
     std::vector<std::pair<std::int64_t, std::string>> unused;
     std::size_t unusedBytes = 0;
     for (const auto& [key, entry] : pictures_) {
-        if (entry->asset.expired()) {
+        if (entry->asset.expired() && !entry->preloaded) {
             unused.emplace_back(entry->lastUsedFrame, key);
             unusedBytes += entry->bytes;
         }

@@ -1,4 +1,5 @@
 #include "engine/resources/FileFetch.h"
+#include "engine/resources/FileRead.h"
 
 #include "engine/core/Log.h"
 #include "tests/engine/resources/TempFolder.h"
@@ -148,6 +149,27 @@ TEST(FileFetch, OpensItsBytesAsABundleOnce) {
     EXPECT_TRUE(log.ContainsSubstring(eng::LogLevel::Error, "b_uipkg.assetBundle: bad bundle"));
     // The bytes stay readable for callers that want them raw.
     EXPECT_EQ(plain->Bytes().size(), 10u);
+}
+
+}  // namespace
+
+namespace {
+
+// Every asset file stays in memory while its asset lives: the buffer must be the file's size,
+// not a read chunk's, whatever the file's size against the chunk.
+TEST(ReadFileChunked, KeepsBuffersTheSizeOfTheirFiles) {
+    TempFolder folder;
+    constexpr std::size_t kChunk = 1 << 12;
+    for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{100}, kChunk - 1, kChunk,
+                             kChunk + 1, 3 * kChunk + 17}) {
+        std::string text(size, 'x');
+        for (std::size_t i = 0; i < size; ++i)
+            text[i] = static_cast<char>('a' + i % 26);
+        const std::string path = folder.Write("f" + std::to_string(size) + ".bytes", text);
+        const eng::Bytes bytes = eng::ReadFileChunked(path, {}, nullptr, kChunk);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), text) << size;
+        EXPECT_EQ(bytes.capacity(), bytes.size()) << size;
+    }
 }
 
 }  // namespace
