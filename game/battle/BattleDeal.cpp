@@ -76,6 +76,16 @@ void BattleLogic::StartRun(eng::Node* root) {
     RunJournal::Current().Begin(CurrentStage, bMovieRevive);
     GameData& player = GameData::Instance();
     heroID = player.BattleHeroID;
+    // The first deal reads the hero's ability and the run's card count: a fresh run deals for
+    // its own hero from a count of 0, never from what the previous run left, so a seed replays.
+    if (!bMovieRevive) {
+        CreateCardNum = 0;
+        CardSkillIndex = 0;
+    }
+    eng::Node* heroNode = card_node::Find(root, "hero");
+    if (root && !heroNode)
+        heroNode = root->AddChild(BuildCardNode("hero"));
+    hero = std::make_unique<BHero>(heroNode);
 
     for (int pos = 1; pos <= 10; ++pos) {
         CardPtr card = CreateRandomCard(pos);
@@ -85,11 +95,6 @@ void BattleLogic::StartRun(eng::Node* root) {
     CardSkillIndex = 0;
     hongbaoshiNum = 0;
     heroSkillCDDecNum = 0;
-
-    eng::Node* heroNode = card_node::Find(root, "hero");
-    if (root && !heroNode)
-        heroNode = root->AddChild(BuildCardNode("hero"));
-    hero = std::make_unique<BHero>(heroNode);
 
     battleState = EBattle_null;
     if (player.TeachID != 0) {

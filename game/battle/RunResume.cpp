@@ -42,6 +42,8 @@ struct Keeper {
     std::optional<InterruptedRun> toPlay;
     bool playing = false;
     int playSteps = 0;
+    // A turn that could not be written is told once a run; later turns try again.
+    bool toldUnwritten = false;
 };
 
 Keeper& K() {
@@ -268,6 +270,7 @@ void RunResume::SetKeeping(bool on) {
 
 void RunResume::Started(BattleLogic& logic) {
     Keeper& k = K();
+    k.toldUnwritten = false;
     if (k.next) {
         SetUp(logic, *k.next);
         k.run = *k.next;
@@ -324,6 +327,10 @@ void RunResume::PhaseChanged(const BattleLogic& logic, EBattleState state) {
     k.run.turnGold = logic.gold;
     k.run.turns = RunJournal::Current().Run().turns;
     k.dirty = !RunFile::Write(k.run);
+    if (k.dirty && !k.toldUnwritten) {
+        k.toldUnwritten = true;
+        logic.Presenter().ShowTopTip(Language::GetLanguage(TextIds::resumeUnwritten));
+    }
 }
 
 void RunResume::Input(const BattleLogic& logic, RunInput::Kind kind, int value, int check) {

@@ -92,10 +92,12 @@ inline constexpr std::int32_t seedType = 2112;
 inline constexpr std::int32_t resumeAsk = 1390;
 inline constexpr std::int32_t resumeDamaged = 1391;
 inline constexpr std::int32_t resumeFailed = 1392;
+// A completed turn could not be written: the run cannot be resumed if the game stops.
+inline constexpr std::int32_t resumeUnwritten = 1393;
 
 // Every id above once, in ascending order; the shipped texts must cover all of them.
 inline constexpr auto kAll = [] {
-    std::array<std::int32_t, 94> ids{};
+    std::array<std::int32_t, 95> ids{};
     std::size_t n = 0;
     for (std::int32_t id = 1000; id <= 1052; ++id) {
         ids[n++] = id;
@@ -107,7 +109,7 @@ inline constexpr auto kAll = [] {
     for (std::int32_t id = 1320; id <= 1329; ++id) {
         ids[n++] = id;
     }
-    for (std::int32_t id = 1390; id <= 1392; ++id) {
+    for (std::int32_t id = 1390; id <= 1393; ++id) {
         ids[n++] = id;
     }
     for (std::int32_t id : {1999, 2025, 2027, 2028, 2032, 2034, 2110, 2111, 2112}) {

@@ -327,5 +327,27 @@ TEST_F(DealingTest, UnlockListTakesOneLockedRowPerListForTheStage) {
     EXPECT_EQ(ids, (std::vector<int>{2, 101, 302}));
 }
 
+TEST_F(DealingTest, AFreshRunDealsTheSameBoardWhateverRunCameBefore) {
+    InstallShippedTables();
+    Logic().CurrentStage = 301;
+    const auto board = [this] {
+        std::map<int, std::string> cards;
+        for (const auto& card : Logic().cardList)
+            cards[card->Pos] = std::to_string(card->cardType) + "/" + std::to_string(card->ID) +
+                               "/" + std::to_string(card->Att);
+        return cards;
+    };
+    BattleFuncion::SetRandomSeed(77);
+    StartRun();
+    const auto first = board();
+    // What a long run of a hero with a dealing ability leaves behind.
+    Logic().CreateCardNum = 300;
+    Logic().CardSkillIndex = 2;
+    Logic().hero->SkillType = EHSkill_Cike;
+    BattleFuncion::SetRandomSeed(77);
+    StartRun();
+    EXPECT_EQ(board(), first);
+}
+
 }  // namespace
 }  // namespace testing_battle

@@ -44,8 +44,18 @@ class ResumeTest : public ResumeFixture {
 TEST_F(ResumeTest, AResumedRunStandsAsAtItsLastCompletedTurnWithItsGoldBookedOnce) {
     eng::LogCapture log;
     int compared = 0;
-    for (const auto& [seed, frames] : std::vector<std::pair<std::uint32_t, int>>{
-             {11, 300}, {12, 900}, {13, 1500}, {14, 2500}, {15, 4000}, {16, 700}}) {
+    for (const auto& [seed, frames] : std::vector<std::pair<std::uint32_t, int>>{{11, 300},
+                                                                                 {12, 900},
+                                                                                 {13, 1500},
+                                                                                 {14, 2500},
+                                                                                 {15, 4000},
+                                                                                 {16, 700},
+                                                                                 {17, 1100},
+                                                                                 {18, 2000},
+                                                                                 {19, 3000},
+                                                                                 {20, 600},
+                                                                                 {21, 1800},
+                                                                                 {22, 2200}}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const std::map<std::size_t, Kept> kept = Play(seed, frames);
         NewSession();
@@ -83,10 +93,11 @@ TEST_F(ResumeTest, AResumedRunStandsAsAtItsLastCompletedTurnWithItsGoldBookedOnc
 }
 
 TEST_F(ResumeTest, DecliningBooksTheRunAsGivenUpWhereItStood) {
-    const std::map<std::size_t, Kept> kept = Play(21, 1200);
+    const std::map<std::size_t, Kept> kept = Play(23, 1200);
     NewSession();
     const auto run = RunFile::Load();
     ASSERT_TRUE(run);
+    ASSERT_FALSE(run->revive) << "a revive continues its first part's history entry";
     ASSERT_GT(run->turnGold, 0) << "a run with gold shows the booking";
     const std::size_t historyBefore = RunHistory::Load().runs.size();
     EXPECT_EQ(RunResume::GiveUp(*run), "");
