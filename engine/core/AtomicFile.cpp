@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/core/Log.h"
+
 namespace eng {
 namespace {
 
@@ -160,6 +162,16 @@ bool WriteReplacing(const std::string& path, std::string_view bytes, std::string
 }
 
 }  // namespace
+
+std::string KeepDamagedAside(const std::string& path, std::string_view what,
+                             const std::string& problem) {
+    const std::string aside = FreeDamagedCopyName(path);
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    Log::Error(std::string(what) + " " + path + " is damaged (" + problem + "); " +
+               (ec ? "it could not be moved aside: " + ec.message() : "it was kept as " + aside));
+    return ec ? path : aside;
+}
 
 bool ReadWholeFile(const std::string& path, std::string& out, std::string* error) {
     std::FILE* file = std::fopen(path.c_str(), "rb");

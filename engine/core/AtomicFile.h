@@ -40,6 +40,11 @@ int RemoveStaleTemporaryFilesIn(const std::string& folder, int maxDepth = -1);
 // "-2", "-3" ... added when that is taken, so older copies are never written over.
 std::string FreeDamagedCopyName(const std::string& path);
 
+// Moves the damaged file at `path` aside under a free name and logs it as `what` with `problem`;
+// the name it was kept as, or `path` itself when it could not be moved.
+std::string KeepDamagedAside(const std::string& path, std::string_view what,
+                             const std::string& problem);
+
 // The whole file, or false (with `error`) when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& out, std::string* error = nullptr);
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <charconv>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace eng {
 
@@ -14,5 +16,14 @@ std::string ShortestNumberText(float value);
 // Reads a whole decimal number ("12", "-0.5", "1e3"; no leading '+', spaces, hex, inf or nan)
 // as std::from_chars does; false when the text is anything else or out of range.
 bool ParseDecimal(std::string_view text, double& out);
+
+// Reads a whole integer ("12", "-3"; no '+', spaces or trailing text); false when the text is
+// anything else or does not fit `Int`.
+template <typename Int>
+bool ParseWhole(std::string_view text, Int& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return !text.empty() && ec == std::errc{} && ptr == end;
+}
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "game/platform/PlatformSettings.h"
 #include "game/resources/FilePath.h"
 
@@ -17,13 +18,6 @@ constexpr std::string_view kHeader = "tencards-videos 1\n";
 
 std::string Path() {
     return FilePath::GetDataFilePath(VideoCap::kFileName, false);
-}
-
-template <typename Int>
-bool ParseWhole(std::string_view text, Int& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return !text.empty() && ec == std::errc{} && ptr == end;
 }
 
 // The stored record; a damaged file is moved aside and counts as no videos.
@@ -105,8 +99,8 @@ bool VideoCap::Decode(std::string_view text, Record& out, std::string& problem) 
     text.remove_suffix(1);
     const std::size_t space = text.find(' ');
     Record record;
-    if (space == std::string_view::npos || !ParseWhole(text.substr(0, space), record.day) ||
-        !ParseWhole(text.substr(space + 1), record.watched) || record.day < 19700101 ||
+    if (space == std::string_view::npos || !eng::ParseWhole(text.substr(0, space), record.day) ||
+        !eng::ParseWhole(text.substr(space + 1), record.watched) || record.day < 19700101 ||
         record.day > 99991231 || record.watched < 0) {
         problem = "the count line \"" + std::string(text) + "\" is not a day and a count";
         return false;

@@ -11,6 +11,7 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "game/player/GameData.h"
 #include "game/resources/FilePath.h"
 #include "game/tables/DataManager.h"
@@ -28,13 +29,6 @@ std::int32_t& FixedToday() {
 std::optional<std::string>& PendingDamage() {
     static std::optional<std::string> keptAs;
     return keptAs;
-}
-
-template <typename Int>
-bool ParseWhole(std::string_view text, Int& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return !text.empty() && ec == std::errc{} && ptr == end;
 }
 
 bool ValidDay(std::int32_t day) {
@@ -93,7 +87,7 @@ std::optional<std::int32_t> DailyRun::ParseDay(std::string_view text) {
     else
         return std::nullopt;
     std::int32_t day = 0;
-    if (!ParseWhole(std::string_view(digits), day) || !ValidDay(day))
+    if (!eng::ParseWhole(std::string_view(digits), day) || !ValidDay(day))
         return std::nullopt;
     return day;
 }
@@ -125,7 +119,7 @@ bool DailyRun::Decode(std::string_view text, Record& out, std::string& problem) 
     const std::size_t newline = text.find('\n');
     std::int32_t version = 0;
     if (newline == std::string_view::npos || !text.starts_with(kHeader) ||
-        !ParseWhole(text.substr(kHeader.size(), newline - kHeader.size()), version)) {
+        !eng::ParseWhole(text.substr(kHeader.size(), newline - kHeader.size()), version)) {
         problem = "this is not a daily run file";
         return false;
     }
@@ -154,7 +148,7 @@ bool DailyRun::Decode(std::string_view text, Record& out, std::string& problem) 
     auto whole = [&](const char* key, auto& value, long long least, long long most) {
         auto it = fields.find(key);
         long long number = 0;
-        if (it == fields.end() || !ParseWhole(std::string_view(it->second), number) ||
+        if (it == fields.end() || !eng::ParseWhole(std::string_view(it->second), number) ||
             number < least || number > most) {
             problem = std::string("the field ") + key +
                       (it == fields.end() ? " is missing" : " is \"" + it->second + "\"");
@@ -193,12 +187,7 @@ std::optional<DailyRun::Record> DailyRun::Load() {
     Record record;
     if (eng::ReadWholeFile(path, text, &problem) && Decode(text, record, problem))
         return record;
-    const std::string aside = eng::FreeDamagedCopyName(path);
-    std::filesystem::rename(path, aside, ec);
-    eng::Log::Error(
-        "The daily run record " + path + " is damaged (" + problem + "); " +
-        (ec ? "it could not be moved aside: " + ec.message() : "it was kept as " + aside));
-    PendingDamage() = ec ? path : aside;
+    PendingDamage() = eng::KeepDamagedAside(path, "The daily run record", problem);
     return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "game/resources/FilePath.h"
 
 namespace game {
@@ -19,13 +20,6 @@ constexpr std::size_t kMaxHeld = 16;
 std::optional<std::string>& PendingDamage() {
     static std::optional<std::string> keptAs;
     return keptAs;
-}
-
-template <typename Int>
-bool ParseWhole(std::string_view text, Int& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return !text.empty() && ec == std::errc{} && ptr == end;
 }
 
 std::string Hex(std::string_view bytes) {
@@ -122,7 +116,7 @@ bool RunFile::Decode(std::string_view text, InterruptedRun& out, std::string& pr
     }
     std::int32_t version = 0;
     if (lines.empty() || !lines[0].starts_with(kHeader) ||
-        !ParseWhole(lines[0].substr(kHeader.size()), version)) {
+        !eng::ParseWhole(lines[0].substr(kHeader.size()), version)) {
         problem = "line 1 is not a run file's first line";
         return false;
     }
@@ -152,22 +146,22 @@ bool RunFile::Decode(std::string_view text, InterruptedRun& out, std::string& pr
     InterruptedRun run;
     std::int32_t revive = 0;
     std::size_t count = 0;
-    if (!ParseWhole(fields["stage"], run.stage) || run.stage <= 0)
+    if (!eng::ParseWhole(fields["stage"], run.stage) || run.stage <= 0)
         return bad("stage");
-    if (!ParseWhole(fields["revive"], revive) || (revive != 0 && revive != 1))
+    if (!eng::ParseWhole(fields["revive"], revive) || (revive != 0 && revive != 1))
         return bad("revive");
     run.revive = revive == 1;
-    if (!ParseWhole(fields["seed"], run.seed))
+    if (!eng::ParseWhole(fields["seed"], run.seed))
         return bad("seed");
-    if (!ParseWhole(fields["draws"], run.draws))
+    if (!eng::ParseWhole(fields["draws"], run.draws))
         return bad("draws");
-    if (!ParseWhole(fields["gold"], run.gold) || run.gold < 0)
+    if (!eng::ParseWhole(fields["gold"], run.gold) || run.gold < 0)
         return bad("gold");
     if (fields["held"] != "-") {
         for (std::string_view item = fields["held"];;) {
             const std::size_t comma = item.find(',');
             std::int32_t id = 0;
-            if (!ParseWhole(item.substr(0, comma), id) || run.heldSkills.size() >= kMaxHeld)
+            if (!eng::ParseWhole(item.substr(0, comma), id) || run.heldSkills.size() >= kMaxHeld)
                 return bad("held");
             run.heldSkills.push_back(id);
             if (comma == std::string_view::npos)
@@ -180,18 +174,18 @@ bool RunFile::Decode(std::string_view text, InterruptedRun& out, std::string& pr
         const std::size_t first = deal.find(':');
         const std::size_t second = deal.find(':', first == std::string_view::npos ? 0 : first + 1);
         if (first == std::string_view::npos || second == std::string_view::npos ||
-            !ParseWhole(deal.substr(0, first), run.cardsDealt) || run.cardsDealt < 0 ||
-            !ParseWhole(deal.substr(first + 1, second - first - 1), run.cardSkillCount) ||
-            !ParseWhole(deal.substr(second + 1), run.priorHeroSkill))
+            !eng::ParseWhole(deal.substr(0, first), run.cardsDealt) || run.cardsDealt < 0 ||
+            !eng::ParseWhole(deal.substr(first + 1, second - first - 1), run.cardSkillCount) ||
+            !eng::ParseWhole(deal.substr(second + 1), run.priorHeroSkill))
             return bad("deal");
     }
     {
         const std::string_view plan = fields["plan"];
         const std::size_t colon = plan.find(':');
         std::int32_t scored = 0;
-        if (colon == std::string_view::npos || !ParseWhole(plan.substr(0, colon), run.plannedDay) ||
-            run.plannedDay < 0 || !ParseWhole(plan.substr(colon + 1), scored) ||
-            (scored != 0 && scored != 1))
+        if (colon == std::string_view::npos ||
+            !eng::ParseWhole(plan.substr(0, colon), run.plannedDay) || run.plannedDay < 0 ||
+            !eng::ParseWhole(plan.substr(colon + 1), scored) || (scored != 0 && scored != 1))
             return bad("plan");
         run.plannedScored = scored == 1;
     }
@@ -201,11 +195,11 @@ bool RunFile::Decode(std::string_view text, InterruptedRun& out, std::string& pr
     run.save.assign(bytes.begin(), bytes.end());
     if (!Unhex(fields["history"], run.history))
         return bad("history");
-    if (!ParseWhole(fields["turngold"], run.turnGold) || run.turnGold < 0)
+    if (!eng::ParseWhole(fields["turngold"], run.turnGold) || run.turnGold < 0)
         return bad("turngold");
-    if (!ParseWhole(fields["turns"], run.turns) || run.turns < 0)
+    if (!eng::ParseWhole(fields["turns"], run.turns) || run.turns < 0)
         return bad("turns");
-    if (!ParseWhole(fields["inputs"], count) || count > kMaxInputs)
+    if (!eng::ParseWhole(fields["inputs"], count) || count > kMaxInputs)
         return bad("inputs");
     const std::size_t first = kFieldCount + 1;
     if (lines.size() != first + count + 1 || lines.back() != "end") {
@@ -218,10 +212,11 @@ bool RunFile::Decode(std::string_view text, InterruptedRun& out, std::string& pr
         RunInput in;
         std::int32_t kind = 0;
         std::int32_t choice = 0;
-        if (words.size() != 7 || words[0] != "i" || !ParseWhole(words[1], kind) || kind < 1 ||
-            kind > 5 || !ParseWhole(words[2], in.value) || !ParseWhole(words[3], in.check) ||
-            !ParseWhole(words[4], in.steps) || in.steps < 0 || !ParseWhole(words[5], choice) ||
-            (choice != 0 && choice != 1) || !ParseWhole(words[6], in.micros) || in.micros < 0) {
+        if (words.size() != 7 || words[0] != "i" || !eng::ParseWhole(words[1], kind) || kind < 1 ||
+            kind > 5 || !eng::ParseWhole(words[2], in.value) ||
+            !eng::ParseWhole(words[3], in.check) || !eng::ParseWhole(words[4], in.steps) ||
+            in.steps < 0 || !eng::ParseWhole(words[5], choice) || (choice != 0 && choice != 1) ||
+            !eng::ParseWhole(words[6], in.micros) || in.micros < 0) {
             problem = "line " + std::to_string(first + i + 1) + " is not an input";
             return false;
         }
@@ -249,12 +244,7 @@ std::optional<InterruptedRun> RunFile::Load() {
     InterruptedRun run;
     if (eng::ReadWholeFile(path, text, &problem) && Decode(text, run, problem))
         return run;
-    const std::string aside = eng::FreeDamagedCopyName(path);
-    std::filesystem::rename(path, aside, ec);
-    eng::Log::Error(
-        "The interrupted run " + path + " is damaged (" + problem + "); " +
-        (ec ? "it could not be moved aside: " + ec.message() : "it was kept as " + aside));
-    PendingDamage() = ec ? path : aside;
+    PendingDamage() = eng::KeepDamagedAside(path, "The interrupted run", problem);
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "game/player/DailyRun.h"
 #include "game/resources/FilePath.h"
 
@@ -35,13 +36,6 @@ std::optional<RunHistory::Damage>& PendingDamage() {
     return damage;
 }
 
-template <typename Int>
-bool ParseWhole(std::string_view text, Int& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return !text.empty() && ec == std::errc{} && ptr == end;
-}
-
 std::string SkillsText(const std::vector<RunSkill>& skills) {
     if (skills.empty())
         return "-";
@@ -63,8 +57,8 @@ bool ParseSkills(std::string_view text, std::vector<RunSkill>& out) {
         const std::string_view item = text.substr(0, comma);
         const std::size_t colon = item.find(':');
         RunSkill skill;
-        if (colon == std::string_view::npos || !ParseWhole(item.substr(0, colon), skill.id) ||
-            !ParseWhole(item.substr(colon + 1), skill.level))
+        if (colon == std::string_view::npos || !eng::ParseWhole(item.substr(0, colon), skill.id) ||
+            !eng::ParseWhole(item.substr(colon + 1), skill.level))
             return false;
         out.push_back(skill);
         if (comma == std::string_view::npos)
@@ -108,7 +102,7 @@ bool ParseRun(std::string_view line, PlayedRun& run, std::string& problem) {
         if (!text)
             return false;
         long long value = 0;
-        if (!ParseWhole(*text, value) || value < least || value > most) {
+        if (!eng::ParseWhole(*text, value) || value < least || value > most) {
             if (problem.empty())
                 problem = std::string("the field ") + key + " is \"" + *text +
                           "\", not a whole number from " + std::to_string(least) + " to " +
@@ -221,7 +215,8 @@ RunHistoryFile::Decoded RunHistoryFile::Decode(std::string_view text) {
         const std::string where = "line " + std::to_string(lineNumber) + ": ";
         if (!headerSeen) {
             std::int32_t version = 0;
-            if (!line.starts_with(kHeader) || !ParseWhole(line.substr(kHeader.size()), version)) {
+            if (!line.starts_with(kHeader) ||
+                !eng::ParseWhole(line.substr(kHeader.size()), version)) {
                 result.problem = where + "this is not a run history file";
                 return result;
             }
