@@ -1,6 +1,5 @@
 #include "tests/game/resume/ResumeFixture.h"
 
-#include <cstdlib>
 #include <vector>
 
 #include "engine/core/Node.h"
@@ -12,37 +11,18 @@
 #include "game/player/GameData.h"
 #include "game/player/RunJournal.h"
 #include "game/tables/DataManager.h"
-#include "game/tables/ThriftSerialize.h"
-#include "tools/tablec/SourceFolder.h"
-#include "tools/tablec/TableCompiler.h"
 
 namespace testing_resume {
 
 using namespace game;
 
 void ResumeFixture::SetUp() {
-    const char* source = std::getenv("TC_TEST_SOURCE_DIR");
-    ASSERT_NE(source, nullptr) << "TC_TEST_SOURCE_DIR is not set";
-    tablec::Sources sources;
-    sources.tablesDir = std::string(source) + "/content/tables";
-    sources.textsDir = std::string(source) + "/content/texts";
-    ASSERT_FALSE(tablec::ReadSourceFolder(sources.tablesDir, sources.tables));
-    ASSERT_FALSE(tablec::ReadSourceFolder(sources.textsDir, sources.texts));
-    const auto compiled = tablec::Compile(sources);
-    ASSERT_TRUE(compiled.Ok());
-    DataManager& tables = DataManager::Instance();
-    tables.ParseTable(ETXT_NAME::HeroConfig, ThriftSerialize::Serialize(compiled.tables.hero));
-    tables.ParseTable(ETXT_NAME::SceneConfig, ThriftSerialize::Serialize(compiled.tables.scene));
-    tables.ParseTable(ETXT_NAME::LanguageConfig,
-                      ThriftSerialize::Serialize(compiled.tables.language));
+    InstallShippedTables();
+    if (HasFatalFailure())
+        return;
     RunResume::Forget();
     RunJournal::Current() = RunJournal{};
-    GameData& player = GameData::Instance();
-    player.Init();
-    player.TeachID = 1;
-    for (const HeroConfig* row : tables.GetHeroConfigList())
-        player.AddHero(row->id);
-    ASSERT_TRUE(player.Save());
+    ASSERT_TRUE(GameData::Instance().Save());
 }
 
 std::string ResumeFixture::Board() {
