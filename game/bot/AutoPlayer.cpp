@@ -15,6 +15,7 @@
 #include "game/bot/BoardReader.h"
 #include "game/bot/ChoiceChecks.h"
 #include "game/bot/NovicePolicy.h"
+#include "game/platform/VideoCap.h"
 #include "game/player/GameData.h"
 #include "game/player/RunJournal.h"
 #include "game/tables/DataManager.h"
@@ -36,6 +37,16 @@ constexpr const char* kConfirmButton = "ButtonConfim/Button";
 constexpr float kRevivePressEvery = 2.5f;
 // A run whose moves keep being refused is given up after this many in a row.
 constexpr int kMaxRefused = 5;
+
+// On the rules alone, what the reward video does for a revive on the screens: refused past the
+// day's cap, counted against it when watched.
+bool ReviveVideoWatched() {
+    const std::int32_t today = VideoCap::Today();
+    if (!VideoCap::Allowed(today))
+        return false;
+    VideoCap::Count(today);
+    return true;
+}
 
 BattleLogic& Logic() {
     return BattleLogic::Instance();
@@ -650,7 +661,7 @@ void AutoPlayer::PlayFastRun() {
                         Stall("the end of the run");
                     break;
                 }
-                if (plan_.takeRevive && !current_->revived) {
+                if (plan_.takeRevive && !current_->revived && ReviveVideoWatched()) {
                     current_->revived = true;
                     logic.bMovieRevive = true;
                     logic.InitNewBattle();

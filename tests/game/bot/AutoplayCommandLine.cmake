@@ -56,14 +56,19 @@ if(differ)
   message(FATAL_ERROR "--fast played other runs than the screens:\n${screens}\n${fast}")
 endif()
 
-play(revive 0 --runs 2 --stage 301 --seed 5 --revive --report ${dir}/revive.json)
+play(revive 0 --runs 7 --stage 301 --seed 5 --revive --report ${dir}/revive.json)
 file(READ ${dir}/revive.json revived)
 if(NOT revived MATCHES "\"revived\": true")
   message(FATAL_ERROR "no run took its revive:\n${revived}")
 endif()
+string(REGEX MATCHALL "\"revived\": true" revives "${revived}")
+list(LENGTH revives revive_count)
+if(revive_count GREATER 5)
+  message(FATAL_ERROR "${revive_count} revives past the day's cap of 5 videos:\n${revived}")
+endif()
 # A revived run goes on drawing from its own seeded source through the screens as on the rules
-# alone (within the day's cap of revive videos, which only the screens show).
-play(fast_revive 0 --fast --runs 2 --stage 301 --seed 5 --revive --report ${dir}/fast-revive.json)
+# alone, and on both the day's cap of revive videos ends the later runs without one.
+play(fast_revive 0 --fast --runs 7 --stage 301 --seed 5 --revive --report ${dir}/fast-revive.json)
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${dir}/revive.json
                         ${dir}/fast-revive.json RESULT_VARIABLE differ)
 if(differ)
