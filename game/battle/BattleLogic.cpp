@@ -142,6 +142,19 @@ int BattleLogic::HeroSkillType() const {
     return hero ? hero->SkillType : 0;
 }
 
+void BattleLogic::SetSources(const DataManager* tables, GameData* player) {
+    tables_ = tables;
+    player_ = player;
+}
+
+const DataManager& BattleLogic::Tables() const {
+    return tables_ ? *tables_ : DataManager::Instance();
+}
+
+GameData& BattleLogic::Player() const {
+    return player_ ? *player_ : GameData::Instance();
+}
+
 HeroData* BattleLogic::HeroRecord() const {
     return GameData::HasInstance() ? GameData::Instance().GetHeroData(heroID) : nullptr;
 }

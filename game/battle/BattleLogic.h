@@ -25,6 +25,8 @@ class Node;
 
 namespace game {
 
+class DataManager;
+class GameData;
 class HeroConfig;
 class SceneConfig;
 struct HeroData;
@@ -44,6 +46,12 @@ class BattleLogic : public Singleton<BattleLogic> {
     // The screen's presenter; a silent one until set. Not owned.
     void SetPresenter(BattlePresenter* presenter);
     BattlePresenter& Presenter() const { return *presenter_; }
+
+    // The tables and the player's data the rules read: handed in, never looked up by a rule.
+    // Until set, those loaded by the game.
+    void SetSources(const DataManager* tables, GameData* player);
+    const DataManager& Tables() const;
+    GameData& Player() const;
 
     // Starts a run (or a revive) on CurrentStage under the battle screen's root.
     void InitNewBattle(eng::Node& root);
@@ -223,6 +231,8 @@ class BattleLogic : public Singleton<BattleLogic> {
 
     BattlePresenter* presenter_;
     NullBattlePresenter silent_;
+    const DataManager* tables_ = nullptr;
+    GameData* player_ = nullptr;
     // A handle: the screen may destroy the node between runs.
     eng::NodeRef cardParent_;
     struct Delay {
