@@ -37,7 +37,7 @@ BHero::BHero(eng::Node* obj) : heroobj(obj) {
     MaxHp = record.GetMaxHp() + (Logic().CurrentStage == 307 ? 5 : 0);
     HP = MaxHp;
     if (hconfig && hconfig->start_weapon > 0) {
-        auto start = std::make_shared<Weapon>(hconfig->start_weapon);
+        auto start = std::make_shared<Weapon>(Logic(), hconfig->start_weapon);
         start->ReSetAtt(HP);
         ShowWeapon(start);
     } else {

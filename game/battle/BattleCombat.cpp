@@ -133,8 +133,7 @@ void BattleLogic::StaffSplash(Monster& m, int num) {
                 behind->Att += num;
                 behind->RefreshInfo();
                 presenter_->PlayCardEffect(
-                    *behind, fireFeeds ? cue::effect::red_absorb : cue::effect::blue_absorb,
-                    card_node::Find(behind->Node(), "effect"), 1.0f);
+                    *behind, fireFeeds ? cue::effect::red_absorb : cue::effect::blue_absorb, 1.0f);
             } else if (!fireImmune) {
                 behind->Att -= num;
                 behind->RefreshInfo();
@@ -265,8 +264,10 @@ void BattleLogic::tiejiangWeaponCheck() {
 void BattleLogic::CheckSellWeapon() {
     const bool armed = hero && hero->Att > 0;
     presenter_->RefreshSellArea(armed, armed ? hero->weaponmodel : std::string());
-    GameEventMgr::Instance().ExecuteEvent(BattleConfig::Equip_change_event,
-                                          EventParam(std::int32_t{armed ? 1 : 0}));
+    // Spiders hide in their webs while the hero is armed.
+    for (const auto& card : std::vector<CardPtr>(cardList))
+        if (card->cardType == ECard_monster)
+            static_cast<Monster&>(*card).CheckEquip();
 }
 
 void BattleLogic::SellWeaponClick() {

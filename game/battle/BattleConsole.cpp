@@ -23,15 +23,15 @@ namespace game {
 namespace {
 
 using Args = std::vector<std::string>;
-using Factory = std::function<std::shared_ptr<CardBase>(int id, int pos)>;
+using Factory = std::function<std::shared_ptr<CardBase>(BattleLogic& logic, int id, int pos)>;
 
 template <typename T>
 Factory ByPos() {
-    return [](int, int pos) { return std::make_shared<T>(pos); };
+    return [](BattleLogic& logic, int, int pos) { return std::make_shared<T>(logic, pos); };
 }
 template <typename T>
 Factory ByRow() {
-    return [](int id, int pos) { return std::make_shared<T>(id, pos); };
+    return [](BattleLogic& logic, int id, int pos) { return std::make_shared<T>(logic, id, pos); };
 }
 
 const std::map<std::string, Factory>& Factories() {
@@ -118,14 +118,13 @@ std::string Board(const Args& args) {
     }
     std::shared_ptr<CardBase> card;
     try {
-        card = factory->second(id, pos);
+        card = factory->second(logic, id, pos);
     } catch (const std::invalid_argument& e) {
-        card = std::make_shared<NullCald>(pos);
+        card = std::make_shared<NullCald>(logic, pos);
         logic.cardList.push_back(card);
         throw UsageError(e.what());
     }
     card->ReSetAtt(value);
-    card->InitPos();
     card->RefreshInfo();
     logic.cardList.push_back(card);
     return "card " + kind + " at " + std::to_string(pos);
@@ -149,7 +148,7 @@ std::string WeaponCommand(const Args& args) {
     const int value = ConsoleCommands::ParseInt(args[1], 1, 9999);
     if (!DataManager::Instance().GetHeroConfig(id))
         throw UsageError("no weapon row " + args[0]);
-    auto weapon = std::make_shared<Weapon>(id);
+    auto weapon = std::make_shared<Weapon>(logic, id);
     weapon->ReSetAtt(value);
     logic.hero->ShowWeapon(weapon);
     logic.CheckSellWeapon();
@@ -203,9 +202,10 @@ bool KindTakesRow(const std::string& kind) {
     return kind == "monster" || kind == "weapon" || kind == "skill";
 }
 
-std::shared_ptr<CardBase> MakeBoardCard(const std::string& kind, int id, int pos) {
+std::shared_ptr<CardBase> MakeBoardCard(BattleLogic& logic, const std::string& kind, int id,
+                                        int pos) {
     const auto factory = Factories().find(kind);
-    return factory == Factories().end() ? nullptr : factory->second(id, pos);
+    return factory == Factories().end() ? nullptr : factory->second(logic, id, pos);
 }
 
 std::string DescribeBattle() {

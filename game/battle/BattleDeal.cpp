@@ -57,17 +57,8 @@ void BattleLogic::StartRun(eng::Node* root) {
     // A run under a scene moves with the timer service, one without on the rules' own clock.
     ownClock_ = root == nullptr;
     transform = eng::NodeRef(root);
-    cardParent_ = eng::NodeRef();
-    if (root) {
-        card_node::SetShown(root, "item", false);
-        eng::Node* cardParent = card_node::Find(root, "cards");
-        cardParent_ = eng::NodeRef(cardParent ? cardParent : root->CreateChild("cards"));
-    }
-    // Nodes of an earlier run on this root go; pending delays of that run hold only handles.
-    for (const auto& ref : cardObjList)
-        if (eng::Node* node = ref.Get())
-            eng::Destroy(node);
-    cardObjList.clear();
+    // Cards of an earlier run leave the screen; its pending delays were dropped above.
+    presenter_->ClearCards();
     cardList.clear();
     runBooked_ = false;
     ResetSkillNodes();
@@ -205,10 +196,10 @@ BattleLogic::CardPtr BattleLogic::CreateRandomCard(int pos) {
     ++CardSkillIndex;
     ++CreateCardNum;
     if (dealDepth_ > kMaxDealDepth)
-        return std::make_shared<Gold>(pos);
+        return std::make_shared<Gold>(*this, pos);
     if (CardSkillIndex >= dealRhythm.cardSkillEvery) {
         CardSkillIndex = 0;
-        return std::make_shared<CardSkill>(Draw(516, 520), pos);
+        return std::make_shared<CardSkill>(*this, Draw(516, 520), pos);
     }
     if (cardList.size() >= 7) {
         const int strong = StrongMonsterNum();
@@ -225,7 +216,7 @@ BattleLogic::CardPtr BattleLogic::CreateRandomCard(int pos) {
 BattleLogic::CardPtr BattleLogic::CreateMonster(int pos) {
     DepthGuard guard(dealDepth_);
     if (dealDepth_ > kMaxDealDepth || !sceneConfig)
-        return std::make_shared<Gold>(pos);
+        return std::make_shared<Gold>(*this, pos);
     const auto& ids = sceneConfig->monster_ids;
     const auto& pct = sceneConfig->monster_pct;
     for (int tries = 0; tries < kMaxMonsterTries; ++tries) {
@@ -251,7 +242,7 @@ BattleLogic::CardPtr BattleLogic::CreateMonster(int pos) {
             hi += dealRhythm.Growth(CreateCardNum);
         std::shared_ptr<Monster> monster;
         try {
-            monster = std::make_shared<Monster>(id, pos);
+            monster = std::make_shared<Monster>(*this, id, pos);
         } catch (const std::invalid_argument&) {
             continue;
         }
@@ -268,16 +259,16 @@ BattleLogic::CardPtr BattleLogic::CreateMonster(int pos) {
 BattleLogic::CardPtr BattleLogic::CreateOtherCard(int pos) {
     DepthGuard guard(dealDepth_);
     if (dealDepth_ > kMaxDealDepth || !sceneConfig)
-        return std::make_shared<Gold>(pos);
+        return std::make_shared<Gold>(*this, pos);
     switch (HeroSkillType()) {
         case EHSkill_Cike:
             if (Draw(0, 100) <= 5)
-                return std::make_shared<Weapon>(406, pos);
+                return std::make_shared<Weapon>(*this, 406, pos);
             break;
         case EHSkill_Daozei:
         case EHSkill_lieren:
             if (Draw(0, 100) <= 4)
-                return std::make_shared<Weapon>(409, pos);
+                return std::make_shared<Weapon>(*this, 409, pos);
             break;
         default:
             break;
@@ -302,47 +293,47 @@ BattleLogic::CardPtr BattleLogic::CreateOtherCard(int index, int pos) {
     CardPtr card;
     switch (id) {
         case 500:
-            card = std::make_shared<BoxGood>(pos);
+            card = std::make_shared<BoxGood>(*this, pos);
             break;
         case 501:
-            card = std::make_shared<BoxBad>(pos);
+            card = std::make_shared<BoxBad>(*this, pos);
             break;
         case 502:
-            card = std::make_shared<Cure>(pos);
+            card = std::make_shared<Cure>(*this, pos);
             break;
         case 503:
         case 504:
-            card = std::make_shared<poison>(pos);
+            card = std::make_shared<poison>(*this, pos);
             break;
         case 505:
-            card = std::make_shared<Gold>(pos);
+            card = std::make_shared<Gold>(*this, pos);
             break;
         case 506:
-            card = std::make_shared<Jianci>(pos);
+            card = std::make_shared<Jianci>(*this, pos);
             break;
         case 507:
-            card = std::make_shared<Penhuoqi>(pos);
+            card = std::make_shared<Penhuoqi>(*this, pos);
             break;
         case 508:
-            card = std::make_shared<Xianjin>(pos);
+            card = std::make_shared<Xianjin>(*this, pos);
             break;
         case 509:
-            card = std::make_shared<Zhadan>(pos);
+            card = std::make_shared<Zhadan>(*this, pos);
             break;
         case 510:
-            card = std::make_shared<game::Xipai>(pos);
+            card = std::make_shared<game::Xipai>(*this, pos);
             break;
         case 511:
             for (const auto& other : cardList)
                 if (other->cardType == ECard_chuansongmen)
-                    return std::make_shared<Cure>(pos);
-            card = std::make_shared<ChuanSongMen>(pos);
+                    return std::make_shared<Cure>(*this, pos);
+            card = std::make_shared<ChuanSongMen>(*this, pos);
             break;
         case 512:
-            card = std::make_shared<JinKuang>(pos);
+            card = std::make_shared<JinKuang>(*this, pos);
             break;
         case 513:
-            card = std::make_shared<Zhayao>(pos);
+            card = std::make_shared<Zhayao>(*this, pos);
             break;
         default:
             if (id >= 400 && id <= 498) {
@@ -352,9 +343,9 @@ BattleLogic::CardPtr BattleLogic::CreateOtherCard(int index, int pos) {
                         ++weapons;
                 if (weapons >= 3)
                     return CreateRandomCard(pos);
-                card = std::make_shared<Weapon>(id, pos);
+                card = std::make_shared<Weapon>(*this, id, pos);
             } else if (id >= 516 && id <= 520) {
-                card = std::make_shared<CardSkill>(id, pos);
+                card = std::make_shared<CardSkill>(*this, id, pos);
                 CardSkillIndex = 0;
             } else {
                 return CreateMonster(pos);
@@ -419,13 +410,13 @@ void BattleLogic::NewRoom(CardBase&) {
             CardPtr card;
             if (r >= 1 && r <= 3) {
                 try {
-                    card = std::make_shared<Monster>(kRoomMonsters[r], pos);
+                    card = std::make_shared<Monster>(*this, kRoomMonsters[r], pos);
                     card->ReSetAtt(Draw(2, 6));
                 } catch (const std::invalid_argument&) {
-                    card = std::make_shared<BoxGood>(pos);
+                    card = std::make_shared<BoxGood>(*this, pos);
                 }
             } else {
-                card = std::make_shared<BoxGood>(pos);
+                card = std::make_shared<BoxGood>(*this, pos);
             }
             card->BornEffect(0.01f);
             cardList.push_back(std::move(card));

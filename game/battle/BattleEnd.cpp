@@ -44,10 +44,7 @@ void BattleLogic::End() {
     if (GameEventMgr::HasInstance())
         GameEventMgr::Instance().UnRegisterEvent(BattleConfig::GoldChange_event,
                                                  HandlerEvent(this, &BattleLogic::ChangeGold));
-    for (const auto& ref : cardObjList)
-        if (eng::Node* node = ref.Get())
-            eng::Destroy(node);
-    cardObjList.clear();
+    presenter_->ClearCards();
     cardList.clear();
 }
 

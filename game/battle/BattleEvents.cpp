@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "game/battle/CardBase.h"
-#include "game/battle/CardNodeMark.h"
 
 namespace game {
 namespace {
@@ -46,8 +45,16 @@ const char* AnimText(ECardAnim anim) {
     return "?";
 }
 
-std::uint64_t CardOfNode(const eng::Node* node) {
-    return node ? CardNodeMark::OwnerOf(*node) : 0;
+const char* ValueLabelText(int label) {
+    switch (static_cast<ECardValueLabel>(label)) {
+        case ECardValueLabel::None:
+            return "none";
+        case ECardValueLabel::Att:
+            return "att";
+        case ECardValueLabel::Hp:
+            return "hp";
+    }
+    return "?";
 }
 
 }  // namespace
@@ -118,6 +125,26 @@ std::string EventText(const BattleEvent& e) {
             return text + "info " + pos;
         case K::SkillIcon:
             return text + "skill icon flies";
+        case K::CardShown:
+            return text + "card " + pos + " shown";
+        case K::CardsCleared:
+            return text + "cards cleared";
+        case K::CardName:
+            return text + "card " + pos + " name " + e.name;
+        case K::CardValueLabel:
+            return text + "card " + pos + " value label " + ValueLabelText(e.value);
+        case K::CardPictureShown:
+            return text + "card " + pos + (e.value ? " picture shown" : " picture hidden");
+        case K::CardTurned:
+            return text + "card " + pos + " turned " + std::to_string(e.value);
+        case K::CardOverlay:
+            return text + "card " + pos + " overlay " + e.name;
+        case K::CardOverlayShown:
+            return text + "card " + pos + (e.value ? " overlay shown" : " overlay hidden");
+        case K::CardSelect:
+            return text + "card " + pos + (e.value ? " marker shown" : " marker hidden");
+        case K::CardEffectsCleared:
+            return text + "card " + pos + " effects cleared";
     }
     return text + "?";
 }
@@ -141,19 +168,9 @@ BattleEvent& BattleEventList::Add(BattleEvent::Kind kind) {
     return event;
 }
 
-void BattleEventList::PlayEffect(std::string_view name, eng::Node* node, float seconds) {
+void BattleEventList::PlayEffect(std::string_view name, eng::Node*, float seconds) {
     BattleEvent& e = Add(BattleEvent::Kind::Effect);
     e.name = name;
-    e.card = CardOfNode(node);
-    e.seconds = seconds;
-}
-
-void BattleEventList::PlayCardEffect(const CardBase& card, std::string_view name, eng::Node*,
-                                     float seconds) {
-    BattleEvent& e = Add(BattleEvent::Kind::Effect);
-    e.name = name;
-    e.card = card.Serial();
-    e.pos = card.Pos;
     e.seconds = seconds;
 }
 
@@ -196,8 +213,6 @@ void BattleEventList::PlayCardAnim(const CardBase& card, ECardAnim anim, float d
 void BattleEventList::PlayHeroAnim(ECardAnim anim) {
     Add(BattleEvent::Kind::HeroAnim).anim = anim;
 }
-
-void BattleEventList::SlideCard(const CardBase&, eng::Vec3) {}
 
 void BattleEventList::SlideHero(eng::Vec3) {}
 
@@ -282,11 +297,9 @@ void BattleEventList::StartTeach(eng::Node*) {
     Add(BattleEvent::Kind::Teach).name = "start";
 }
 
-void BattleEventList::SendEffect(std::string_view name, eng::Vec3, eng::Node* target,
-                                 float moveSeconds) {
+void BattleEventList::SendEffect(std::string_view name, eng::Vec3, eng::Node*, float moveSeconds) {
     BattleEvent& e = Add(BattleEvent::Kind::Effect);
     e.name = name;
-    e.card = CardOfNode(target);
     e.seconds = moveSeconds;
 }
 
@@ -315,6 +328,76 @@ void BattleEventList::OpenCardInfo(const CardBase& card) {
     BattleEvent& e = Add(BattleEvent::Kind::CardInfo);
     e.card = card.Serial();
     e.pos = card.Pos;
+}
+
+BattleEvent& BattleEventList::AddForCard(BattleEvent::Kind kind, const CardBase& card) {
+    BattleEvent& e = Add(kind);
+    e.card = card.Serial();
+    e.pos = card.Pos;
+    return e;
+}
+
+void BattleEventList::ShowCard(const CardBase& card) {
+    AddForCard(BattleEvent::Kind::CardShown, card);
+}
+
+void BattleEventList::ClearCards() {
+    Add(BattleEvent::Kind::CardsCleared);
+}
+
+void BattleEventList::ShowCardName(const CardBase& card) {
+    AddForCard(BattleEvent::Kind::CardName, card).name = card.CardName;
+}
+
+void BattleEventList::ShowValueLabel(const CardBase& card, ECardValueLabel label) {
+    AddForCard(BattleEvent::Kind::CardValueLabel, card).value = static_cast<int>(label);
+}
+
+void BattleEventList::ShowCardPicture(const CardBase& card, bool shown) {
+    AddForCard(BattleEvent::Kind::CardPictureShown, card).value = shown ? 1 : 0;
+}
+
+void BattleEventList::TurnCardPicture(const CardBase& card, float degrees) {
+    AddForCard(BattleEvent::Kind::CardTurned, card).value = static_cast<int>(degrees);
+}
+
+void BattleEventList::SetCardOverlay(const CardBase& card, std::string_view name) {
+    AddForCard(BattleEvent::Kind::CardOverlay, card).name = name;
+}
+
+void BattleEventList::ShowCardOverlay(const CardBase& card, bool shown) {
+    AddForCard(BattleEvent::Kind::CardOverlayShown, card).value = shown ? 1 : 0;
+}
+
+void BattleEventList::ShowCardSelect(const CardBase& card, bool shown) {
+    AddForCard(BattleEvent::Kind::CardSelect, card).value = shown ? 1 : 0;
+}
+
+void BattleEventList::PlayCardEffect(const CardBase& card, std::string_view name, float seconds) {
+    BattleEvent& e = AddForCard(BattleEvent::Kind::Effect, card);
+    e.name = name;
+    e.seconds = seconds;
+}
+
+void BattleEventList::ClearCardEffects(const CardBase& card) {
+    AddForCard(BattleEvent::Kind::CardEffectsCleared, card);
+}
+
+void BattleEventList::PlayEffectAtCard(const CardBase& card, std::string_view name, float seconds) {
+    BattleEvent& e = AddForCard(BattleEvent::Kind::EffectAt, card);
+    e.name = name;
+    e.seconds = seconds;
+}
+
+void BattleEventList::SendEffectToCard(std::string_view name, eng::Vec3, const CardBase& card,
+                                       float moveSeconds) {
+    BattleEvent& e = AddForCard(BattleEvent::Kind::Effect, card);
+    e.name = name;
+    e.seconds = moveSeconds;
+}
+
+void BattleEventList::FlySkillIconFrom(const CardBase& card, eng::Vec3) {
+    AddForCard(BattleEvent::Kind::SkillIcon, card);
 }
 
 }  // namespace game

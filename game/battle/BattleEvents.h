@@ -51,6 +51,21 @@ struct BattleEvent {
         Leave,
         CardInfo,
         SkillIcon,
+        // Cards (the card views' side): a card came onto the board at `pos`; every card left
+        // the screen; its name (`name`); which value label shows (`value`, an ECardValueLabel);
+        // its picture shown or hidden (`value`) and turned (`value` degrees); the overlay set
+        // (`name`) or shown or hidden (`value`); its selection marker shown or hidden
+        // (`value`); its effects cleared.
+        CardShown,
+        CardsCleared,
+        CardName,
+        CardValueLabel,
+        CardPictureShown,
+        CardTurned,
+        CardOverlay,
+        CardOverlayShown,
+        CardSelect,
+        CardEffectsCleared,
     };
     float at = 0;
     Kind kind = Kind::Sound;
@@ -80,8 +95,6 @@ class BattleEventList : public BattlePresenter {
     std::function<void(bool)> TakeConfirm();
 
     void PlayEffect(std::string_view name, eng::Node* node, float seconds) override;
-    void PlayCardEffect(const CardBase& card, std::string_view name, eng::Node* node,
-                        float seconds) override;
     void PlayHeroEffect(std::string_view name, eng::Node* node, float seconds) override;
     void PlayEffectAt(std::string_view name, eng::Vec3 local, float seconds, float angleZ) override;
     void PlaySound(std::string_view name) override;
@@ -90,10 +103,8 @@ class BattleEventList : public BattlePresenter {
     void ShowTopTip(std::string_view text) override;
     void PlayCardAnim(const CardBase& card, ECardAnim anim, float delay) override;
     void PlayHeroAnim(ECardAnim anim) override;
-    void SlideCard(const CardBase& card, eng::Vec3 from) override;
     void SlideHero(eng::Vec3 from) override;
     void SetPicture(eng::Node*, std::string_view) override {}
-    void SetCardPicture(const CardBase&, eng::Node*, std::string_view) override {}
     void RefreshSellArea(bool armed, std::string_view weaponmodel) override;
     void SetLowHealthWarning(bool shown) override;
     void ShowChoiceTip(int heroPos) override;
@@ -119,8 +130,26 @@ class BattleEventList : public BattlePresenter {
     void MoveCard(const CardBase& card, int from) override;
     void MoveHero(int pos) override;
 
+    // Cards (the card views' side).
+    void ShowCard(const CardBase& card) override;
+    void ClearCards() override;
+    void ShowCardName(const CardBase& card) override;
+    void ShowValueLabel(const CardBase& card, ECardValueLabel label) override;
+    void ShowCardPicture(const CardBase& card, bool shown) override;
+    void TurnCardPicture(const CardBase& card, float degrees) override;
+    void SetCardOverlay(const CardBase& card, std::string_view name) override;
+    void ShowCardOverlay(const CardBase& card, bool shown) override;
+    void ShowCardSelect(const CardBase& card, bool shown) override;
+    void PlayCardEffect(const CardBase& card, std::string_view name, float seconds) override;
+    void ClearCardEffects(const CardBase& card) override;
+    void PlayEffectAtCard(const CardBase& card, std::string_view name, float seconds) override;
+    void SendEffectToCard(std::string_view name, eng::Vec3 from, const CardBase& card,
+                          float moveSeconds) override;
+    void FlySkillIconFrom(const CardBase& card, eng::Vec3 to) override;
+
   private:
     BattleEvent& Add(BattleEvent::Kind kind);
+    BattleEvent& AddForCard(BattleEvent::Kind kind, const CardBase& card);
 
     std::function<float()> clock_;
     std::vector<BattleEvent> events_;

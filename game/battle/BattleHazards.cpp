@@ -186,8 +186,7 @@ void BattleLogic::PenhuoqiChcek(CardBase& src, int checkpos, bool bpenhuoqi) {
             if (bpenhuoqi && (kind == EWeaponType_jian_huo || kind == EWeaponType_magic_red)) {
                 card->Att += v;
                 card->bWeaponAttack = true;
-                presenter_->PlayCardEffect(*card, cue::effect::red_absorb,
-                                           card_node::Find(card->Node(), "effect"), 1.0f);
+                presenter_->PlayCardEffect(*card, cue::effect::red_absorb, 1.0f);
             } else {
                 card->Att -= v;
                 card->bWeaponAttack = true;

@@ -173,25 +173,6 @@ BattleLogic::CardPtr BattleLogic::GetCardPtr(int pos) const {
     return nullptr;
 }
 
-eng::Node* BattleLogic::GetCardItem() {
-    for (const auto& ref : cardObjList)
-        if (eng::Node* node = ref.Get(); node && !node->ActiveSelf())
-            return node;
-    eng::Node* cardParent = cardParent_.Get();
-    if (!cardParent)
-        return nullptr;
-    // The screen's card template gives the look; without one the node is built bare.
-    eng::Node* root = transform.Get();
-    const eng::Node* look = card_node::Find(root, "item");
-    eng::Node* node = cardParent->AddChild(look ? look->Clone() : BuildCardNode("item"));
-    node->SetActive(true);
-    node->SetLocalScale({1, 1, 1});
-    cardObjList.emplace_back(node);
-    if (nodeMade)
-        nodeMade(*node, EMadeNode::Card);
-    return node;
-}
-
 void BattleLogic::RedrawLowHealth() {
     if (!hero || hero->MaxHp <= 0)
         return;
@@ -533,10 +514,10 @@ BattleLogic::CardPtr BattleLogic::ChangeCard(int pos, ECardType type, CardBase* 
     try {
         switch (type) {
             case ECard_null:
-                card = std::make_shared<NullCald>(pos);
+                card = std::make_shared<NullCald>(*this, pos);
                 break;
             case ECard_monster:
-                card = std::make_shared<Monster>(id, pos);
+                card = std::make_shared<Monster>(*this, id, pos);
                 if (parent && parent->cardType == ECard_badBox) {
                     int n = BattleFuncion::GetRandom(3, CurrentStage - 295);
                     if (n > 16)
@@ -545,31 +526,31 @@ BattleLogic::CardPtr BattleLogic::ChangeCard(int pos, ECardType type, CardBase* 
                 }
                 break;
             case ECard_goodBox:
-                card = std::make_shared<BoxGood>(pos);
+                card = std::make_shared<BoxGood>(*this, pos);
                 break;
             case ECard_cure_addHP:
-                card = std::make_shared<Cure>(pos);
+                card = std::make_shared<Cure>(*this, pos);
                 break;
             case ECard_poison_decHP:
-                card = std::make_shared<poison>(pos);
+                card = std::make_shared<poison>(*this, pos);
                 if (CurrentStage <= 302)
                     card->Att -= 1;
                 break;
             case ECard_gold:
-                card = std::make_shared<Gold>(pos);
+                card = std::make_shared<Gold>(*this, pos);
                 if (parent && parent->cardType == ECard_monster) {
                     card->Att +=
                         parent->MaxAtt / 2 + static_cast<Monster*>(parent)->gebulinJinbinum;
                 }
                 break;
             case ECard_weapon:
-                card = std::make_shared<Weapon>(id, pos);
+                card = std::make_shared<Weapon>(*this, id, pos);
                 break;
             case ECard_zhadan:
-                card = std::make_shared<Zhadan>(pos);
+                card = std::make_shared<Zhadan>(*this, pos);
                 break;
             case ECard_hongbaoshi:
-                card = std::make_shared<Hongbaoshi>(pos);
+                card = std::make_shared<Hongbaoshi>(*this, pos);
                 if (parent && parent->cardType == ECard_gold) {
                     card->Att = 2 * parent->Att;
                 } else if (parent && parent->cardType == ECard_monster) {
@@ -579,12 +560,12 @@ BattleLogic::CardPtr BattleLogic::ChangeCard(int pos, ECardType type, CardBase* 
                 break;
             default:
                 eng::Log::Error("ChangeCard: no card of kind " + std::to_string(type));
-                card = std::make_shared<NullCald>(pos);
+                card = std::make_shared<NullCald>(*this, pos);
                 break;
         }
     } catch (const std::invalid_argument&) {
         // A missing monster row: an empty card keeps the board whole.
-        card = std::make_shared<NullCald>(pos);
+        card = std::make_shared<NullCald>(*this, pos);
     }
     if (parent)
         parent->Att = 0;

@@ -131,8 +131,8 @@ class BattleLogic : public Singleton<BattleLogic> {
     void baozhao(CardBase* card1, int attack);
     // The first charged potion-blast skill, or null.
     BattleSkill* ArmedPotionBlast() const;
-    // A press held on a card node: a potion blast, or the card info panel.
-    void LangPress(eng::Node& node);
+    // A press held on the card at `pos`: a potion blast, or the card info panel.
+    void LangPressAt(int pos);
     // Card skills: at most 3 held, played from their icons in the choice phase.
     void AddCardSkill(int id, CardBase* skillcard);
     void PlayCardSkill(eng::Node& node);
@@ -153,10 +153,9 @@ class BattleLogic : public Singleton<BattleLogic> {
 
     CardBase* GetCardBase(int pos) const;
     CardPtr GetCardPtr(int pos) const;
-    eng::Node* GetCardItem();
     int HeroSkillType() const;
     // Nodes the rules make that the screen wires up for taps and presses.
-    enum class EMadeNode { Card, HeroSkill, CardSkill, SpareWeapon };
+    enum class EMadeNode { HeroSkill, CardSkill, SpareWeapon };
     std::function<void(eng::Node&, EMadeNode)> nodeMade;
     // Runs `action` once after `seconds` of game time, with a timer's timing: on the first pass
     // of the timer service in which the frames since exceed `seconds`. The run's delays fire in
@@ -188,7 +187,6 @@ class BattleLogic : public Singleton<BattleLogic> {
     int OtherTotleWight = 10;
     int MonsterTotleWight = 10;
     std::vector<CardPtr> cardList;
-    std::vector<eng::NodeRef> cardObjList;
     int choiceIndex = 0;
     CardPtr lastClickCard;
     float effectTime = 1.0f;
@@ -233,8 +231,6 @@ class BattleLogic : public Singleton<BattleLogic> {
     NullBattlePresenter silent_;
     const DataManager* tables_ = nullptr;
     GameData* player_ = nullptr;
-    // A handle: the screen may destroy the node between runs.
-    eng::NodeRef cardParent_;
     struct Delay {
         std::uint64_t id = 0;
         float seconds = 0;

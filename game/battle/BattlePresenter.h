@@ -38,6 +38,9 @@ enum class ECardAnim {
     TurnFace,
 };
 
+// Which of a card's value labels shows its value, or none.
+enum class ECardValueLabel { None, Att, Hp };
+
 // Everything the battle rules show or play, so the rules run without the battle screen.
 class BattlePresenter {
   public:
@@ -45,12 +48,8 @@ class BattlePresenter {
 
     // A named effect under `node` (a card, the hero) for `seconds`; 0 seconds: until cleared.
     virtual void PlayEffect(std::string_view name, eng::Node* node, float seconds) = 0;
-    // The same on a node of `card` or of the hero, so a list of what happened can name which
-    // even when there is no node; a screen plays it as PlayEffect.
-    virtual void PlayCardEffect(const CardBase&, std::string_view name, eng::Node* node,
-                                float seconds) {
-        PlayEffect(name, node, seconds);
-    }
+    // The same on the hero, so a list of what happened can name it even when there is no node;
+    // a screen plays it as PlayEffect.
     virtual void PlayHeroEffect(std::string_view name, eng::Node* node, float seconds) {
         PlayEffect(name, node, seconds);
     }
@@ -65,15 +64,10 @@ class BattlePresenter {
     // `delay` seconds before the animation starts.
     virtual void PlayCardAnim(const CardBase& card, ECardAnim anim, float delay) = 0;
     virtual void PlayHeroAnim(ECardAnim anim) = 0;
-    // The card (its node already placed for its new `Pos`) slides there from `from`, where it
-    // was seen.
-    virtual void SlideCard(const CardBase& card, eng::Vec3 from) = 0;
     // The hero (already placed) walks there from `from`.
     virtual void SlideHero(eng::Vec3 from) = 0;
     // A picture resource into an image node (hero, icons, spare weapons).
     virtual void SetPicture(eng::Node* node, std::string_view name) = 0;
-    // A card's picture into its image node; the card's node takes the card's look.
-    virtual void SetCardPicture(const CardBase& card, eng::Node* image, std::string_view name) = 0;
     // The sell area: armed with the picture of the weapon in hand, or unarmed.
     virtual void RefreshSellArea(bool armed, std::string_view weaponmodel) = 0;
     virtual void SetLowHealthWarning(bool shown) = 0;
@@ -101,10 +95,9 @@ class BattlePresenter {
     // The battle screen closes and the start menu opens.
     virtual void LeaveBattle() = 0;
     virtual void OpenCardInfo(const CardBase& card) = 0;
-    // What the rules alone report and a screen reads from the nodes the rules placed: a card's
-    // value as its label shows it, its picture (`modelTexture`), the turns on its fuse or
-    // payouts left, a card gone from view, a card moved from a board position and the hero
-    // moved to one.
+    // A card's value as its label shows it, its picture (`modelTexture`), the turns on its fuse
+    // or payouts left, a card gone from view (its place may go to a newer card), a card moved
+    // from a board position (it slides from where it was seen) and the hero moved to one.
     virtual void ShowCardValue(const CardBase&, int) {}
     virtual void ShowCardLook(const CardBase&) {}
     virtual void ShowCardTurns(const CardBase&, int) {}
@@ -112,6 +105,36 @@ class BattlePresenter {
     virtual void ShowHeroValues(int, int, int) {}
     virtual void MoveCard(const CardBase&, int) {}
     virtual void MoveHero(int) {}
+
+    // Cards (the card views' side), named by serial and shown where their `Pos` says; a card
+    // never put on the board (a weapon in hand) is never named.
+    // A card comes onto the board: at rest at its `Pos`, its picture shown and no marker,
+    // overlay, turns or effect.
+    virtual void ShowCard(const CardBase&) {}
+    // Every card leaves the screen: a run starts or ends.
+    virtual void ClearCards() {}
+    // The card's name (`CardName`) and which of its value labels shows the value.
+    virtual void ShowCardName(const CardBase&) {}
+    virtual void ShowValueLabel(const CardBase&, ECardValueLabel) {}
+    // The card's picture (`modelTexture`), sized for its kind; ShowCardLook tells of it too.
+    virtual void SetCardPicture(const CardBase&, std::string_view) {}
+    // The picture shown or hidden (an empty card has none), and turned to `degrees` about z.
+    virtual void ShowCardPicture(const CardBase&, bool) {}
+    virtual void TurnCardPicture(const CardBase&, float) {}
+    // The picture laid over the card (a spider's web) set and shown; later shown or hidden.
+    virtual void SetCardOverlay(const CardBase&, std::string_view) {}
+    virtual void ShowCardOverlay(const CardBase&, bool) {}
+    // The selection marker shown or hidden; its glow and pulse are card animations.
+    virtual void ShowCardSelect(const CardBase&, bool) {}
+    // A named effect on the card for `seconds` (0: until cleared); every effect on it cleared.
+    virtual void PlayCardEffect(const CardBase&, std::string_view, float) {}
+    virtual void ClearCardEffects(const CardBase&) {}
+    // A named effect on the effect layer where the card is seen.
+    virtual void PlayEffectAtCard(const CardBase&, std::string_view, float) {}
+    // An effect flying from `from` (local to the effect parent) onto the card; shown 2 s.
+    virtual void SendEffectToCard(std::string_view, eng::Vec3, const CardBase&, float) {}
+    // The collected card skill's icon flying from where the card is seen to `to`.
+    virtual void FlySkillIconFrom(const CardBase&, eng::Vec3) {}
 };
 
 // Shows nothing: for running the rules alone.
@@ -125,10 +148,8 @@ class NullBattlePresenter : public BattlePresenter {
     void ShowTopTip(std::string_view) override {}
     void PlayCardAnim(const CardBase&, ECardAnim, float) override {}
     void PlayHeroAnim(ECardAnim) override {}
-    void SlideCard(const CardBase&, eng::Vec3) override {}
     void SlideHero(eng::Vec3) override {}
     void SetPicture(eng::Node*, std::string_view) override {}
-    void SetCardPicture(const CardBase&, eng::Node*, std::string_view) override {}
     void RefreshSellArea(bool, std::string_view) override {}
     void SetLowHealthWarning(bool) override {}
     void ShowChoiceTip(int) override {}

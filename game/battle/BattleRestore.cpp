@@ -16,44 +16,44 @@ namespace game {
 namespace {
 
 // A card of the kind; its drawn values are overwritten from the snapshot.
-std::shared_ptr<CardBase> MakeCard(const CardSnapshot& s) {
+std::shared_ptr<CardBase> MakeCard(BattleLogic& logic, const CardSnapshot& s) {
     switch (s.kind) {
         case ECard_monster:
-            return std::make_shared<Monster>(s.id, s.pos);
+            return std::make_shared<Monster>(logic, s.id, s.pos);
         case ECard_goodBox:
-            return std::make_shared<BoxGood>(s.pos);
+            return std::make_shared<BoxGood>(logic, s.pos);
         case ECard_badBox:
-            return std::make_shared<BoxBad>(s.pos);
+            return std::make_shared<BoxBad>(logic, s.pos);
         case ECard_cure_addHP:
-            return std::make_shared<Cure>(s.pos);
+            return std::make_shared<Cure>(logic, s.pos);
         case ECard_poison_decHP:
-            return std::make_shared<poison>(s.pos);
+            return std::make_shared<poison>(logic, s.pos);
         case ECard_gold:
-            return std::make_shared<Gold>(s.pos);
+            return std::make_shared<Gold>(logic, s.pos);
         case ECard_weapon:
-            return std::make_shared<Weapon>(s.id, s.pos);
+            return std::make_shared<Weapon>(logic, s.id, s.pos);
         case ECard_jianci:
-            return std::make_shared<Jianci>(s.pos);
+            return std::make_shared<Jianci>(logic, s.pos);
         case ECard_penhuo:
-            return std::make_shared<Penhuoqi>(s.pos);
+            return std::make_shared<Penhuoqi>(logic, s.pos);
         case ECard_xianjing:
-            return std::make_shared<Xianjin>(s.pos);
+            return std::make_shared<Xianjin>(logic, s.pos);
         case ECard_zhadan:
-            return std::make_shared<Zhadan>(s.pos);
+            return std::make_shared<Zhadan>(logic, s.pos);
         case ECard_hongbaoshi:
-            return std::make_shared<Hongbaoshi>(s.pos);
+            return std::make_shared<Hongbaoshi>(logic, s.pos);
         case ECard_zhayao:
-            return std::make_shared<Zhayao>(s.pos);
+            return std::make_shared<Zhayao>(logic, s.pos);
         case ECard_xipai:
-            return std::make_shared<game::Xipai>(s.pos);
+            return std::make_shared<game::Xipai>(logic, s.pos);
         case ECard_chuansongmen:
-            return std::make_shared<ChuanSongMen>(s.pos);
+            return std::make_shared<ChuanSongMen>(logic, s.pos);
         case ECard_Jinkuang:
-            return std::make_shared<JinKuang>(s.pos);
+            return std::make_shared<JinKuang>(logic, s.pos);
         case ECard_Skill:
-            return std::make_shared<CardSkill>(s.skillId, s.pos);
+            return std::make_shared<CardSkill>(logic, s.skillId, s.pos);
         default:
-            return std::make_shared<NullCald>(s.pos);
+            return std::make_shared<NullCald>(logic, s.pos);
     }
 }
 
@@ -95,8 +95,8 @@ void Apply(CardBase& card, const CardSnapshot& s) {
     }
 }
 
-std::shared_ptr<Weapon> HeldWeapon(const CardSnapshot& s) {
-    auto weapon = std::make_shared<Weapon>(s.id);
+std::shared_ptr<Weapon> HeldWeapon(BattleLogic& logic, const CardSnapshot& s) {
+    auto weapon = std::make_shared<Weapon>(logic, s.id);
     Apply(*weapon, s);
     return weapon;
 }
@@ -109,7 +109,6 @@ void BattleLogic::Restore(const BattleSnapshot& s) {
     ++changes_;
     ++runId_;
     transform = eng::NodeRef();
-    cardParent_ = eng::NodeRef();
     CurrentStage = s.stage;
     bMovieRevive = s.revived;
     InitSceneData();
@@ -125,14 +124,14 @@ void BattleLogic::Restore(const BattleSnapshot& s) {
     hero->AiState = s.heroState;
     hero->bfirstPoison = s.heroFirstPoison;
     hero->BBianshen = s.heroTransformed;
-    hero->weapon = s.hasWeapon ? HeldWeapon(s.weapon) : nullptr;
+    hero->weapon = s.hasWeapon ? HeldWeapon(*this, s.weapon) : nullptr;
     hero->weaponmodel = s.hasWeapon ? s.weapon.picture : std::string();
     hero->Att = s.weaponAtt;
 
     weaponitemList.clear();
     for (std::size_t i = 0; i < s.spares.size() && i < s.spareAtt.size(); ++i)
         weaponitemList.push_back(
-            WeaponItem{.wobj = {}, .Att = s.spareAtt[i], .weapon = HeldWeapon(s.spares[i])});
+            WeaponItem{.wobj = {}, .Att = s.spareAtt[i], .weapon = HeldWeapon(*this, s.spares[i])});
 
     cardList.clear();
     lastClickCard.reset();
@@ -140,9 +139,9 @@ void BattleLogic::Restore(const BattleSnapshot& s) {
     for (const CardSnapshot& card : s.board) {
         CardPtr made;
         try {
-            made = MakeCard(card);
+            made = MakeCard(*this, card);
         } catch (const std::invalid_argument&) {
-            made = std::make_shared<NullCald>(card.pos);
+            made = std::make_shared<NullCald>(*this, card.pos);
         }
         Apply(*made, card);
         if (card.pos == s.waitingTap)

@@ -51,7 +51,7 @@ void BattleLogic::JingjiKuangbao() {
         card->Att -= 1;
         card->bWeaponAttack = true;
         card->AttackEffect();
-        presenter_->PlayCardEffect(*card, cue::effect::spikes, card->Node(), 1.0f);
+        presenter_->PlayCardEffect(*card, cue::effect::spikes, 1.0f);
     }
 }
 

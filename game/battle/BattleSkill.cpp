@@ -129,7 +129,7 @@ void BattleSkill::SendToHero(const char* flying, const char* landing) {
 
 void BattleSkill::AddRandomWeapon(const int* rows, int count) {
     const int row = rows[BattleFuncion::GetRandom(0, count - 1)];
-    auto weapon = std::make_shared<Weapon>(row);
+    auto weapon = std::make_shared<Weapon>(Logic(), row);
     weapon->ReSetAtt(power);
     Logic().AddHeroWeapon(std::move(weapon));
 }

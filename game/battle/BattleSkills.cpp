@@ -72,11 +72,6 @@ bool ParseId(const std::string& name, int& id) {
     return error == std::errc() && end == name.data() + name.size();
 }
 
-eng::Vec3 PlaceOf(const CardBase& card) {
-    const eng::Node* node = card.Node();
-    return node ? node->LocalPosition() : GetCardPosition(card.Pos);
-}
-
 }  // namespace
 
 void BattleLogic::ResetSkillNodes() {
@@ -146,12 +141,10 @@ void BattleLogic::DecAllMonsterHP(BattleSkill& skill) {
             continue;
         card->Att -= skill.power;
         card->bWeaponAttack = true;
-        presenter_->SendEffect(cue::effect::skill_strike, skill.EffectObjBack(), card->Node(),
-                               0.2f);
+        presenter_->SendEffectToCard(cue::effect::skill_strike, skill.EffectObjBack(), *card, 0.2f);
         After(0.15f, [this, i] {
             if (i < cardList.size())
-                if (eng::Node* node = cardList[i]->Node())
-                    presenter_->PlayEffect(cue::effect::skill_strike_hit, node, 1.0f);
+                presenter_->PlayCardEffect(*cardList[i], cue::effect::skill_strike_hit, 1.0f);
         });
         if (card->Bdie())
             GameData::Instance().AddKillMonster();
@@ -167,7 +160,7 @@ void BattleLogic::AddGoodItemAtt(int num) {
         } else {
             continue;
         }
-        presenter_->PlayCardEffect(*card, cue::effect::skill_boost, card->Node(), 1.0f);
+        presenter_->PlayCardEffect(*card, cue::effect::skill_boost, 1.0f);
     }
 }
 
@@ -179,7 +172,7 @@ void BattleLogic::baozhao(CardBase* card1, int attack) {
     card1->Att -= attack;
     presenter_->PlayCardAnim(*card1, ECardAnim::HitFlash, 0);
     card1->RefreshInfo();
-    presenter_->PlayCardEffect(*card1, cue::effect::potion_hit, card1->Node(), 1.0f);
+    presenter_->PlayCardEffect(*card1, cue::effect::potion_hit, 1.0f);
 }
 
 BattleSkill* BattleLogic::ArmedPotionBlast() const {
@@ -195,7 +188,7 @@ void BattleLogic::PotionBlast(CardBase& potion, BattleSkill& skill) {
     const int value = potion.Att;
     potion.Att = 0;
     potion.RefreshInfo();
-    presenter_->PlayCardEffect(potion, cue::effect::potion_blast, potion.Node(), 2.0f);
+    presenter_->PlayCardEffect(potion, cue::effect::potion_blast, 2.0f);
     const int p = potion.Pos;
     std::vector<int> targets;
     if (p == 5 || p == 10) {
@@ -211,12 +204,9 @@ void BattleLogic::PotionBlast(CardBase& potion, BattleSkill& skill) {
     ChangeState(EBattle_choice_effect);
 }
 
-void BattleLogic::LangPress(eng::Node& node) {
+void BattleLogic::LangPressAt(int pos) {
     ++changes_;
-    CardPtr card;
-    for (const auto& c : cardList)
-        if (c->Node() == &node)
-            card = c;
+    CardPtr card = GetCardPtr(pos);
     if (!card)
         return;
     const bool potion = card->cardType == ECard_cure_addHP || card->cardType == ECard_poison_decHP;
@@ -243,7 +233,7 @@ void BattleLogic::AddCardSkill(int id, CardBase* skillcard) {
         presenter_->SetPicture(card_node::Find(icon, "Texture"), row->icon);
     presenter_->PulseNode(icon);
     if (skillcard)
-        presenter_->FlySkillIcon(PlaceOf(*skillcard), grid->LocalPosition());
+        presenter_->FlySkillIconFrom(*skillcard, grid->LocalPosition());
 }
 
 void BattleLogic::PlayCardSkill(eng::Node& node) {
@@ -309,7 +299,7 @@ void BattleLogic::PlayCardSkillEffect(int id) {
                     continue;
                 if (card->Att > 1)
                     static_cast<Monster&>(*card).ChangeZhongdu();
-                presenter_->PlayEffectAt(cue::effect::poison_hit, PlaceOf(*card), 1.0f, 0);
+                presenter_->PlayEffectAtCard(*card, cue::effect::poison_hit, 1.0f);
             }
             SetEffectPhase(0.3f);
             return;
@@ -334,7 +324,7 @@ void BattleLogic::PlayCardSkillEffect(int id) {
                 presenter_->PlayCardAnim(*card, ECardAnim::AttPulse, 0);
                 presenter_->PlayCardAnim(*card, ECardAnim::HitFlash, 0);
                 ShakeEffect(*card, 0.25f);
-                presenter_->PlayEffectAt(cue::effect::meteor, PlaceOf(*card), 1.0f, 0);
+                presenter_->PlayEffectAtCard(*card, cue::effect::meteor, 1.0f);
                 candidates.erase(candidates.begin() + pick);
             }
             presenter_->PlaySound(cue::sound::fireball);
@@ -369,19 +359,19 @@ void BattleLogic::ReplaceBySkill(const CardPtr& card, const char* effect, ECardT
     card->Att = 0;
     presenter_->PlayCardAnim(*card, ECardAnim::DieChange, 0);
     std::erase(cardList, card);
-    presenter_->PlayEffectAt(effect, PlaceOf(*card), 1.0f, 0);
+    presenter_->PlayEffectAtCard(*card, effect, 1.0f);
     const int pos = card->Pos;
     After(0.25f, [this, card, pos, into] {
         card->finish();
         CardPtr made;
         try {
             if (into == ECard_monster)
-                made = std::make_shared<Monster>(623, pos);
+                made = std::make_shared<Monster>(*this, 623, pos);
             else
-                made = std::make_shared<Gold>(pos);
+                made = std::make_shared<Gold>(*this, pos);
         } catch (const std::invalid_argument&) {
             // A missing sheep row: an empty card keeps the board whole.
-            made = std::make_shared<NullCald>(pos);
+            made = std::make_shared<NullCald>(*this, pos);
         }
         made->RefreshInfo();
         made->BoxOpenEffect();

@@ -17,9 +17,6 @@
 #include "game/battle/CardBase.h"
 #include "game/battle/CardInfoUI.h"
 #include "game/battle/CardNode.h"
-#include "game/battle/CardNodeMark.h"
-#include "game/battle/CardRules.h"
-#include "game/battle/LabelFit.h"
 #include "game/battle/LangPressWatcher.h"
 #include "game/battle/MoveToTarget.h"
 #include "game/battle/RunResume.h"
@@ -41,32 +38,14 @@ BattleLogic& Logic() {
     return BattleLogic::Instance();
 }
 
-// Lengths of the card animations, in seconds of game time.
-constexpr float kTurnSeconds = 0.3f;
-constexpr float kShuffleSeconds = 0.25f;
-// Within the card check's quarter second, so the next check sees the card in place.
-constexpr float kCardSlideSeconds = 0.2f;
+// Lengths of the hero's animations, in seconds of game time.
 constexpr float kHeroMoveSeconds = 0.3f;
 constexpr float kHeroShakeSeconds = 0.25f;
 constexpr float kFlashSeconds = 0.3f;
 constexpr float kPulseSeconds = 0.3f;
 
-// The card pictures at the frame's inner width.
-constexpr float kPictureScale = 0.52f;
-constexpr float kSkillPictureScale = 0.9f;
-
-// Names take up to two lines between the frame's top and the picture's top edge.
-struct NameRoom {
-    float largest, smallest, height;
-};
-constexpr NameRoom kCardName{17, 12, 50};
-constexpr NameRoom kHeroName{22, 15, 52};
-
 constexpr eng::Vec3 kValuePulse{1.3f, 1.4f, 1.3f};
-constexpr eng::Vec3 kSelectPulse{1.08f, 1.08f, 1.0f};
 constexpr eng::Color kHitColor{1.0f, 0.25f, 0.25f, 1.0f};
-// The glow of a card tapped during an animation, waiting for its turn.
-constexpr eng::Color kWaitingGlow{0.45f, 0.8f, 1.0f, 1.0f};
 
 MoveToTarget& MoveOf(eng::Node& node) {
     auto* move = node.GetComponent<MoveToTarget>();
@@ -117,6 +96,7 @@ void BattleUI::OnCreate(UIBehaviourBase* uibase) {
     logic.nodeMade = [this](eng::Node& made, BattleLogic::EMadeNode kind) {
         WireNode(made, static_cast<int>(kind));
     };
+    cards_.SetWiring([this](eng::Node& cardNode) { WireCard(cardNode); });
     Tap(uibase, FindWidget("bottom/sell"), [](eng::Node&) { Logic().SellWeaponClick(); });
     Tap(uibase, FindWidget("bottom/back"), [](eng::Node&) { Logic().BackClick(); });
     if (eng::Node* root = transform.Get()) {
@@ -138,13 +118,6 @@ void BattleUI::WireNode(eng::Node& made, int kind) {
     if (!uibase)
         return;
     switch (static_cast<BattleLogic::EMadeNode>(kind)) {
-        case BattleLogic::EMadeNode::Card:
-            Tap(uibase, &made, [](eng::Node& n) { Logic().CardClick(n); });
-            WatchPress(uibase, &made, [](eng::Node* n) {
-                if (n)
-                    Logic().LangPress(*n);
-            });
-            break;
         case BattleLogic::EMadeNode::HeroSkill:
             Tap(uibase, &made, [](eng::Node& n) { Logic().SkillClick(n); });
             break;
@@ -163,6 +136,26 @@ void BattleUI::WireNode(eng::Node& made, int kind) {
             });
             break;
     }
+}
+
+void BattleUI::WireCard(eng::Node& cardNode) {
+    UIBehaviourBase* uibase = behaviour.Get();
+    if (!uibase)
+        return;
+    Tap(uibase, &cardNode, [](eng::Node& n) {
+        if (const int pos = CardViews::PositionOf(n))
+            Logic().CardClickAt(pos);
+    });
+    WatchPress(uibase, &cardNode, [this](eng::Node* n) {
+        // The card shown on the node: the last on the board whose node it is.
+        const BattleLogic& logic = Logic();
+        int pos = 0;
+        for (const auto& card : logic.cardList)
+            if (n && cards_.NodeOf(*card) == n)
+                pos = card->Pos;
+        if (pos)
+            Logic().LangPressAt(pos);
+    });
 }
 
 void BattleUI::Destroy() {
@@ -254,123 +247,7 @@ void BattleUI::FlySkillIcon(eng::Vec3 from, eng::Vec3 to) {
 }
 
 void BattleUI::PlayCardAnim(const CardBase& card, ECardAnim anim, float delay) {
-    eng::Node* cardNode = card.Node();
-    if (!cardNode)
-        return;
-    TakeOver(*cardNode, card, anim == ECardAnim::Born || anim == ECardAnim::BoxOpen);
-    constexpr eng::Vec3 one = eng::Vec3::One();
-    constexpr eng::Vec3 edgeOn{0, 1, 1};
-    switch (anim) {
-        case ECardAnim::Born:
-            card_node::TweenNodeRotation(*cardNode, {0, 90, 0}, {}, kTurnSeconds, delay);
-            break;
-        case ECardAnim::Die:
-            card_node::TweenNodeScale(*cardNode, one, {}, BattleConfig::DieCardScaleEffectTime,
-                                      delay);
-            break;
-        case ECardAnim::DieChange:
-            card_node::TweenNodeScale(*cardNode, one, edgeOn, kTurnSeconds, delay);
-            break;
-        case ECardAnim::BoxOpen:
-            card_node::TweenNodeScale(*cardNode, edgeOn, one, kTurnSeconds, delay);
-            break;
-        case ECardAnim::Xipai1:
-            card_node::TweenNodeScale(*cardNode, one, edgeOn, kShuffleSeconds, delay);
-            break;
-        case ECardAnim::Xipai2:
-            card_node::TweenNodeScale(*cardNode, edgeOn, one, kShuffleSeconds, delay);
-            break;
-        case ECardAnim::FlipAway:
-            card_node::TweenNodeScale(*cardNode, one, edgeOn, kTurnSeconds, delay);
-            break;
-        case ECardAnim::Select:
-            ShowSelectGlow(*cardNode, eng::Color::White(), false);
-            break;
-        case ECardAnim::SelectPulse:
-            ShowSelectGlow(*cardNode, eng::Color::White(), true);
-            break;
-        case ECardAnim::SelectBlue:
-            ShowSelectGlow(*cardNode, kWaitingGlow, true);
-            break;
-        case ECardAnim::HideSelect:
-            card_node::SetShown(cardNode, "info/select", false);
-            break;
-        case ECardAnim::HitFlash:
-            if (eng::Node* picture = cardNode->Find("info/Texture"))
-                card_node::FlashColor(*picture, kHitColor, kFlashSeconds);
-            break;
-        case ECardAnim::AttPulse:
-        case ECardAnim::HpPulse:
-            for (const char* label : {"info/hp", "info/att"})
-                PulseNode(cardNode->Find(label));
-            break;
-        case ECardAnim::TurnFace:
-            // The rules have turned the picture on by a quarter; it swings there.
-            if (eng::Node* picture = cardNode->Find("info/Texture")) {
-                const eng::Vec3 to = picture->LocalEulerAngles();
-                card_node::TweenNodeRotation(*picture, to + eng::Vec3{0, 0, 90}, to, kTurnSeconds);
-            }
-            break;
-        case ECardAnim::Shake:
-            // The rules pass a shake's length where other animations take their delay.
-            if (battle_access::Shakes())
-                ShakerOf(*cardNode).StartShake(delay);
-            break;
-    }
-}
-
-void BattleUI::TakeOver(eng::Node& cardNode, const CardBase& card, bool fresh) {
-    // A node handed to another card starts from rest, whatever its last card left playing.
-    CardNodeMark& mark = CardNodeMark::Of(cardNode);
-    if (mark.shownBy == card.Serial() && !fresh)
-        return;
-    mark.shownBy = card.Serial();
-    RestCard(cardNode);
-    StyleCard(cardNode, card.cardType);
-    FitName(cardNode);
-}
-
-void BattleUI::FitName(eng::Node& cardNode) {
-    eng::Node* name = cardNode.Find("info/name");
-    if (auto* label = name ? name->GetComponent<eng::Label>() : nullptr) {
-        const NameRoom room = cardNode.Name() == "hero" ? kHeroName : kCardName;
-        FitLabel(*label, room.largest, room.smallest, room.height);
-    }
-}
-
-void BattleUI::RestCard(eng::Node& cardNode) {
-    if (auto* shaker = cardNode.GetComponent<UIShaker>())
-        shaker->SetEnabled(false);
-    card_node::ResetLook(cardNode);
-}
-
-void BattleUI::ShowSelectGlow(eng::Node& cardNode, eng::Color color, bool pulse) {
-    if (eng::Node* glow = cardNode.Find("info/select")) {
-        glow->SetActive(true);
-        if (auto* widget = glow->GetComponent<eng::Widget>())
-            widget->SetColor(color);
-    }
-    if (eng::Node* info = pulse ? cardNode.Find("info") : nullptr)
-        card_node::TweenNodeScale(*info, kSelectPulse, eng::Vec3::One(), kPulseSeconds);
-}
-
-void BattleUI::StyleCard(eng::Node& cardNode, ECardType type) {
-    if (eng::Node* info = cardNode.Find("info"))
-        if (auto* frame = info->GetComponent<eng::Sprite>())
-            frame->SetSpriteName(battle_access::FrameSprite(type));
-    battle_access::ShowKindBadge(cardNode, type);
-    // The rules size pictures for a larger card; a card skill's small one is brought up to size.
-    if (eng::Node* picture = cardNode.Find("info/Texture")) {
-        const float scale = type == ECard_Skill ? kSkillPictureScale : kPictureScale;
-        picture->SetLocalScale({scale, scale, 1});
-    }
-    const char* badge = type == ECard_cure_addHP ? "ui_button_green"
-                        : IsHostileCard(type)    ? "ui_button_red"
-                                                 : "ui_button_gold";
-    for (const char* path : {"info/hp/badge", "info/att/badge"})
-        if (eng::Node* node = cardNode.Find(path))
-            if (auto* sprite = node->GetComponent<eng::Sprite>())
-                sprite->SetSpriteName(badge);
+    cards_.PlayAnim(card, anim, delay);
 }
 
 void BattleUI::PlayHeroAnim(ECardAnim anim) {
@@ -395,13 +272,6 @@ void BattleUI::PlayHeroAnim(ECardAnim anim) {
             break;
         default:
             break;
-    }
-}
-
-void BattleUI::SlideCard(const CardBase& card, eng::Vec3 from) {
-    if (eng::Node* cardNode = card.Node()) {
-        TakeOver(*cardNode, card, false);
-        card_node::Slide(*cardNode, from, cardNode->LocalPosition(), kCardSlideSeconds);
     }
 }
 
@@ -442,18 +312,11 @@ void BattleUI::SetPicture(eng::Node* image, std::string_view name) {
     // The name of a card or the hero was set with the picture: it is fitted now.
     eng::Node* info = image->Name() == "Texture" ? image->Parent() : nullptr;
     if (eng::Node* cardNode = info && info->Name() == "info" ? info->Parent() : nullptr)
-        FitName(*cardNode);
+        CardViews::FitName(*cardNode);
     uibase->SetWidgetTexture(image, std::string(name));
     // The template's stand-in stays unseen; a picture shows once it has loaded.
     if (auto* picture = image->GetComponent<eng::UITexture>(); picture && !name.empty())
         picture->SetAlpha(1);
-}
-
-void BattleUI::SetCardPicture(const CardBase& card, eng::Node* image, std::string_view name) {
-    // A card's picture is set as the card takes its node: the node's look follows the card.
-    if (eng::Node* cardNode = card.Node(); cardNode && behaviour.Get())
-        TakeOver(*cardNode, card, false);
-    SetPicture(image, name);
 }
 
 void BattleUI::RefreshSellArea(bool armed, std::string_view weaponmodel) {

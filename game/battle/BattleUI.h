@@ -5,6 +5,7 @@
 #include "game/battle/BattleEnums.h"
 #include "game/battle/BattleHooks.h"
 #include "game/battle/BattlePresenter.h"
+#include "game/battle/CardViews.h"
 #include "game/ui/UILogicBase.h"
 
 namespace game {
@@ -31,10 +32,8 @@ class BattleUI : public UILogicInstance<BattleUI>, public BattlePresenter {
     void ShowTopTip(std::string_view text) override;
     void PlayCardAnim(const CardBase& card, ECardAnim anim, float delay) override;
     void PlayHeroAnim(ECardAnim anim) override;
-    void SlideCard(const CardBase& card, eng::Vec3 from) override;
     void SlideHero(eng::Vec3 from) override;
     void SetPicture(eng::Node* node, std::string_view name) override;
-    void SetCardPicture(const CardBase& card, eng::Node* image, std::string_view name) override;
     void RefreshSellArea(bool armed, std::string_view weaponmodel) override;
     void SetLowHealthWarning(bool shown) override;
     void ShowChoiceTip(int heroPos) override;
@@ -59,24 +58,63 @@ class BattleUI : public UILogicInstance<BattleUI>, public BattlePresenter {
     void LeaveBattle() override;
     void OpenCardInfo(const CardBase& card) override;
 
+    // Cards: shown by the card views.
+    CardViews& Cards() { return cards_; }
+    void ShowCard(const CardBase& card) override { cards_.Show(card); }
+    void ClearCards() override { cards_.Clear(transform.Get()); }
+    void ShowCardName(const CardBase& card) override { cards_.ShowName(card); }
+    void ShowCardValue(const CardBase& card, int value) override { cards_.ShowValue(card, value); }
+    void ShowValueLabel(const CardBase& card, ECardValueLabel label) override {
+        cards_.ShowValueLabel(card, label);
+    }
+    void SetCardPicture(const CardBase& card, std::string_view name) override {
+        cards_.SetPicture(card, name);
+    }
+    void ShowCardPicture(const CardBase& card, bool shown) override {
+        cards_.ShowPicture(card, shown);
+    }
+    void TurnCardPicture(const CardBase& card, float degrees) override {
+        cards_.TurnPicture(card, degrees);
+    }
+    void SetCardOverlay(const CardBase& card, std::string_view name) override {
+        cards_.SetOverlay(card, name);
+    }
+    void ShowCardOverlay(const CardBase& card, bool shown) override {
+        cards_.ShowOverlay(card, shown);
+    }
+    void ShowCardSelect(const CardBase& card, bool shown) override {
+        cards_.ShowSelect(card, shown);
+    }
+    void ShowCardTurns(const CardBase& card, int turns) override { cards_.ShowTurns(card, turns); }
+    void MoveCard(const CardBase& card, int) override { cards_.Move(card); }
+    void HideCard(const CardBase& card) override { cards_.Hide(card); }
+    void PlayCardEffect(const CardBase& card, std::string_view name, float seconds) override {
+        PlayEffect(name, cards_.NodeOf(card), seconds);
+    }
+    void ClearCardEffects(const CardBase& card) override { cards_.ClearEffects(card); }
+    void PlayEffectAtCard(const CardBase& card, std::string_view name, float seconds) override {
+        PlayEffectAt(name, cards_.PlaceOf(card), seconds, 0);
+    }
+    void SendEffectToCard(std::string_view name, eng::Vec3 from, const CardBase& card,
+                          float moveSeconds) override {
+        SendEffect(name, from, cards_.NodeOf(card), moveSeconds);
+    }
+    void FlySkillIconFrom(const CardBase& card, eng::Vec3 to) override {
+        FlySkillIcon(cards_.PlaceOf(card), to);
+    }
+
   private:
     BattleUI() = default;
     friend class UILogicInstance<BattleUI>;
     void WireNode(eng::Node& node, int kind);
-    // The node's look made the card's: at rest and styled for its kind when the card is new to
-    // the node or `fresh` (starting its life on the board).
-    void TakeOver(eng::Node& cardNode, const CardBase& card, bool fresh);
-    // Stops what a card node was playing and puts it at rest.
-    static void RestCard(eng::Node& cardNode);
-    // The frame and value badges of the card's kind.
-    static void StyleCard(eng::Node& cardNode, ECardType type);
-    // The name's font made as large as fits above the picture, in two lines at most.
-    static void FitName(eng::Node& cardNode);
-    static void ShowSelectGlow(eng::Node& cardNode, eng::Color color, bool pulse);
+    // Taps and long presses on a card node.
+    void WireCard(eng::Node& cardNode);
     // The scene node flying effects play under.
     eng::Node* EffectPatent() const;
     // The coin of the run's gold counter, local to the effect parent.
     eng::Vec3 GoldCounterTarget() const;
+
+    CardViews cards_{*this};
 };
 
 }  // namespace game

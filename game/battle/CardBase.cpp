@@ -2,12 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Node.h"
-#include "engine/ui/UITexture.h"
-#include "game/battle/BattleConfig.h"
 #include "game/battle/BattleLogic.h"
-#include "game/battle/CardNode.h"
-#include "game/battle/CardNodeMark.h"
 #include "game/tables/TableTypes.h"
 
 namespace game {
@@ -39,32 +34,17 @@ std::uint64_t NextSerial() {
 
 }  // namespace
 
-CardBase::CardBase(ECardType type, int pos) : cardType(type), Pos(pos), serial_(NextSerial()) {
-    BaseInstance();
+CardBase::CardBase(BattleLogic& logic, ECardType type, int pos)
+    : cardType(type), Pos(pos), logic_(logic), onBoard_(true), serial_(NextSerial()) {
+    Presenter().ShowCard(*this);
 }
 
-CardBase::CardBase(ECardType type, NoNode) : cardType(type), serial_(NextSerial()) {}
+CardBase::CardBase(BattleLogic& logic, ECardType type, OffBoard)
+    : cardType(type), logic_(logic), onBoard_(false), serial_(NextSerial()) {}
 
-bool CardBase::OwnsNode() const {
-    const eng::Node* node = Node();
-    return node && CardNodeMark::OwnerOf(*node) == serial_;
-}
-
-void CardBase::BaseInstance() {
-    bChangHongbaoshi = false;
-    eng::Node* node = BattleLogic::Instance().GetCardItem();
-    cardobj = eng::NodeRef(node);
-    if (!node)
-        return;
-    CardNodeMark::Of(*node).owner = serial_;
-    node->SetName(std::to_string(Pos));
-    node->SetActive(true);
-    card_node::SetShown(node, "info/select", false);
-    card_node::SetShown(node, "info/zhizhu", false);
-    card_node::SetShown(node, "info/Texture", true);
-    card_node::SetLabel(node, "info/cd", "");
-    ClearEffect();
-    InitPos();
+BattlePresenter& CardBase::Presenter() const {
+    static NullBattlePresenter offBoard;
+    return onBoard_ ? logic_.Presenter() : offBoard;
 }
 
 void CardBase::ReSetAtt(int num) {
@@ -75,52 +55,25 @@ void CardBase::ReSetAtt(int num) {
 void CardBase::RefreshInfo() {
     Att = std::max(Att, 0);
     ReportValue(Att);
-    eng::Node* node = Node();
-    if (!node)
-        return;
-    const std::string value = std::to_string(Att);
-    card_node::SetLabel(node, "info/hp", value);
-    card_node::SetLabel(node, "info/att", value);
 }
 
 void CardBase::ReportValue(int shown) {
     if (shown == reportedValue_)
         return;
     reportedValue_ = shown;
-    BattleLogic::Instance().Presenter().ShowCardValue(*this, shown);
+    Presenter().ShowCardValue(*this, shown);
 }
 
 void CardBase::Changefinish() {
     const ECardType type =
         cardType == ECard_monster ? (bChangHongbaoshi ? ECard_hongbaoshi : ECard_gold) : ECard_null;
-    BattleLogic::Instance().ChangeCard(Pos, type);
+    logic_.ChangeCard(Pos, type);
     FinishAfter(0.29f);
 }
 
-void CardBase::InitPos() {
-    eng::Node* node = Node();
-    if (!node)
-        return;
-    node->SetLocalPosition(GetCardPosition(Pos));
-    node->SetLocalScale({1, 1, 1});
-    node->SetLocalEulerAngles({0, 0, 0});
-    if (eng::Node* texture = card_node::Find(node, "info/Texture"))
-        texture->SetLocalEulerAngles({0, 0, 0});
-}
-
 void CardBase::SetTexture() {
-    BattleLogic::Instance().Presenter().ShowCardLook(*this);
-    eng::Node* texture = card_node::Find(Node(), "info/Texture");
-    if (!texture)
-        return;
-    auto p = texture->LocalPosition();
-    p.y = cardType == ECard_monster ? -15.0f : -11.0f;
-    texture->SetLocalPosition(p);
-    if (auto* widget = texture->GetComponent<eng::UITexture>())
-        widget->SetWidth(cardType == ECard_monster ? 205.0f
-                         : cardType == ECard_Skill ? 106.0f
-                                                   : 190.0f);
-    BattleLogic::Instance().Presenter().SetCardPicture(*this, texture, modelTexture);
+    Presenter().ShowCardLook(*this);
+    Presenter().SetCardPicture(*this, modelTexture);
 }
 
 void CardBase::ApplyRow(const HeroConfig* row) {
@@ -130,20 +83,19 @@ void CardBase::ApplyRow(const HeroConfig* row) {
     CardName = row->name;
     CardDesc = row->desc;
     modelTexture = row->icon;
-    card_node::SetLabel(Node(), "info/name", CardName);
+    Presenter().ShowCardName(*this);
     SetTexture();
 }
 
 void CardBase::ShowValueLabel(EValueLabel label) {
-    card_node::SetShown(Node(), "info/att", label == EValueLabel::Att);
-    card_node::SetShown(Node(), "info/hp", label == EValueLabel::Hp);
+    Presenter().ShowValueLabel(*this, label);
 }
 
 void CardBase::BornEffect(float delaytime) {
     const int column = Pos <= 5 ? Pos : Pos - 5;
     const float delay =
         delaytime > 0 ? delaytime + 0.1f + 0.15f * static_cast<float>(column) : delaytime;
-    BattleLogic::Instance().Presenter().PlayCardAnim(*this, ECardAnim::Born, delay);
+    Presenter().PlayCardAnim(*this, ECardAnim::Born, delay);
 }
 
 void CardBase::DieEffect() {
@@ -151,83 +103,62 @@ void CardBase::DieEffect() {
         DieChangeCard();
         return;
     }
-    BattleLogic::Instance().Presenter().PlayCardAnim(*this, ECardAnim::Die, 0);
+    Presenter().PlayCardAnim(*this, ECardAnim::Die, 0);
     FinishAfter(1.0f);
 }
 
 void CardBase::DieChangeCard() {
     bReplacing = true;
-    BattleLogic::Instance().Presenter().PlayCardAnim(*this, ECardAnim::DieChange, 0);
+    Presenter().PlayCardAnim(*this, ECardAnim::DieChange, 0);
     auto self = shared_from_this();
-    BattleLogic::Instance().After(0.29f, [self] { self->Changefinish(); });
+    logic_.After(0.29f, [self] { self->Changefinish(); });
 }
 
 void CardBase::BoxOpenEffect() {
-    BattleLogic::Instance().Presenter().PlayCardAnim(*this, ECardAnim::BoxOpen, 0);
+    Presenter().PlayCardAnim(*this, ECardAnim::BoxOpen, 0);
 }
 
 void CardBase::XipaiEffect1() {
-    BattleLogic::Instance().Presenter().PlayCardAnim(*this, ECardAnim::Xipai1, 0);
+    Presenter().PlayCardAnim(*this, ECardAnim::Xipai1, 0);
 }
 
 void CardBase::XipaiEffect2() {
-    if (eng::Node* node = Node()) {
-        node->SetLocalPosition(GetCardPosition(Pos));
-        node->SetName(std::to_string(Pos));
-    }
-    BattleLogic::Instance().Presenter().PlayCardAnim(*this, ECardAnim::Xipai2, 0);
+    Presenter().PlayCardAnim(*this, ECardAnim::Xipai2, 0);
 }
 
 void CardBase::ChangePos(int newpos) {
     const int oldPos = Pos;
     Pos = newpos;
-    BattleLogic::Instance().Presenter().MoveCard(*this, oldPos);
-    eng::Node* node = Node();
-    if (!node)
-        return;
-    // Where the card is seen now, also part way through an earlier slide.
-    const eng::Vec3 from = node->LocalPosition();
-    node->SetName(std::to_string(Pos));
-    node->SetLocalPosition(GetCardPosition(Pos));
-    BattleLogic::Instance().Presenter().SlideCard(*this, from);
+    Presenter().MoveCard(*this, oldPos);
 }
 
 void CardBase::ShowSelect(bool bshowEffect) {
-    card_node::SetShown(Node(), "info/select", true);
-    BattleLogic::Instance().Presenter().PlayCardAnim(
-        *this, bshowEffect ? ECardAnim::SelectPulse : ECardAnim::Select, 0);
-    eng::NodeRef node = cardobj;
-    BattleLogic::Instance().After(0.3f, [node] {
-        if (eng::Node* n = node.Get())
-            card_node::SetShown(n, "info/select", false);
-    });
+    Presenter().ShowCardSelect(*this, true);
+    Presenter().PlayCardAnim(*this, bshowEffect ? ECardAnim::SelectPulse : ECardAnim::Select, 0);
+    auto self = shared_from_this();
+    logic_.After(0.3f, [self] { self->HideSelect(); });
 }
 
 void CardBase::ShowSeleveBlue() {
-    card_node::SetShown(Node(), "info/select", true);
-    BattleLogic::Instance().Presenter().PlayCardAnim(*this, ECardAnim::SelectBlue, 0);
+    Presenter().ShowCardSelect(*this, true);
+    Presenter().PlayCardAnim(*this, ECardAnim::SelectBlue, 0);
 }
 
 void CardBase::HideSelect() {
-    card_node::SetShown(Node(), "info/select", false);
+    Presenter().ShowCardSelect(*this, false);
 }
 
 void CardBase::finish() {
-    // A node handed on to a newer card since must stay shown.
-    if (OwnsNode())
-        Node()->SetActive(false);
-    else if (Node())
-        return;
-    BattleLogic::Instance().Presenter().HideCard(*this);
+    Presenter().HideCard(*this);
 }
 
 void CardBase::FinishAfter(float seconds) {
     auto self = shared_from_this();
-    BattleLogic::Instance().After(seconds, [self] { self->finish(); });
+    logic_.After(seconds, [self] { self->finish(); });
 }
 
 void CardBase::ClearEffect() {
-    card_node::ClearEffect(Node());
+    Presenter().ClearCardEffects(*this);
 }
 
 }  // namespace game

@@ -6,24 +6,21 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/core/Node.h"
-#include "engine/core/Object.h"
 #include "game/battle/BattleEnums.h"
-
-namespace eng {
-class Node;
-}
+#include "game/battle/BattlePresenter.h"
 
 namespace game {
 
+class BattleLogic;
 class HeroConfig;
 
 // One card on the board. `Att` carries the kind's value (strength, durability, gold, damage);
-// a card at 0 or less is used up and leaves at the next card check.
+// a card at 0 or less is used up and leaves at the next card check. It holds no node: what it
+// shows goes to its run's presenter, which names it by serial.
 class CardBase : public std::enable_shared_from_this<CardBase> {
   public:
-    // Takes a node from the battle's card node pool.
-    CardBase(ECardType type, int pos);
+    // A card on the board of `logic`'s run; the presenter is told it comes onto the board.
+    CardBase(BattleLogic& logic, ECardType type, int pos);
     virtual ~CardBase() = default;
     CardBase(const CardBase&) = delete;
     CardBase& operator=(const CardBase&) = delete;
@@ -38,12 +35,9 @@ class CardBase : public std::enable_shared_from_this<CardBase> {
     virtual void Changefinish();
     virtual void AttChangeEffect() {}
 
-    eng::Node* Node() const { return cardobj.Get(); }
     // Unique for the program's life: a later card never shares it, whatever its address.
     std::uint64_t Serial() const { return serial_; }
-    // The card's node has not been handed on to a newer card.
-    bool OwnsNode() const;
-    void InitPos();
+    BattleLogic& Logic() const { return logic_; }
     void SetTexture();
     void BornEffect(float delaytime);
     void DieEffect();
@@ -57,12 +51,11 @@ class CardBase : public std::enable_shared_from_this<CardBase> {
     void HideSelect();
     void finish();
     void ClearEffect();
-    // Hides the node after `seconds` of game time.
+    // Leaves the screen after `seconds` of game time.
     void FinishAfter(float seconds);
-    // Name, description and picture from the row; the name into "info/name".
+    // Name, description and picture from the row.
     void ApplyRow(const HeroConfig* row);
-    // Which of "info/att" and "info/hp" shows the value; both hidden for none.
-    enum class EValueLabel { None, Att, Hp };
+    using EValueLabel = ECardValueLabel;
     void ShowValueLabel(EValueLabel label);
 
     ECardType cardType;
@@ -77,7 +70,6 @@ class CardBase : public std::enable_shared_from_this<CardBase> {
     int MaxAtt = 5;
     int Att = 1;
     int Pos = 0;
-    eng::NodeRef cardobj;
     EFaceType faceType = EFace_right;
     EOutType outType = EOut_1;
     bool bWeaponAttack = false;
@@ -85,14 +77,17 @@ class CardBase : public std::enable_shared_from_this<CardBase> {
     bool bReplacing = false;
 
   protected:
-    // A card without a node (weapons held by the hero).
-    struct NoNode {};
-    CardBase(ECardType type, NoNode);
-    void BaseInstance();
+    // A card never put on the board (weapons held by the hero): it shows nothing.
+    struct OffBoard {};
+    CardBase(BattleLogic& logic, ECardType type, OffBoard);
+    // The run's presenter for a card on the board, a silent one for a card off it.
+    BattlePresenter& Presenter() const;
     // Tells the presenter of the value the card's label shows, when it changed.
     void ReportValue(int shown);
 
   private:
+    BattleLogic& logic_;
+    bool onBoard_;
     std::uint64_t serial_;
     // What was last reported; no value yet for a new card.
     int reportedValue_ = -1;

@@ -4,10 +4,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Node.h"
 #include "game/battle/BattleFuncion.h"
 #include "game/battle/BattleLogic.h"
-#include "game/battle/CardNode.h"
 #include "game/resources/CueList.h"
 #include "game/tables/DataManager.h"
 
@@ -18,8 +16,8 @@ int Draw(int lo, int hi) {
     return BattleFuncion::GetRandom(lo, hi);
 }
 
-const HeroConfig* Row(int id) {
-    return DataManager::Instance().GetHeroConfig(id);
+const HeroConfig* Row(const CardBase& card, int id) {
+    return card.Logic().Tables().GetHeroConfig(id);
 }
 
 // A card kind's row gives its tuning in att_value: the value range first, then per kind.
@@ -43,88 +41,80 @@ int DrawValue(const HeroConfig* row) {
     return Draw(Tuned(row, kValueLow), Tuned(row, kValueHigh));
 }
 
-BattleLogic& Logic() {
-    return BattleLogic::Instance();
-}
-
-std::string Dots(int count) {
-    return std::string(static_cast<std::size_t>(std::max(count, 0)), '.');
-}
-
 }  // namespace
 
-BoxGood::BoxGood(int pos) : CardBase(ECard_goodBox, pos) {
-    Att = DrawValue(Row(500));
-    ApplyRow(Row(500));
+BoxGood::BoxGood(BattleLogic& logic, int pos) : CardBase(logic, ECard_goodBox, pos) {
+    Att = DrawValue(Row(*this, 500));
+    ApplyRow(Row(*this, 500));
     ShowValueLabel(EValueLabel::None);
 }
 
 void BoxGood::Open() {
-    Logic().Presenter().PlayCardAnim(*this, ECardAnim::DieChange, 0);
+    Presenter().PlayCardAnim(*this, ECardAnim::DieChange, 0);
     auto self = shared_from_this();
     Logic().After(0.29f, [self] {
         const int r = Draw(0, 100);
-        const bool gold = r < Tuned(Row(500), kChestChance);
-        Logic().ChangeCard(self->Pos, gold ? ECard_gold : ECard_cure_addHP, self.get(), 0);
+        const bool gold = r < Tuned(Row(*self, 500), kChestChance);
+        self->Logic().ChangeCard(self->Pos, gold ? ECard_gold : ECard_cure_addHP, self.get(), 0);
         self->FinishAfter(0.29f);
     });
 }
 
-BoxBad::BoxBad(int pos) : CardBase(ECard_badBox, pos) {
-    Att = DrawValue(Row(501));
-    ApplyRow(Row(501));
+BoxBad::BoxBad(BattleLogic& logic, int pos) : CardBase(logic, ECard_badBox, pos) {
+    Att = DrawValue(Row(*this, 501));
+    ApplyRow(Row(*this, 501));
     ShowValueLabel(EValueLabel::None);
 }
 
 void BoxBad::Open() {
-    Logic().Presenter().PlayCardAnim(*this, ECardAnim::DieChange, 0);
+    Presenter().PlayCardAnim(*this, ECardAnim::DieChange, 0);
     auto self = shared_from_this();
     Logic().After(0.29f, [self] {
         const int r = Draw(0, 100);
-        if (r < Tuned(Row(501), kChestChance)) {
+        if (r < Tuned(Row(*self, 501), kChestChance)) {
             static constexpr int kMonsters[] = {600, 601, 602, 603};
             const int id = kMonsters[Draw(0, 3)];
-            Logic().ChangeCard(self->Pos, ECard_monster, self.get(), id);
+            self->Logic().ChangeCard(self->Pos, ECard_monster, self.get(), id);
         } else {
-            Logic().ChangeCard(self->Pos, ECard_poison_decHP, self.get(), 0);
+            self->Logic().ChangeCard(self->Pos, ECard_poison_decHP, self.get(), 0);
         }
         self->FinishAfter(0.29f);
     });
 }
 
-Cure::Cure(int pos) : CardBase(ECard_cure_addHP, pos) {
-    ReSetAtt(DrawValue(Row(502)));
-    ApplyRow(Row(502));
+Cure::Cure(BattleLogic& logic, int pos) : CardBase(logic, ECard_cure_addHP, pos) {
+    ReSetAtt(DrawValue(Row(*this, 502)));
+    ApplyRow(Row(*this, 502));
     ShowValueLabel(EValueLabel::Att);
     RefreshInfo();
 }
 
-poison::poison(int pos) : CardBase(ECard_poison_decHP, pos) {
-    ReSetAtt(DrawValue(Row(503)));
-    ApplyRow(Row(503));
+poison::poison(BattleLogic& logic, int pos) : CardBase(logic, ECard_poison_decHP, pos) {
+    ReSetAtt(DrawValue(Row(*this, 503)));
+    ApplyRow(Row(*this, 503));
     ShowValueLabel(EValueLabel::Att);
     RefreshInfo();
 }
 
-Gold::Gold(int pos) : CardBase(ECard_gold, pos) {
-    Att = DrawValue(Row(505));
-    ApplyRow(Row(505));
+Gold::Gold(BattleLogic& logic, int pos) : CardBase(logic, ECard_gold, pos) {
+    Att = DrawValue(Row(*this, 505));
+    ApplyRow(Row(*this, 505));
     ShowValueLabel(EValueLabel::Att);
     RefreshInfo();
 }
 
 void Gold::ChangHongbaoshi() {
-    Logic().Presenter().PlayCardAnim(*this, ECardAnim::DieChange, 0);
+    Presenter().PlayCardAnim(*this, ECardAnim::DieChange, 0);
     auto self = shared_from_this();
     Logic().After(0.29f, [self] {
-        Logic().ChangeCard(self->Pos, ECard_hongbaoshi, self.get(), 0);
+        self->Logic().ChangeCard(self->Pos, ECard_hongbaoshi, self.get(), 0);
         self->FinishAfter(0.29f);
     });
 }
 
-Hongbaoshi::Hongbaoshi(int pos) : CardBase(ECard_hongbaoshi, pos) {
-    Att = DrawValue(Row(514));
-    ApplyRow(Row(514));
+Hongbaoshi::Hongbaoshi(BattleLogic& logic, int pos) : CardBase(logic, ECard_hongbaoshi, pos) {
+    Att = DrawValue(Row(*this, 514));
+    ApplyRow(Row(*this, 514));
     ShowValueLabel(EValueLabel::Att);
     RefreshInfo();
 }
@@ -134,20 +124,19 @@ bool TurningCard::RoundEffect() {
         return false;
     faceType = static_cast<EFaceType>((faceType + 1) % 4);
     TurnPicture();
-    Logic().Presenter().PlayCardAnim(*this, ECardAnim::TurnFace, 0);
+    Presenter().PlayCardAnim(*this, ECardAnim::TurnFace, 0);
     return true;
 }
 
 void TurningCard::TurnPicture() {
-    if (eng::Node* texture = card_node::Find(Node(), "info/Texture"))
-        texture->SetLocalEulerAngles({0, 0, static_cast<float>(faceangle1[faceType])});
+    Presenter().TurnCardPicture(*this, static_cast<float>(faceangle1[faceType]));
 }
 
-Jianci::Jianci(int pos) : TurningCard(ECard_jianci, pos) {
-    Att = DrawValue(Row(506));
+Jianci::Jianci(BattleLogic& logic, int pos) : TurningCard(logic, ECard_jianci, pos) {
+    Att = DrawValue(Row(*this, 506));
     outType = static_cast<EOutType>(Draw(1, 3));
     faceType = static_cast<EFaceType>(Draw(0, 3));
-    ApplyRow(Row(506));
+    ApplyRow(Row(*this, 506));
     modelTexture = "jianci_" + std::to_string(outType) + "_iconpkg";
     SetTexture();
     TurnPicture();
@@ -167,11 +156,11 @@ bool Jianci::PointsAtHero() const {
     return false;
 }
 
-Penhuoqi::Penhuoqi(int pos) : TurningCard(ECard_penhuo, pos) {
-    Att = DrawValue(Row(507));
+Penhuoqi::Penhuoqi(BattleLogic& logic, int pos) : TurningCard(logic, ECard_penhuo, pos) {
+    Att = DrawValue(Row(*this, 507));
     outType = EOut_2;
     faceType = static_cast<EFaceType>(Draw(0, 3));
-    ApplyRow(Row(507));
+    ApplyRow(Row(*this, 507));
     modelTexture = "penhuo_2_iconpkg";
     SetTexture();
     TurnPicture();
@@ -179,9 +168,9 @@ Penhuoqi::Penhuoqi(int pos) : TurningCard(ECard_penhuo, pos) {
     RefreshInfo();
 }
 
-Xianjin::Xianjin(int pos) : CardBase(ECard_xianjing, pos) {
-    Att = DrawValue(Row(508));
-    ApplyRow(Row(508));
+Xianjin::Xianjin(BattleLogic& logic, int pos) : CardBase(logic, ECard_xianjing, pos) {
+    Att = DrawValue(Row(*this, 508));
+    ApplyRow(Row(*this, 508));
     ShowValueLabel(EValueLabel::Hp);
     RefreshInfo();
 }
@@ -189,7 +178,6 @@ Xianjin::Xianjin(int pos) : CardBase(ECard_xianjing, pos) {
 void Xianjin::RefreshInfo() {
     Att = std::max(Att, 0);
     ReportValue(Bshow ? Att : 0);
-    card_node::SetLabel(Node(), "info/hp", Bshow ? std::to_string(Att) : "0");
     modelTexture = Bshow ? "xianjing_on_iconpkg" : "xianjing_off_iconpkg";
     SetTexture();
 }
@@ -202,18 +190,18 @@ bool Xianjin::RoundEffect() {
     return true;
 }
 
-FuseCard::FuseCard(ECardType type, int pos, int row) : CardBase(type, pos) {
-    Att = DrawValue(Row(row));
-    CD = Tuned(Row(row), kFuseTurns);
-    ApplyRow(Row(row));
+FuseCard::FuseCard(BattleLogic& logic, ECardType type, int pos, int row)
+    : CardBase(logic, type, pos) {
+    Att = DrawValue(Row(*this, row));
+    CD = Tuned(Row(*this, row), kFuseTurns);
+    ApplyRow(Row(*this, row));
     ShowValueLabel(EValueLabel::Att);
     RefreshInfo();
     setCDLabel();
 }
 
 void FuseCard::setCDLabel() {
-    Logic().Presenter().ShowCardTurns(*this, CD);
-    card_node::SetLabel(Node(), "info/cd", Dots(CD));
+    Presenter().ShowCardTurns(*this, CD);
 }
 
 bool FuseCard::RoundEffect() {
@@ -224,11 +212,11 @@ bool FuseCard::RoundEffect() {
     if (CD > 0)
         return true;
     Explode();
-    Logic().Presenter().PlayEffectAt(blastEffect_, GetCardPosition(Pos), 1.0f, 0);
+    Presenter().PlayEffectAt(blastEffect_, GetCardPosition(Pos), 1.0f, 0);
     return true;
 }
 
-Zhadan::Zhadan(int pos) : FuseCard(ECard_zhadan, pos, 509) {
+Zhadan::Zhadan(BattleLogic& logic, int pos) : FuseCard(logic, ECard_zhadan, pos, 509) {
     blastEffect_ = cue::effect::blast_four;
 }
 
@@ -236,7 +224,7 @@ void Zhadan::Explode() {
     Logic().ZhaDanCheck(*this);
 }
 
-Zhayao::Zhayao(int pos) : FuseCard(ECard_zhayao, pos, 513) {
+Zhayao::Zhayao(BattleLogic& logic, int pos) : FuseCard(logic, ECard_zhayao, pos, 513) {
     blastEffect_ = cue::effect::blast_three;
 }
 
@@ -244,57 +232,56 @@ void Zhayao::Explode() {
     Logic().ZhaYaoCheck(*this);
 }
 
-Xipai::Xipai(int pos) : CardBase(ECard_xipai, pos) {
-    Att = DrawValue(Row(510));
-    ApplyRow(Row(510));
+Xipai::Xipai(BattleLogic& logic, int pos) : CardBase(logic, ECard_xipai, pos) {
+    Att = DrawValue(Row(*this, 510));
+    ApplyRow(Row(*this, 510));
     ShowValueLabel(EValueLabel::None);
 }
 
-ChuanSongMen::ChuanSongMen(int pos) : CardBase(ECard_chuansongmen, pos) {
-    Att = DrawValue(Row(511));
-    ApplyRow(Row(511));
+ChuanSongMen::ChuanSongMen(BattleLogic& logic, int pos) : CardBase(logic, ECard_chuansongmen, pos) {
+    Att = DrawValue(Row(*this, 511));
+    ApplyRow(Row(*this, 511));
     modelTexture = "chuansongmen_iconpkg";
     SetTexture();
     ShowValueLabel(EValueLabel::None);
-    if (eng::Node* node = Node())
-        Logic().Presenter().PlayEffect(cue::effect::portal, card_node::Find(node, "effect"), 0);
+    Presenter().PlayCardEffect(*this, cue::effect::portal, 0);
 }
 
-JinKuang::JinKuang(int pos) : CardBase(ECard_Jinkuang, pos) {
-    Att = DrawValue(Row(512));
-    CD = Tuned(Row(512), kMinePayouts);
-    ApplyRow(Row(512));
+JinKuang::JinKuang(BattleLogic& logic, int pos) : CardBase(logic, ECard_Jinkuang, pos) {
+    Att = DrawValue(Row(*this, 512));
+    CD = Tuned(Row(*this, 512), kMinePayouts);
+    ApplyRow(Row(*this, 512));
     ShowValueLabel(EValueLabel::None);
     setCDLabel();
 }
 
 void JinKuang::setCDLabel() {
-    Logic().Presenter().ShowCardTurns(*this, CD);
-    card_node::SetLabel(Node(), "info/cd", Dots(CD));
+    Presenter().ShowCardTurns(*this, CD);
 }
 
 void JinKuang::Kaicai() {
     --CD;
     setCDLabel();
-    const HeroConfig* row = Row(512);
+    const HeroConfig* row = Row(*this, 512);
     Logic().ADDGold(Draw(Tuned(row, kMinePayoutLow), Tuned(row, kMinePayoutHigh)), false, this);
     if (CD <= 0)
         Att = 0;
-    Logic().Presenter().PlayEffectAt(cue::effect::gold_card_tap, GetCardPosition(Pos), 1.0f, 0);
-    Logic().Presenter().PlaySound(cue::sound::coin);
+    Presenter().PlayEffectAt(cue::effect::gold_card_tap, GetCardPosition(Pos), 1.0f, 0);
+    Presenter().PlaySound(cue::sound::coin);
 }
 
-CardSkill::CardSkill(int id, int pos) : CardBase(ECard_Skill, pos), skillID(id) {
+CardSkill::CardSkill(BattleLogic& logic, int id, int pos)
+    : CardBase(logic, ECard_Skill, pos), skillID(id) {
     ReSetAtt(Draw(5, 8));
-    ApplyRow(Row(id));
+    ApplyRow(Row(*this, id));
     ShowValueLabel(EValueLabel::None);
 }
 
-NullCald::NullCald(int pos) : CardBase(ECard_null, pos) {
+NullCald::NullCald(BattleLogic& logic, int pos) : CardBase(logic, ECard_null, pos) {
     Att = Draw(5, 10);
     CardName = "空";
-    card_node::SetLabel(Node(), "info/name", CardName);
-    card_node::SetShown(Node(), "info/Texture", false);
+    Presenter().ShowCardName(*this);
+    Presenter().ShowCardPicture(*this, false);
     ShowValueLabel(EValueLabel::None);
 }
 

@@ -8,36 +8,36 @@ namespace game {
 
 class BoxGood : public CardBase {
   public:
-    explicit BoxGood(int pos);
+    BoxGood(BattleLogic& logic, int pos);
     void Open();
 };
 
 class BoxBad : public CardBase {
   public:
-    explicit BoxBad(int pos);
+    BoxBad(BattleLogic& logic, int pos);
     void Open();
 };
 
 class Cure : public CardBase {
   public:
-    explicit Cure(int pos);
+    Cure(BattleLogic& logic, int pos);
 };
 
 class poison : public CardBase {
   public:
-    explicit poison(int pos);
+    poison(BattleLogic& logic, int pos);
 };
 
 class Gold : public CardBase {
   public:
-    explicit Gold(int pos);
+    Gold(BattleLogic& logic, int pos);
     // Turns into a red gem of twice its value (a run of three gold cards).
     void ChangHongbaoshi();
 };
 
 class Hongbaoshi : public CardBase {
   public:
-    explicit Hongbaoshi(int pos);
+    Hongbaoshi(BattleLogic& logic, int pos);
 };
 
 // Spikes and flame throwers turn a quarter every turn.
@@ -54,20 +54,20 @@ class TurningCard : public CardBase {
 
 class Jianci : public TurningCard {
   public:
-    explicit Jianci(int pos);
+    Jianci(BattleLogic& logic, int pos);
     // Whether the spikes point at the hero's side.
     bool PointsAtHero() const;
 };
 
 class Penhuoqi : public TurningCard {
   public:
-    explicit Penhuoqi(int pos);
+    Penhuoqi(BattleLogic& logic, int pos);
     bool PointsAtHero() const { return faceType == EFace_down || faceType == EFace_up; }
 };
 
 class Xianjin : public CardBase {
   public:
-    explicit Xianjin(int pos);
+    Xianjin(BattleLogic& logic, int pos);
     void RefreshInfo() override;
     bool RoundEffect() override;
     bool Bshow = true;
@@ -80,14 +80,14 @@ class FuseCard : public CardBase {
     void setCDLabel();
 
   protected:
-    FuseCard(ECardType type, int pos, int row);
+    FuseCard(BattleLogic& logic, ECardType type, int pos, int row);
     virtual void Explode() = 0;
     const char* blastEffect_ = "";
 };
 
 class Zhadan : public FuseCard {
   public:
-    explicit Zhadan(int pos);
+    Zhadan(BattleLogic& logic, int pos);
 
   protected:
     void Explode() override;
@@ -95,7 +95,7 @@ class Zhadan : public FuseCard {
 
 class Zhayao : public FuseCard {
   public:
-    explicit Zhayao(int pos);
+    Zhayao(BattleLogic& logic, int pos);
 
   protected:
     void Explode() override;
@@ -103,30 +103,30 @@ class Zhayao : public FuseCard {
 
 class Xipai : public CardBase {
   public:
-    explicit Xipai(int pos);
+    Xipai(BattleLogic& logic, int pos);
 };
 
 class ChuanSongMen : public CardBase {
   public:
-    explicit ChuanSongMen(int pos);
+    ChuanSongMen(BattleLogic& logic, int pos);
 };
 
 class JinKuang : public CardBase {
   public:
-    explicit JinKuang(int pos);
+    JinKuang(BattleLogic& logic, int pos);
     void Kaicai();
     void setCDLabel();
 };
 
 class CardSkill : public CardBase {
   public:
-    CardSkill(int id, int pos);
+    CardSkill(BattleLogic& logic, int id, int pos);
     int skillID = 0;
 };
 
 class NullCald : public CardBase {
   public:
-    explicit NullCald(int pos);
+    NullCald(BattleLogic& logic, int pos);
 };
 
 }  // namespace game

@@ -5,23 +5,15 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Node.h"
-#include "game/battle/BattleConfig.h"
 #include "game/battle/BattleFuncion.h"
 #include "game/battle/BattleLogic.h"
-#include "game/battle/CardNode.h"
 #include "game/battle/CardRules.h"
 #include "game/battle/Weapon.h"
-#include "game/core/GameEventMgr.h"
 #include "game/resources/CueList.h"
 #include "game/tables/DataManager.h"
 
 namespace game {
 namespace {
-
-BattleLogic& Logic() {
-    return BattleLogic::Instance();
-}
 
 bool Weak(EMonsterType monster, EWeaponType weapon) {
     return (monster == EMType_bingyuansu && weapon == EWeaponType_magic_red) ||
@@ -30,8 +22,8 @@ bool Weak(EMonsterType monster, EWeaponType weapon) {
 
 }  // namespace
 
-Monster::Monster(int id, int pos) : CardBase(ECard_monster, pos) {
-    const HeroConfig* row = DataManager::Instance().GetHeroConfig(id);
+Monster::Monster(BattleLogic& logic, int id, int pos) : CardBase(logic, ECard_monster, pos) {
+    const HeroConfig* row = logic.Tables().GetHeroConfig(id);
     if (!row) {
         eng::Log::Error("Monster HeroConfig null id=" + std::to_string(id));
         finish();
@@ -44,23 +36,16 @@ Monster::Monster(int id, int pos) : CardBase(ECard_monster, pos) {
     ApplyRow(row);
     ShowValueLabel(EValueLabel::Hp);
     if (monsterType == EMType_zhizhu) {
-        GameEventMgr::Instance().RegisterEvent(BattleConfig::Equip_change_event,
-                                               HandlerEvent(this, &Monster::OnEquipChange));
-        registeredForEquip_ = true;
         std::string overlay = row->icon;
         if (const auto at = overlay.rfind("_iconpkg"); at != std::string::npos)
             overlay.replace(at, 8, "a_iconpkg");
-        if (eng::Node* zhizhu = card_node::Find(Node(), "info/zhizhu")) {
-            zhizhu->SetLocalPosition({0, 0, 0});
-            zhizhu->SetActive(true);
-            Logic().Presenter().SetPicture(zhizhu, overlay);
-        }
+        Presenter().SetCardOverlay(*this, overlay);
         bShowzhizhu = true;
         // Not yet owned by a shared pointer here: the check finds the card on the board by its
         // serial, which a later card never shares, whatever its address.
         const std::uint64_t serial = Serial();
-        Logic().After(0.25f, [serial] {
-            for (const auto& card : Logic().cardList)
+        logic.After(0.25f, [serial, &logic] {
+            for (const auto& card : logic.cardList)
                 if (card->Serial() == serial)
                     static_cast<Monster&>(*card).CheckEquip();
         });
@@ -68,12 +53,6 @@ Monster::Monster(int id, int pos) : CardBase(ECard_monster, pos) {
     RefreshInfo();
     if (monsterType == EMType_bighp_poison)
         ChangeZhongdu();
-}
-
-Monster::~Monster() {
-    if (registeredForEquip_ && GameEventMgr::HasInstance())
-        GameEventMgr::Instance().UnRegisterEvent(BattleConfig::Equip_change_event,
-                                                 HandlerEvent(this, &Monster::OnEquipChange));
 }
 
 void Monster::ReSetAtt(int num) {
@@ -85,8 +64,6 @@ void Monster::RefreshInfo() {
     Att = std::max(Att, 0);
     const bool hiddenSpider = monsterType == EMType_zhizhu && !bShowzhizhu;
     ReportValue(hiddenSpider ? 0 : Att);
-    if (eng::Node* node = Node())
-        card_node::SetLabel(node, "info/hp", hiddenSpider ? "0" : std::to_string(Att));
     if (lastAtt != Att) {
         lastAtt = Att;
         AttChangeEffect();
@@ -94,11 +71,11 @@ void Monster::RefreshInfo() {
 }
 
 void Monster::AttChangeEffect() {
-    Logic().Presenter().PlayCardAnim(*this, ECardAnim::AttPulse, 0);
+    Presenter().PlayCardAnim(*this, ECardAnim::AttPulse, 0);
 }
 
 void Monster::AttackEffect() {
-    Logic().Presenter().PlayCardAnim(*this, ECardAnim::HitFlash, 0);
+    Presenter().PlayCardAnim(*this, ECardAnim::HitFlash, 0);
 }
 
 int Monster::GetWeaponAttackNum(const Weapon& w) const {
@@ -116,10 +93,10 @@ bool Monster::WeaponAttack(const Weapon& w, int a) {
         Att -= 2 * a;
     if (AbsorbsWeapon(monsterType, w.WeaponType)) {
         Att += a;
-        Logic().Presenter().PlayCardEffect(
+        Presenter().PlayCardEffect(
             *this,
             monsterType == EMType_bingyuansu ? cue::effect::blue_absorb : cue::effect::red_absorb,
-            Node(), 1.0f);
+            1.0f);
         Logic().ShakeEffect(*this, 0.1f);
         return false;
     }
@@ -144,7 +121,7 @@ void Monster::StartStatus(int state, const char* effect) {
     State = state;
     ClearEffect();
     bfirstPoison = true;
-    Logic().Presenter().PlayCardEffect(*this, effect, card_node::Find(Node(), "effect"), 0);
+    Presenter().PlayCardEffect(*this, effect, 0);
 }
 
 void Monster::PenhuoqiAttack(int attacknum) {
@@ -153,7 +130,7 @@ void Monster::PenhuoqiAttack(int attacknum) {
         Att -= 2 * attacknum;
     } else if (monsterType == EMType_huoyuansu) {
         Att += attacknum;
-        Logic().Presenter().PlayCardEffect(*this, cue::effect::red_absorb, Node(), 1.0f);
+        Presenter().PlayCardEffect(*this, cue::effect::red_absorb, 1.0f);
     } else {
         Att -= attacknum;
         bWeaponAttack = true;
@@ -177,19 +154,15 @@ void Monster::CheckEquip() {
         if (bShowzhizhu)
             return;
         bShowzhizhu = true;
-        card_node::SetShown(Node(), "info/zhizhu", true);
+        Presenter().ShowCardOverlay(*this, true);
     } else {
         Att = 1;
         if (!bShowzhizhu)
             return;
         bShowzhizhu = false;
-        card_node::SetShown(Node(), "info/zhizhu", false);
+        Presenter().ShowCardOverlay(*this, false);
     }
     RefreshInfo();
-}
-
-void Monster::OnEquipChange(const EventParam&) {
-    CheckEquip();
 }
 
 bool Monster::RoundEffect() {
@@ -202,9 +175,8 @@ bool Monster::RoundEffect() {
         } else {
             --Att;
             AttackEffect();
-            Logic().Presenter().PlayCardEffect(
-                *this, State == 1 ? cue::effect::poison_hit : cue::effect::red_strike, Node(),
-                1.0f);
+            Presenter().PlayCardEffect(
+                *this, State == 1 ? cue::effect::poison_hit : cue::effect::red_strike, 1.0f);
             if (Att == 1) {
                 ClearEffect();
                 State = 0;
@@ -221,7 +193,7 @@ bool Monster::RoundEffect() {
                 ++gebulinJinbinum;
                 const bool behind = goldCard->Pos == Pos + 5;
                 const bool left = goldCard->Pos == Pos - 1;
-                Logic().Presenter().PlayEffectAt(
+                Presenter().PlayEffectAt(
                     behind ? cue::effect::thief_steal_start : cue::effect::thief_steal,
                     GetCardPosition(goldCard->Pos), 1.0f, left ? 180.0f : 0.0f);
                 return true;
@@ -231,14 +203,14 @@ bool Monster::RoundEffect() {
             if (CardBase* other = Logic().GetSideMonster(Pos)) {
                 other->Att += 1;
                 other->RefreshInfo();
-                Logic().Presenter().PlayCardEffect(*other, cue::effect::heal, other->Node(), 2.0f);
+                Presenter().PlayCardEffect(*other, cue::effect::heal, 2.0f);
                 return true;
             }
             return result;
         case EMType_addselfHp:
             Att += 1;
             RefreshInfo();
-            Logic().Presenter().PlayCardEffect(*this, cue::effect::heal, Node(), 2.0f);
+            Presenter().PlayCardEffect(*this, cue::effect::heal, 2.0f);
             return true;
         default:
             return result;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "game/battle/CardBase.h"
-#include "game/core/EventBase.h"
 #include "game/resources/CueList.h"
 
 namespace game {
@@ -13,8 +12,7 @@ class Weapon;
 class Monster : public CardBase {
   public:
     // Logs "Monster HeroConfig null id=<id>" and throws std::invalid_argument for a missing row.
-    Monster(int id, int pos);
-    ~Monster() override;
+    Monster(BattleLogic& logic, int id, int pos);
 
     void ReSetAtt(int num) override;
     void RefreshInfo() override;
@@ -29,8 +27,8 @@ class Monster : public CardBase {
     bool WeaponAttack(const Weapon& w, int a);
     void PenhuoqiAttack(int attacknum);
     void ChangeZhongdu();
+    // A spider hides in its web while the hero is armed; the run calls it when the hand changes.
     void CheckEquip();
-    void OnEquipChange(const EventParam& para);
 
     int gebulinJinbinum = 0;
     bool bShowzhizhu = true;
@@ -42,7 +40,6 @@ class Monster : public CardBase {
 
   private:
     void StartStatus(int state, const char* effect);
-    bool registeredForEquip_ = false;
 };
 
 }  // namespace game

@@ -68,13 +68,9 @@ class QuietPresenter final : public BattlePresenter {
         screen_.PlayCardAnim(card, anim, delay);
     }
     void PlayHeroAnim(ECardAnim anim) override { screen_.PlayHeroAnim(anim); }
-    void SlideCard(const CardBase& card, eng::Vec3 from) override { screen_.SlideCard(card, from); }
     void SlideHero(eng::Vec3 from) override { screen_.SlideHero(from); }
     void SetPicture(eng::Node* node, std::string_view name) override {
         screen_.SetPicture(node, name);
-    }
-    void SetCardPicture(const CardBase& card, eng::Node* image, std::string_view name) override {
-        screen_.SetCardPicture(card, image, name);
     }
     void RefreshSellArea(bool armed, std::string_view weaponmodel) override {
         screen_.RefreshSellArea(armed, weaponmodel);
@@ -96,6 +92,41 @@ class QuietPresenter final : public BattlePresenter {
     void OpenFade() override { screen_.OpenFade(); }
     void LeaveBattle() override { screen_.LeaveBattle(); }
     void OpenCardInfo(const CardBase&) override {}
+
+    // The cards' looks; their effects only play.
+    void ShowCard(const CardBase& card) override { screen_.ShowCard(card); }
+    void ClearCards() override { screen_.ClearCards(); }
+    void ShowCardName(const CardBase& card) override { screen_.ShowCardName(card); }
+    void ShowCardValue(const CardBase& card, int value) override {
+        screen_.ShowCardValue(card, value);
+    }
+    void ShowValueLabel(const CardBase& card, ECardValueLabel label) override {
+        screen_.ShowValueLabel(card, label);
+    }
+    void SetCardPicture(const CardBase& card, std::string_view name) override {
+        screen_.SetCardPicture(card, name);
+    }
+    void ShowCardPicture(const CardBase& card, bool shown) override {
+        screen_.ShowCardPicture(card, shown);
+    }
+    void TurnCardPicture(const CardBase& card, float degrees) override {
+        screen_.TurnCardPicture(card, degrees);
+    }
+    void SetCardOverlay(const CardBase& card, std::string_view name) override {
+        screen_.SetCardOverlay(card, name);
+    }
+    void ShowCardOverlay(const CardBase& card, bool shown) override {
+        screen_.ShowCardOverlay(card, shown);
+    }
+    void ShowCardSelect(const CardBase& card, bool shown) override {
+        screen_.ShowCardSelect(card, shown);
+    }
+    void ShowCardTurns(const CardBase& card, int turns) override {
+        screen_.ShowCardTurns(card, turns);
+    }
+    void MoveCard(const CardBase& card, int from) override { screen_.MoveCard(card, from); }
+    void HideCard(const CardBase& card) override { screen_.HideCard(card); }
+    void ClearCardEffects(const CardBase& card) override { screen_.ClearCardEffects(card); }
 
   private:
     BattlePresenter& screen_;
@@ -138,11 +169,9 @@ std::string Apply(BattleLogic& logic, const RunInput& in) {
             return {};
         }
         case RunInput::Kind::Blast: {
-            const CardBase* card = logic.GetCardBase(in.value);
-            eng::Node* node = card ? card->Node() : nullptr;
-            if (!node)
+            if (!logic.GetCardBase(in.value))
                 return "no card at " + std::to_string(in.value) + " to blast";
-            logic.LangPress(*node);
+            logic.LangPressAt(in.value);
             return {};
         }
         case RunInput::Kind::Spare:

@@ -1,9 +1,7 @@
 #include "game/battle/Weapon.h"
 
-#include "engine/core/Node.h"
 #include "game/battle/BattleFuncion.h"
 #include "game/battle/BattleLogic.h"
-#include "game/battle/CardNode.h"
 #include "game/resources/CueList.h"
 #include "game/tables/DataManager.h"
 
@@ -35,7 +33,7 @@ const char* HitEffect(EWeaponType type) {
 
 }  // namespace
 
-Weapon::Weapon(int id, int pos) : CardBase(ECard_weapon, pos) {
+Weapon::Weapon(BattleLogic& logic, int id, int pos) : CardBase(logic, ECard_weapon, pos) {
     ID = id;
     Att = BattleFuncion::GetRandom(5, 10);
     InitModel();
@@ -43,13 +41,13 @@ Weapon::Weapon(int id, int pos) : CardBase(ECard_weapon, pos) {
     RefreshInfo();
 }
 
-Weapon::Weapon(int id) : CardBase(ECard_weapon, NoNode{}) {
+Weapon::Weapon(BattleLogic& logic, int id) : CardBase(logic, ECard_weapon, OffBoard{}) {
     ID = id;
     InitModel();
 }
 
 void Weapon::InitModel() {
-    const HeroConfig* row = DataManager::Instance().GetHeroConfig(ID);
+    const HeroConfig* row = Logic().Tables().GetHeroConfig(ID);
     if (!row)
         return;
     WeaponType = static_cast<EWeaponType>(row->skill_type);
@@ -59,13 +57,14 @@ void Weapon::InitModel() {
 
 void Weapon::ShowAttackEffeect(CardBase& card) {
     attackmonster = card.weak_from_this();
-    BattlePresenter& presenter = BattleLogic::Instance().Presenter();
+    BattlePresenter& presenter = Logic().Presenter();
     const eng::Vec3 at = GetCardPosition(card.Pos);
     if (WeaponType == EWeaponType_gongjian) {
         const bool front = card.Pos <= 5;
         presenter.PlayEffectAt(cue::effect::arrow_trail, at, 2.0f, 0);
-        BattleLogic::Instance().After(front ? 0.15f : 0.2f, [at] {
-            BattleLogic::Instance().Presenter().PlayEffectAt(cue::effect::arrow_blast, at, 1.0f, 0);
+        BattleLogic& logic = Logic();
+        logic.After(front ? 0.15f : 0.2f, [at, &logic] {
+            logic.Presenter().PlayEffectAt(cue::effect::arrow_blast, at, 1.0f, 0);
         });
         return;
     }

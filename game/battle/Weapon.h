@@ -3,21 +3,18 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Node.h"
 #include "game/battle/CardBase.h"
 #include "game/resources/CueList.h"
 
-namespace eng {
-class Node;
-}
-
 namespace game {
 
-// A weapon lying on the board, or (without a node) one held by the hero or made by a skill.
+// A weapon lying on the board, or (never shown) one held by the hero or made by a skill.
 class Weapon : public CardBase {
   public:
-    Weapon(int id, int pos);
-    // Without a node or position; value 1 until set.
-    explicit Weapon(int id);
+    Weapon(BattleLogic& logic, int id, int pos);
+    // Off the board, with no position; value 1 until set.
+    Weapon(BattleLogic& logic, int id);
 
     void InitModel();
     void ShowAttackEffeect(CardBase& card);

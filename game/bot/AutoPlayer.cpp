@@ -10,6 +10,7 @@
 #include "game/battle/BattleEndUI.h"
 #include "game/battle/BattleFuncion.h"
 #include "game/battle/BattleLogic.h"
+#include "game/battle/BattleUI.h"
 #include "game/battle/RunResume.h"
 #include "game/bot/Autoplay.h"
 #include "game/bot/BoardReader.h"
@@ -516,8 +517,8 @@ bool AutoPlayer::PressMove(const BotMove& move) {
     eng::Node* panel = Panel("BattleUI");
     switch (move.kind) {
         case BotMove::Kind::TapCard: {
-            CardBase* card = logic.GetCardBase(move.value);
-            return card && Pressed(card->Node());
+            const CardBase* card = logic.GetCardBase(move.value);
+            return card && Pressed(BattleUI::Instance().Cards().NodeOf(*card));
         }
         case BotMove::Kind::SellWeapon:
             return Pressed(ActiveChild(panel, kSellButton));

@@ -40,6 +40,11 @@ namespace {
 
 using namespace game;
 
+// The node the battle screen shows the card on.
+eng::Node* CardNode(const CardBase& card) {
+    return BattleUI::Instance().Cards().NodeOf(card);
+}
+
 std::string ShippedPanel(const std::string& name) {
     const char* root = std::getenv("TC_TEST_SOURCE_DIR");
     std::ifstream in(std::string(root ? root : ".") + "/content/ui/" + name, std::ios::binary);
@@ -131,7 +136,7 @@ class AccessScreensTest : public BattleFixture {
     }
     // Frames shown from a tap on the card at `pos` until the next choice.
     int FramesForATurn(int pos) {
-        eng::Node* node = At(pos)->Node();
+        eng::Node* node = CardNode(*At(pos));
         auto* listener = node->GetComponent<eng::UIEventListener>();
         EXPECT_TRUE(listener && listener->onClick);
         if (!listener || !listener->onClick)
@@ -188,26 +193,26 @@ TEST_F(AccessScreensTest, TheColourBlindLookTellsEachKindByOutlineAndBadge) {
     SetBoard("1:monster 600 5, 2:cure 3, 3:poison 2, 4:trap 2, 5:gold 4");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pos);
-        EXPECT_EQ(SpriteOf(At(c.pos)->Node()->Find("info")), c.frame);
-        eng::Node* badge = At(c.pos)->Node()->Find("info/kind");
+        EXPECT_EQ(SpriteOf(CardNode(*At(c.pos))->Find("info")), c.frame);
+        eng::Node* badge = CardNode(*At(c.pos))->Find("info/kind");
         ASSERT_NE(badge, nullptr);
         EXPECT_TRUE(badge->ActiveInHierarchy());
         EXPECT_EQ(SpriteOf(badge), c.badge);
     }
     // The same pooled node handed to another kind takes that kind's badge.
     SetBoard("1:gold 4, 2:monster 600 5");
-    EXPECT_EQ(SpriteOf(At(1)->Node()->Find("info/kind")), "ui_kind_other");
-    EXPECT_EQ(SpriteOf(At(1)->Node()->Find("info")), "ui_card_item_shaped");
-    EXPECT_EQ(SpriteOf(At(2)->Node()->Find("info/kind")), "ui_kind_monster");
+    EXPECT_EQ(SpriteOf(CardNode(*At(1))->Find("info/kind")), "ui_kind_other");
+    EXPECT_EQ(SpriteOf(CardNode(*At(1))->Find("info")), "ui_card_item_shaped");
+    EXPECT_EQ(SpriteOf(CardNode(*At(2))->Find("info/kind")), "ui_kind_monster");
 }
 
 TEST_F(AccessScreensTest, WithoutTheColourBlindLookCardsKeepTheirPlainFrames) {
     OpenBattle();
     SetBoard("1:monster 600 5, 2:cure 3");
-    EXPECT_EQ(SpriteOf(At(1)->Node()->Find("info")), "ui_card_monster");
-    EXPECT_EQ(SpriteOf(At(2)->Node()->Find("info")), "ui_card_item");
+    EXPECT_EQ(SpriteOf(CardNode(*At(1))->Find("info")), "ui_card_monster");
+    EXPECT_EQ(SpriteOf(CardNode(*At(2))->Find("info")), "ui_card_item");
     for (int pos : {1, 2}) {
-        eng::Node* badge = At(pos)->Node()->Find("info/kind");
+        eng::Node* badge = CardNode(*At(pos))->Find("info/kind");
         EXPECT_TRUE(!badge || !badge->ActiveInHierarchy());
     }
 }
@@ -222,7 +227,7 @@ TEST_F(AccessScreensTest, ReducedMotionLeavesOutShakesAndFlyingCoinsButTheGoldSt
         Logic().HeroShakeEffect();
         Logic().ShakeEffect(*At(2), 0.25f);
         EXPECT_EQ(Shaking(Hero().Node()->Find("info")), !reduced);
-        EXPECT_EQ(Shaking(At(2)->Node()), !reduced);
+        EXPECT_EQ(Shaking(CardNode(*At(2))), !reduced);
         BattleEffects::Reset();
         FramesForATurn(3);
         EXPECT_EQ(BattleEffects::EffectObjList.empty(), reduced) << "the coin's flight";

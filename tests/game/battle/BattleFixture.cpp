@@ -74,9 +74,6 @@ void RecordingPresenter::PlayCardAnim(const game::CardBase& card, ECardAnim anim
 void RecordingPresenter::PlayHeroAnim(ECardAnim anim) {
     events.push_back(std::string("hero ") + AnimName(anim));
 }
-void RecordingPresenter::SlideCard(const game::CardBase& card, eng::Vec3 from) {
-    events.push_back("card " + std::to_string(card.Pos) + " slide from " + Place(from));
-}
 void RecordingPresenter::SlideHero(eng::Vec3 from) {
     events.push_back("hero slide from " + Place(from));
 }
@@ -123,6 +120,57 @@ void RecordingPresenter::Confirm(std::string_view text, std::function<void(bool)
 }
 void RecordingPresenter::OpenCardInfo(const game::CardBase& card) {
     events.push_back("cardinfo " + std::to_string(card.Pos));
+}
+
+const RecordingPresenter::CardView& RecordingPresenter::ViewOf(const game::CardBase& card) const {
+    static const CardView none;
+    const auto found = views.find(card.Serial());
+    return found == views.end() ? none : found->second;
+}
+void RecordingPresenter::ShowCard(const game::CardBase& card) {
+    CardView view;
+    view.shown = true;
+    views[card.Serial()] = view;
+}
+void RecordingPresenter::ShowCardName(const game::CardBase& card) {
+    views[card.Serial()].name = card.CardName;
+}
+void RecordingPresenter::ShowCardValue(const game::CardBase& card, int value) {
+    views[card.Serial()].value = std::to_string(value);
+}
+void RecordingPresenter::ShowCardTurns(const game::CardBase& card, int turns) {
+    views[card.Serial()].turns = turns;
+}
+void RecordingPresenter::ShowCardPicture(const game::CardBase& card, bool shown) {
+    views[card.Serial()].picture = shown;
+}
+void RecordingPresenter::TurnCardPicture(const game::CardBase& card, float degrees) {
+    views[card.Serial()].turned = degrees;
+}
+void RecordingPresenter::SetCardOverlay(const game::CardBase& card, std::string_view) {
+    views[card.Serial()].overlay = true;
+}
+void RecordingPresenter::ShowCardOverlay(const game::CardBase& card, bool shown) {
+    views[card.Serial()].overlay = shown;
+}
+void RecordingPresenter::ShowCardSelect(const game::CardBase& card, bool shown) {
+    views[card.Serial()].select = shown;
+}
+void RecordingPresenter::MoveCard(const game::CardBase& card, int from) {
+    events.push_back("card " + std::to_string(card.Pos) + " moved from " + std::to_string(from));
+}
+void RecordingPresenter::HideCard(const game::CardBase& card) {
+    views[card.Serial()].hidden = true;
+}
+void RecordingPresenter::PlayCardEffect(const game::CardBase&, std::string_view name, float) {
+    events.push_back("effect " + std::string(name));
+}
+void RecordingPresenter::PlayEffectAtCard(const game::CardBase&, std::string_view name, float) {
+    events.push_back("effect " + std::string(name));
+}
+void RecordingPresenter::SendEffectToCard(std::string_view name, eng::Vec3, const game::CardBase&,
+                                          float) {
+    events.push_back("send " + std::string(name));
 }
 
 bool RecordingPresenter::Saw(const std::string& line) const {
@@ -299,45 +347,45 @@ EFaceType Face(const std::string& name) {
     return faces.at(name);
 }
 
-std::shared_ptr<CardBase> MakeCard(const std::string& kind, int id, int pos) {
+std::shared_ptr<CardBase> MakeCard(BattleLogic& logic, const std::string& kind, int id, int pos) {
     if (kind == "monster")
-        return std::make_shared<Monster>(id, pos);
+        return std::make_shared<Monster>(logic, id, pos);
     if (kind == "weapon")
-        return std::make_shared<Weapon>(id, pos);
+        return std::make_shared<Weapon>(logic, id, pos);
     if (kind == "skill")
-        return std::make_shared<CardSkill>(id, pos);
+        return std::make_shared<CardSkill>(logic, id, pos);
     if (kind == "gold")
-        return std::make_shared<Gold>(pos);
+        return std::make_shared<Gold>(logic, pos);
     if (kind == "gem")
-        return std::make_shared<Hongbaoshi>(pos);
+        return std::make_shared<Hongbaoshi>(logic, pos);
     if (kind == "cure")
-        return std::make_shared<Cure>(pos);
+        return std::make_shared<Cure>(logic, pos);
     if (kind == "poison")
-        return std::make_shared<poison>(pos);
+        return std::make_shared<poison>(logic, pos);
     if (kind == "spikes")
-        return std::make_shared<Jianci>(pos);
+        return std::make_shared<Jianci>(logic, pos);
     if (kind == "fire")
-        return std::make_shared<Penhuoqi>(pos);
+        return std::make_shared<Penhuoqi>(logic, pos);
     if (kind == "trap")
-        return std::make_shared<Xianjin>(pos);
+        return std::make_shared<Xianjin>(logic, pos);
     if (kind == "bomb")
-        return std::make_shared<Zhadan>(pos);
+        return std::make_shared<Zhadan>(logic, pos);
     if (kind == "tnt")
-        return std::make_shared<Zhayao>(pos);
+        return std::make_shared<Zhayao>(logic, pos);
     if (kind == "shuffle")
-        return std::make_shared<Xipai>(pos);
+        return std::make_shared<Xipai>(logic, pos);
     if (kind == "gate")
-        return std::make_shared<ChuanSongMen>(pos);
+        return std::make_shared<ChuanSongMen>(logic, pos);
     if (kind == "mine")
-        return std::make_shared<JinKuang>(pos);
+        return std::make_shared<JinKuang>(logic, pos);
     if (kind == "goodbox")
-        return std::make_shared<BoxGood>(pos);
+        return std::make_shared<BoxGood>(logic, pos);
     if (kind == "badbox")
-        return std::make_shared<BoxBad>(pos);
+        return std::make_shared<BoxBad>(logic, pos);
     if (kind == "null")
-        return std::make_shared<NullCald>(pos);
+        return std::make_shared<NullCald>(logic, pos);
     ADD_FAILURE() << "unknown card kind " << kind;
-    return std::make_shared<NullCald>(pos);
+    return std::make_shared<NullCald>(logic, pos);
 }
 
 bool TakesRow(const std::string& kind) {
@@ -374,7 +422,7 @@ void BattleFixture::SetBoard(const std::string& description) {
         int id = 0;
         if (TakesRow(kind))
             id = std::stoi(rest.at(next++));
-        auto card = MakeCard(kind, id, pos);
+        auto card = MakeCard(logic, kind, id, pos);
         for (; next < rest.size(); ++next) {
             const std::string& w = rest[next];
             const auto eq = w.find('=');
@@ -404,7 +452,7 @@ void BattleFixture::SetBoard(const std::string& description) {
     }
     for (int pos = 1; pos <= 10; ++pos) {
         if (!board.count(pos)) {
-            board[pos] = std::make_shared<NullCald>(pos);
+            board[pos] = std::make_shared<NullCald>(logic, pos);
             board[pos]->ReSetAtt(1);
         }
         logic.cardList.push_back(board[pos]);
@@ -430,7 +478,7 @@ void BattleFixture::SetBoard(const std::string& description) {
                 continue;
             }
             const auto slash = value.find('/');
-            auto weapon = std::make_shared<Weapon>(std::stoi(value.substr(0, slash)));
+            auto weapon = std::make_shared<Weapon>(logic, std::stoi(value.substr(0, slash)));
             weapon->ReSetAtt(std::stoi(value.substr(slash + 1)));
             hero.ShowWeapon(weapon);
         } else {

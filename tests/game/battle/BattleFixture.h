@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +19,7 @@ namespace testing_battle {
 
 // Writes down what the rules ask the screen to show, one line each ("sound NAME",
 // "effect NAME", "word TEXT", "lost GOLD", "card POS select", "hero hp pulse",
-// "card POS slide from X,Y", "hero slide from X,Y", ...).
+// "card POS moved from FROM", "hero slide from X,Y", ...) and what each card shows.
 class RecordingPresenter : public game::BattlePresenter {
   public:
     void PlayEffect(std::string_view name, eng::Node*, float) override;
@@ -28,10 +30,8 @@ class RecordingPresenter : public game::BattlePresenter {
     void ShowTopTip(std::string_view text) override;
     void PlayCardAnim(const game::CardBase& card, game::ECardAnim anim, float) override;
     void PlayHeroAnim(game::ECardAnim anim) override;
-    void SlideCard(const game::CardBase& card, eng::Vec3 from) override;
     void SlideHero(eng::Vec3 from) override;
     void SetPicture(eng::Node*, std::string_view) override {}
-    void SetCardPicture(const game::CardBase&, eng::Node*, std::string_view) override {}
     void RefreshSellArea(bool armed, std::string_view) override;
     void SetLowHealthWarning(bool shown) override { lowHealth = shown; }
     void ShowChoiceTip(int heroPos) override;
@@ -48,6 +48,41 @@ class RecordingPresenter : public game::BattlePresenter {
     void OpenFade() override { events.push_back("fade"); }
     void LeaveBattle() override { events.push_back("leave"); }
     void OpenCardInfo(const game::CardBase& card) override;
+
+    // Cards (the card views' side): what each card shows, by serial.
+    struct CardView {
+        bool shown = false;
+        bool hidden = false;
+        std::string name;
+        // As its label shows it.
+        std::string value;
+        int turns = 0;
+        bool picture = true;
+        float turned = 0;
+        bool overlay = false;
+        bool select = false;
+    };
+    // What the card shows; an empty view for a card never shown.
+    const CardView& ViewOf(const game::CardBase& card) const;
+    void ShowCard(const game::CardBase& card) override;
+    void ClearCards() override { views.clear(); }
+    void ShowCardName(const game::CardBase& card) override;
+    void ShowCardValue(const game::CardBase& card, int value) override;
+    void ShowCardTurns(const game::CardBase& card, int turns) override;
+    void ShowCardPicture(const game::CardBase& card, bool shown) override;
+    void TurnCardPicture(const game::CardBase& card, float degrees) override;
+    void SetCardOverlay(const game::CardBase& card, std::string_view) override;
+    void ShowCardOverlay(const game::CardBase& card, bool shown) override;
+    void ShowCardSelect(const game::CardBase& card, bool shown) override;
+    void MoveCard(const game::CardBase& card, int from) override;
+    void HideCard(const game::CardBase& card) override;
+    void PlayCardEffect(const game::CardBase&, std::string_view name, float) override;
+    void PlayEffectAtCard(const game::CardBase&, std::string_view name, float) override;
+    void SendEffectToCard(std::string_view name, eng::Vec3, const game::CardBase&, float) override;
+    void FlySkillIconFrom(const game::CardBase&, eng::Vec3) override {
+        events.push_back("skillicon fly");
+    }
+    std::map<std::uint64_t, CardView> views;
 
     bool Saw(const std::string& line) const;
     int Count(const std::string& line) const;

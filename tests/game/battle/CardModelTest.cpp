@@ -52,58 +52,58 @@ TEST_F(CardModelTest, ConstructionDrawsInTheListedOrder) {
     };
     auto draw = [](int lo, int hi) { return BattleFuncion::GetRandom(lo, hi); };
     const std::vector<Case> cases{
-        {"spikes", [] { return std::make_shared<Jianci>(2); },
+        {"spikes", [this] { return std::make_shared<Jianci>(Logic(), 2); },
          [&](const CardBase& c) {
              EXPECT_EQ(c.Att, draw(5, 10));
              EXPECT_EQ(c.outType, draw(1, 3));
              EXPECT_EQ(c.faceType, draw(0, 3));
              EXPECT_EQ(c.modelTexture, "jianci_" + std::to_string(c.outType) + "_iconpkg");
          }},
-        {"flame thrower", [] { return std::make_shared<Penhuoqi>(2); },
+        {"flame thrower", [this] { return std::make_shared<Penhuoqi>(Logic(), 2); },
          [&](const CardBase& c) {
              EXPECT_EQ(c.Att, draw(5, 10));
              EXPECT_EQ(c.faceType, draw(0, 3));
              EXPECT_EQ(c.outType, EOut_2);
          }},
-        {"cure", [] { return std::make_shared<Cure>(2); },
+        {"cure", [this] { return std::make_shared<Cure>(Logic(), 2); },
          [&](const CardBase& c) {
              EXPECT_EQ(c.Att, draw(5, 8));
              EXPECT_EQ(c.MaxAtt, c.Att);
          }},
-        {"gold", [] { return std::make_shared<Gold>(2); },
+        {"gold", [this] { return std::make_shared<Gold>(Logic(), 2); },
          [&](const CardBase& c) {
              EXPECT_EQ(c.Att, draw(3, 7));
              EXPECT_EQ(c.MaxAtt, 5);
          }},
-        {"bomb", [] { return std::make_shared<Zhadan>(2); },
+        {"bomb", [this] { return std::make_shared<Zhadan>(Logic(), 2); },
          [&](const CardBase& c) {
              EXPECT_EQ(c.Att, draw(5, 10));
              EXPECT_EQ(c.CD, 5);
-             EXPECT_EQ(card_node::LabelText(c.Node(), "info/cd"), ".....");
+             EXPECT_EQ(presenter.ViewOf(c).turns, 5);
          }},
-        {"mine", [] { return std::make_shared<JinKuang>(2); },
+        {"mine", [this] { return std::make_shared<JinKuang>(Logic(), 2); },
          [&](const CardBase& c) {
              EXPECT_EQ(c.Att, draw(5, 10));
              EXPECT_EQ(c.CD, 3);
          }},
-        {"monster", [] { return std::make_shared<Monster>(601, 2); },
+        {"monster", [this] { return std::make_shared<Monster>(Logic(), 601, 2); },
          [&](const CardBase& c) {
              EXPECT_EQ(c.Att, draw(5, 10));
-             EXPECT_EQ(card_node::LabelText(c.Node(), "info/hp"), std::to_string(c.Att));
-             EXPECT_EQ(card_node::LabelText(c.Node(), "info/name"), "row601");
+             EXPECT_EQ(presenter.ViewOf(c).value, std::to_string(c.Att));
+             EXPECT_EQ(presenter.ViewOf(c).name, "row601");
          }},
-        {"sheep", [] { return std::make_shared<Monster>(623, 2); },
+        {"sheep", [this] { return std::make_shared<Monster>(Logic(), 623, 2); },
          [&](const CardBase& c) { EXPECT_EQ(c.Att, 1); }},
-        {"card skill", [] { return std::make_shared<CardSkill>(518, 2); },
+        {"card skill", [this] { return std::make_shared<CardSkill>(Logic(), 518, 2); },
          [&](const CardBase& c) {
              EXPECT_EQ(c.Att, draw(5, 8));
              EXPECT_EQ(static_cast<const CardSkill&>(c).skillID, 518);
          }},
-        {"empty", [] { return std::make_shared<NullCald>(2); },
+        {"empty", [this] { return std::make_shared<NullCald>(Logic(), 2); },
          [&](const CardBase& c) {
              EXPECT_EQ(c.Att, draw(5, 10));
-             EXPECT_EQ(card_node::LabelText(c.Node(), "info/name"), "空");
-             EXPECT_FALSE(card_node::IsShown(c.Node(), "info/Texture"));
+             EXPECT_EQ(presenter.ViewOf(c).name, "空");
+             EXPECT_FALSE(presenter.ViewOf(c).picture);
          }},
     };
     for (const auto& c : cases) {
@@ -112,29 +112,29 @@ TEST_F(CardModelTest, ConstructionDrawsInTheListedOrder) {
         auto card = c.make();
         BattleFuncion::SetRandomSeed(77);
         c.check(*card);
-        EXPECT_EQ(card->Node()->Name(), "2");
+        EXPECT_TRUE(presenter.ViewOf(*card).shown);
     }
 }
 
 TEST_F(CardModelTest, NegativeValueShowsZeroAndZeroIsDead) {
-    auto gold = std::make_shared<Gold>(4);
+    auto gold = std::make_shared<Gold>(Logic(), 4);
     gold->Att = -3;
     gold->RefreshInfo();
     EXPECT_EQ(gold->Att, 0);
-    EXPECT_EQ(card_node::LabelText(gold->Node(), "info/att"), "0");
-    auto cure = std::make_shared<Cure>(4);
+    EXPECT_EQ(presenter.ViewOf(*gold).value, "0");
+    auto cure = std::make_shared<Cure>(Logic(), 4);
     cure->ReSetAtt(0);
     EXPECT_TRUE(cure->Bdie());
 }
 
 TEST_F(CardModelTest, MissingMonsterRowIsLoggedAndRefused) {
     eng::LogCapture log;
-    EXPECT_THROW(std::make_shared<Monster>(999, 3), std::invalid_argument);
+    EXPECT_THROW(std::make_shared<Monster>(Logic(), 999, 3), std::invalid_argument);
     EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Monster HeroConfig null id=999"));
 }
 
 TEST_F(CardModelTest, PoisonedGiantStartsPoisoned) {
-    auto giant = std::make_shared<Monster>(kMonsterOfType + EMType_bighp_poison, 3);
+    auto giant = std::make_shared<Monster>(Logic(), kMonsterOfType + EMType_bighp_poison, 3);
     EXPECT_EQ(giant->State, 1);
     EXPECT_TRUE(giant->bfirstPoison);
 }

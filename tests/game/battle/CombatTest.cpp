@@ -165,14 +165,16 @@ TEST_F(CombatTest, SellingGivesGoldAndAPlainSwordHeals) {
 TEST_F(CombatTest, SpiderHidesWhileTheHeroIsArmed) {
     SetBoard("4:monster 617 att=6; weapon=none");
     auto* spider = static_cast<Monster*>(At(4));
-    Hero().ShowWeapon(std::make_shared<Weapon>(400));
+    Hero().ShowWeapon(std::make_shared<Weapon>(Logic(), 400));
     Logic().CheckSellWeapon();
     EXPECT_EQ(spider->Att, 1);
     EXPECT_FALSE(spider->bShowzhizhu);
-    EXPECT_EQ(card_node::LabelText(spider->Node(), "info/hp"), "0");
+    EXPECT_EQ(presenter.ViewOf(*spider).value, "0");
+    EXPECT_FALSE(presenter.ViewOf(*spider).overlay);
     Hero().ShowWeapon(nullptr);
     Logic().CheckSellWeapon();
     EXPECT_TRUE(spider->bShowzhizhu);
+    EXPECT_TRUE(presenter.ViewOf(*spider).overlay);
     // Refreshed while hidden, it comes back with the value it showed.
     EXPECT_EQ(spider->Att, 1);
 }

@@ -74,7 +74,7 @@ TEST_F(RoundEffectTest, SpikesAndFlameTurnAQuarterAndTrapsFlip) {
         EXPECT_EQ(At(7)->faceType, spikeFaces[static_cast<std::size_t>((i + 3) % 4)]);
         const bool open = i % 2 == 1;
         EXPECT_EQ(static_cast<Xianjin&>(*At(8)).Bshow, open);
-        EXPECT_EQ(card_node::LabelText(At(8)->Node(), "info/hp"), open ? "4" : "0");
+        EXPECT_EQ(presenter.ViewOf(*At(8)).value, open ? "4" : "0");
     }
 }
 
@@ -83,7 +83,7 @@ TEST_F(RoundEffectTest, BombExplodesInItsFifthPass) {
     for (int pass = 1; pass <= 4; ++pass) {
         Pass();
         EXPECT_EQ(At(7)->CD, 5 - pass);
-        EXPECT_EQ(card_node::LabelText(At(7)->Node(), "info/cd"), std::string(5 - pass, '.'));
+        EXPECT_EQ(presenter.ViewOf(*At(7)).turns, 5 - pass);
     }
     Pass();
     EXPECT_EQ(At(7)->Att, 0);

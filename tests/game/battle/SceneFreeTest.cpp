@@ -116,7 +116,6 @@ TEST_F(SceneFreeTest, RulesAloneOnTheirOwnClockPlayAsUnderTheScreensTimers) {
         // Beyond the digest: every field the rules read, and the random source.
         ASSERT_TRUE(alone[turn].state == withScene[turn].state) << "turn " << turn;
     }
-    EXPECT_TRUE(Logic().cardObjList.empty()) << "the rules alone made card nodes";
     EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
 }
 

@@ -57,6 +57,11 @@ using namespace game;
 
 using uitest::kUIScene;
 
+// The node the battle screen shows the card on.
+eng::Node* CardNode(const CardBase& card) {
+    return BattleUI::Instance().Cards().NodeOf(card);
+}
+
 // The shipped file's bytes; empty (with a failure naming what is missing) when it cannot be read.
 std::string ShippedFile(const std::string& name) {
     const char* root = std::getenv("TC_TEST_SOURCE_DIR");
@@ -163,16 +168,16 @@ TEST_F(ScreensTest, TheBattleScreenDealsTheBoardAndWiresTheCards) {
     EXPECT_EQ(Logic().battleState, EBattle_choice);
     EXPECT_EQ(Logic().cardList.size(), 10u);
     for (const auto& card : Logic().cardList) {
-        ASSERT_NE(card->Node(), nullptr);
-        EXPECT_TRUE(card->Node()->IsDescendantOf(panel));
-        EXPECT_NE(card->Node()->GetComponent<LangPressWatcher>(), nullptr);
+        ASSERT_NE(CardNode(*card), nullptr);
+        EXPECT_TRUE(CardNode(*card)->IsDescendantOf(panel));
+        EXPECT_NE(CardNode(*card)->GetComponent<LangPressWatcher>(), nullptr);
     }
     GameData::Instance().AddGold(7);
     Run(0.4f);
     EXPECT_EQ(Text(panel->Find("AT/Label")), "7");
     // A tap on the card in front of the hero plays it.
     SetBoard("3:gold 4");
-    Click(At(3)->Node());
+    Click(CardNode(*At(3)));
     Run(1.5f);
     EXPECT_EQ(Logic().gold, 11);
 }
@@ -240,9 +245,9 @@ TEST_F(ScreensTest, GivingUpThroughTheBackButton) {
 
 TEST_F(ScreensTest, HoldingACardOpensItsInfo) {
     SetBoard("2:monster 600 att=5");
-    auto* watcher = At(2)->Node()->GetComponent<LangPressWatcher>();
+    auto* watcher = CardNode(*At(2))->GetComponent<LangPressWatcher>();
     ASSERT_NE(watcher, nullptr);
-    watcher->OnPress(At(2)->Node(), true);
+    watcher->OnPress(CardNode(*At(2)), true);
     Run(1.1f);
     eng::Node* info = Panel("CardInfoUI");
     ASSERT_NE(info, nullptr);
@@ -415,7 +420,7 @@ TEST_F(ScreensTest, CardAnimationsHoldTheirStartAndEndOnTheirLastLook) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetBoard("2:gold 4");
-        eng::Node* node = At(2)->Node();
+        eng::Node* node = CardNode(*At(2));
         BattleUI::Instance().PlayCardAnim(*At(2), c.anim, c.delay);
         // The first look shows at once and holds while the delay runs.
         Run(c.delay * 0.9f);
@@ -429,7 +434,7 @@ TEST_F(ScreensTest, CardAnimationsHoldTheirStartAndEndOnTheirLastLook) {
 
 TEST_F(ScreensTest, FlashesAndPulsesSettleBackToRest) {
     SetBoard("2:monster 600 att=5");
-    eng::Node* node = At(2)->Node();
+    eng::Node* node = CardNode(*At(2));
     auto* picture = node->Find("info/Texture")->GetComponent<eng::UITexture>();
     BattleUI::Instance().PlayCardAnim(*At(2), ECardAnim::HitFlash, 0);
     BattleUI::Instance().PlayCardAnim(*At(2), ECardAnim::AttPulse, 0);
@@ -447,7 +452,7 @@ TEST_F(ScreensTest, FlashesAndPulsesSettleBackToRest) {
 
 TEST_F(ScreensTest, ADyingCardShrinksAwayAndItsNodeComesBackClean) {
     SetBoard("2:monster 600 att=5, 7:gold 3");
-    eng::Node* dying = At(7)->Node();
+    eng::Node* dying = CardNode(*At(7));
     // Leave every kind of motion under way on the node when its card goes.
     BattleUI::Instance().PlayCardAnim(*At(7), ECardAnim::HitFlash, 0);
     BattleUI::Instance().PlayCardAnim(*At(7), ECardAnim::Born, 0.2f);
@@ -460,7 +465,7 @@ TEST_F(ScreensTest, ADyingCardShrinksAwayAndItsNodeComesBackClean) {
     EXPECT_TRUE(Same(dying->LocalScale(), {0, 0, 0}));
 
     auto fresh = Logic().ChangeCard(4, ECard_gold);
-    ASSERT_EQ(fresh->Node(), dying) << "the hidden node is the pool's first free one";
+    ASSERT_EQ(CardNode(*fresh), dying) << "the hidden node is the pool's first free one";
     Run(0.3f);
     EXPECT_TRUE(Same(dying->LocalEulerAngles(), {})) << "no turn left over from the old card";
     Run(1.0f);
@@ -472,7 +477,7 @@ TEST_F(ScreensTest, ADyingCardShrinksAwayAndItsNodeComesBackClean) {
 
 TEST_F(ScreensTest, MovedCardsAndTheHeroSlideIntoTheirPlaces) {
     SetBoard("2:gold 4, 7:gold 3;pos=3");
-    eng::Node* card = At(7)->Node();
+    eng::Node* card = CardNode(*At(7));
     At(7)->ChangePos(2);
     Run(0.1f);
     EXPECT_TRUE(Between(card->LocalPosition().y, GetCardPosition(2).y, GetCardPosition(7).y));
@@ -482,10 +487,10 @@ TEST_F(ScreensTest, MovedCardsAndTheHeroSlideIntoTheirPlaces) {
 
     eng::Node* hero = Hero().Node();
     const float startX = hero->LocalPosition().x;
-    Click(At(1)->Node());
+    Click(CardNode(*At(1)));
     Run(0.1f);
     ASSERT_EQ(Logic().heroPos, 3) << "position 1 is out of reach: the hero stays";
-    Click(At(4)->Node());
+    Click(CardNode(*At(4)));
     Run(0.15f);
     EXPECT_TRUE(Between(hero->LocalPosition().x, startX, GetCardPosition(4).x));
     Run(0.3f);
@@ -498,7 +503,7 @@ TEST_F(ScreensTest, TheHeroCardStaysOnTheScreenAtTheOuterPositions) {
     for (const auto& [board, target] :
          std::vector<std::pair<std::string, int>>{{"1:gold 4;pos=2", 1}, {"5:gold 4;pos=4", 5}}) {
         SetBoard(board);
-        Click(At(target)->Node());
+        Click(CardNode(*At(target)));
         Run(0.5f);
         ASSERT_EQ(Logic().heroPos, target) << board;
         eng::Node* hero = Hero().Node();
@@ -521,11 +526,11 @@ TEST_F(ScreensTest, BoardEffectsDrawAboveTheCardsCentredOnTheirCard) {
 )");
     SetBoard("3:monster 600 att=5");
     // The value badge is the card's uppermost picture.
-    auto* frame = At(3)->Node()->Find("info/hp/badge")->GetComponent<eng::Widget>();
+    auto* frame = CardNode(*At(3))->Find("info/hp/badge")->GetComponent<eng::Widget>();
     ASSERT_NE(frame, nullptr);
     frame->SetColor(eng::Color{0.4f, 0.3f, 0.2f, 1.0f});
     BattleUI::Instance().PlayEffectAt("mark_effectpkg", GetCardPosition(3), 1.0f, 0);
-    BattleUI::Instance().PlayEffect("mark_effectpkg", At(3)->Node(), 1.0f);
+    BattleUI::Instance().PlayEffect("mark_effectpkg", CardNode(*At(3)), 1.0f);
     Run(0.1f);
     std::vector<eng::Node*> marks;
     for (eng::UITexture* widget : Panel("BattleUI")->GetComponentsInChildren<eng::UITexture>())
@@ -533,7 +538,7 @@ TEST_F(ScreensTest, BoardEffectsDrawAboveTheCardsCentredOnTheirCard) {
             marks.push_back(widget->node());
     ASSERT_EQ(marks.size(), 2u) << "both play inside the battle screen";
     for (eng::Node* mark : marks)
-        EXPECT_TRUE(Same(mark->WorldPosition(), At(3)->Node()->WorldPosition()));
+        EXPECT_TRUE(Same(mark->WorldPosition(), CardNode(*At(3))->WorldPosition()));
 
     eng::UIFrame drawing;
     drawing.Update(*world);
@@ -597,11 +602,11 @@ TEST_F(ScreensTest, TapsFindTheCardsAndTheSpareWeaponsByTheirPlace) {
     SetBoard("3:gold 4;pos=3 weapon=401/5");
     Run(0.1f);
     const eng::Vec3 card = GetCardPosition(3);
-    EXPECT_EQ(router.Tap(card.x + 50, card.y - 80), At(3)->Node()) << "near the card's corner";
+    EXPECT_EQ(router.Tap(card.x + 50, card.y - 80), CardNode(*At(3))) << "near the card's corner";
     Run(1.5f);
     EXPECT_EQ(Logic().gold, 4);
 
-    auto spare = std::make_shared<Weapon>(401);
+    auto spare = std::make_shared<Weapon>(Logic(), 401);
     spare->ReSetAtt(3);
     Logic().AddWeapon(spare);
     ASSERT_EQ(Logic().weaponitemList.size(), 1u);
@@ -618,16 +623,16 @@ TEST_F(ScreensTest, TapsFindTheCardsAndTheSpareWeaponsByTheirPlace) {
 
 TEST_F(ScreensTest, APooledNodeTakesTheLookOfItsNewCardsKind) {
     auto look = [](CardBase* card, const char* path) {
-        eng::Node* node = card->Node()->Find(path);
+        eng::Node* node = CardNode(*card)->Find(path);
         return node->GetComponent<eng::Sprite>()->SpriteName();
     };
     SetBoard("1:monster 600 5, 2:cure 3");
-    eng::Node* first = At(1)->Node();
+    eng::Node* first = CardNode(*At(1));
     EXPECT_EQ(look(At(1), "info"), "ui_card_monster");
     EXPECT_EQ(look(At(2), "info/att/badge"), "ui_button_green");
     // The same nodes handed round the other way.
     SetBoard("1:cure 3, 2:monster 600 5");
-    ASSERT_EQ(At(1)->Node(), first);
+    ASSERT_EQ(CardNode(*At(1)), first);
     EXPECT_EQ(look(At(1), "info"), "ui_card_item");
     EXPECT_EQ(look(At(1), "info/att/badge"), "ui_button_green");
     EXPECT_EQ(look(At(2), "info"), "ui_card_monster");
@@ -640,24 +645,24 @@ TEST_F(ScreensTest, ACardMadeWhereAFreedCardLivedTakesItsOwnLook) {
     static_assert(sizeof(Cure) == sizeof(poison));
     alignas(Cure) unsigned char place[sizeof(Cure)];
     auto badge = [](const CardBase& card) {
-        return card.Node()->Find("info/att/badge")->GetComponent<eng::Sprite>()->SpriteName();
+        return CardNode(card)->Find("info/att/badge")->GetComponent<eng::Sprite>()->SpriteName();
     };
-    auto* healing = new (place) Cure(2);
-    eng::Node* node = healing->Node();
+    auto* healing = new (place) Cure(Logic(), 2);
+    eng::Node* node = CardNode(*healing);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(badge(*healing), "ui_button_green");
     healing->finish();
     healing->~Cure();
 
-    auto* hurting = new (place) poison(2);
-    ASSERT_EQ(hurting->Node(), node) << "the pool's first free node";
+    auto* hurting = new (place) poison(Logic(), 2);
+    ASSERT_EQ(CardNode(*hurting), node) << "the pool's first free node";
     EXPECT_EQ(badge(*hurting), "ui_button_red");
     hurting->finish();
     hurting->~poison();
 
     // A freed card's node taken by a card of another size, the usual way.
-    auto monster = std::make_shared<Monster>(600, 2);
-    ASSERT_EQ(monster->Node(), node);
+    auto monster = std::make_shared<Monster>(Logic(), 600, 2);
+    ASSERT_EQ(CardNode(*monster), node);
     EXPECT_EQ(node->Find("info")->GetComponent<eng::Sprite>()->SpriteName(), "ui_card_monster");
     monster->finish();
 }
@@ -666,7 +671,7 @@ TEST_F(ScreensTest, SpareWeaponButtonsAreCopiesOfTheLayoutsTemplate) {
     eng::Node* look = Panel("BattleUI")->Find("weaponitem");
     ASSERT_NE(look, nullptr);
     look->Find("info")->GetComponent<eng::Sprite>()->SetSpriteName("ui_test_round");
-    auto spare = std::make_shared<Weapon>(401);
+    auto spare = std::make_shared<Weapon>(Logic(), 401);
     spare->ReSetAtt(3);
     Logic().AddWeapon(spare);
     ASSERT_EQ(Logic().weaponitemList.size(), 1u);
@@ -699,7 +704,7 @@ TEST_F(ScreensTest, CoinsFlyToWhereverTheGoldCounterIs) {
 // A template's own tween on a card part plays on through the card's animations and resets.
 TEST_F(ScreensTest, CardAnimationsLeaveTheTemplatesOwnTweensAlone) {
     SetBoard("2:gold 4");
-    eng::Node* node = At(2)->Node();
+    eng::Node* node = CardNode(*At(2));
     eng::Node* value = node->Find("info/att");
     auto* own = value->AddComponent<eng::TweenScale>();
     own->from = {1, 1, 1};
@@ -728,7 +733,7 @@ TEST_F(ScreensTest, SelectionGlowsTakeTheirColourAndOnlyTheFlashesPulse) {
           Case{ECardAnim::SelectBlue, false, true}}) {
         SCOPED_TRACE(static_cast<int>(c.anim));
         SetBoard("2:gold 4");
-        eng::Node* node = At(2)->Node();
+        eng::Node* node = CardNode(*At(2));
         BattleUI::Instance().PlayCardAnim(*At(2), c.anim, 0);
         eng::Node* glow = node->Find("info/select");
         ASSERT_TRUE(glow->ActiveSelf());
@@ -754,7 +759,7 @@ TEST_F(ScreensTest, CardNamesFitAboveThePicture) {
         {"Bat", true},
     };
     SetBoard("2:gold 4");
-    eng::Node* node = At(2)->Node();
+    eng::Node* node = CardNode(*At(2));
     eng::Node* picture = node->Find("info/Texture");
     auto* label = node->Find("info/name")->GetComponent<eng::Label>();
     for (const Case& c : cases) {

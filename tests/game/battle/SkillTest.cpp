@@ -127,7 +127,7 @@ TEST_F(SkillTest, PotionBlastStrikesItsNeighbours) {
         }
         SetBoard(board);
         Logic().ChangeBattleSkillCD(2);
-        Logic().LangPress(*At(c.potion)->Node());
+        Logic().LangPressAt(c.potion);
         for (int pos = 1; pos <= 10; ++pos) {
             if (pos == c.potion)
                 continue;
@@ -144,14 +144,14 @@ TEST_F(SkillTest, BlastSparesItemsAndPressWithoutSkillOpensInfo) {
     StartWithSkills({{EBSkillType_yaoshuiBaozhao, 4}});
     SetBoard("1:gold 5, 2:poison 4, 3:cure 2, 4:weapon 400 5, 8:spikes 3");
     // Not armed yet: the press opens the card's info.
-    Logic().LangPress(*At(3)->Node());
+    Logic().LangPressAt(3);
     EXPECT_TRUE(presenter.Saw("cardinfo 3"));
     EXPECT_EQ(At(3)->Att, 2);
     Logic().ChangeBattleSkillCD(2);
     // Armed, but the press is on a weapon: info again.
-    Logic().LangPress(*At(4)->Node());
+    Logic().LangPressAt(4);
     EXPECT_TRUE(presenter.Saw("cardinfo 4"));
-    Logic().LangPress(*At(3)->Node());
+    Logic().LangPressAt(3);
     EXPECT_EQ(At(2)->Att, 2) << "poison potions are struck";
     EXPECT_EQ(At(4)->Att, 5) << "weapons are spared";
     EXPECT_EQ(At(8)->Att, 1) << "spikes are struck";

@@ -74,7 +74,7 @@ TEST_F(TurnFlowTest, TapDuringAnAnimationWaitsForTheChoice) {
     ASSERT_EQ(Logic().battleState, EBattle_choice_effect);
     Logic().CardClickAt(2);
     EXPECT_EQ(Logic().lastClickCard.get(), At(2));
-    EXPECT_TRUE(card_node::IsShown(At(2)->Node(), "info/select"));
+    EXPECT_TRUE(presenter.ViewOf(*At(2)).select);
     RunUntilSettled();  // first turn ends; the waiting tap starts the second
     RunUntilSettled();
     EXPECT_EQ(Logic().gold, 9);
@@ -151,8 +151,8 @@ TEST_F(TurnFlowTest, TakenCardIsReplacedByTheCardBehindAndTheBackRowRefilled) {
     auto behind = Logic().GetCardPtr(8);
     Take(3);
     EXPECT_EQ(At(3), behind.get());
-    EXPECT_EQ(card_node::LabelText(behind->Node(), "info/att"), "6");
-    EXPECT_EQ(behind->Node()->Name(), "3");
+    EXPECT_EQ(presenter.ViewOf(*behind).value, "6");
+    EXPECT_TRUE(presenter.Saw("card 3 moved from 8"));
     ExpectFullBoard();
 }
 
@@ -185,7 +185,8 @@ TEST_F(TurnFlowTest, ChoiceOnAnEmptyPositionIsAnError) {
 
 TEST_F(TurnFlowTest, CardNodeNameRoutesTheTap) {
     SetBoard("4:gold 6");
-    Logic().CardClick(*At(4)->Node());
+    eng::Node named("4");
+    Logic().CardClick(named);
     RunUntilSettled();
     EXPECT_EQ(Logic().gold, 6);
     eng::Node stray("not a number");
@@ -286,15 +287,8 @@ TEST_F(TurnFlowTest, EachTapShowsItsOwnSelection) {
     }
 }
 
-TEST_F(TurnFlowTest, SlidesStartWhereTheCardAndTheHeroWereSeen) {
+TEST_F(TurnFlowTest, TheHeroSlidesFromWhereItWasSeen) {
     SetBoard("2:gold 4, 7:gold 3; pos=3");
-    eng::Node* card = At(7)->Node();
-    // Part way along an earlier slide.
-    card->SetLocalPosition({11, 22, 0});
-    At(7)->ChangePos(2);
-    EXPECT_TRUE(presenter.Saw("card 2 slide from 11,22"));
-    EXPECT_EQ(card->LocalPosition(), GetCardPosition(2));
-
     eng::Node* hero = Hero().Node();
     const eng::Vec3 seen = hero->LocalPosition();
     Hero().MoveTo(4);
@@ -315,7 +309,8 @@ TEST_F(TurnFlowTest, TheHeroPulsesTheValueThatChanged) {
         {"hurt", [](BHero& h) { h.ChangeHp(-2); }, 1, 0},
         {"healed", [](BHero& h) { h.ChangeHp(1); }, 1, 0},
         {"weapon worn", [](BHero& h) { h.DecWeaponAtt(1); }, 0, 1},
-        {"weapon taken", [](BHero& h) { h.ShowWeapon(std::make_shared<Weapon>(400)); }, 0, 1},
+        {"weapon taken", [this](BHero& h) { h.ShowWeapon(std::make_shared<Weapon>(Logic(), 400)); },
+         0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

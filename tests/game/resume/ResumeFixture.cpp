@@ -109,8 +109,7 @@ void ResumeFixture::PlayFrame(
         logic.ChangeWeapon(i);
     } else if (roll < 85) {
         if (CardBase* card = logic.GetCardBase(static_cast<int>(rng() % 10) + 1))
-            if (eng::Node* node = card->Node())
-                logic.LangPress(*node);
+            logic.LangPressAt(card->Pos);
     } else if (roll < 87) {
         logic.CheckSave();
     }
