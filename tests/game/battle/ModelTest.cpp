@@ -105,11 +105,13 @@ TEST_F(ModelTest, AnInputIsAnsweredAtOnceWithWhatHappenedInOrderAndWhen) {
           "0.00 card 1 flip-away", "0.00 card 10 flip-away", "1.82 lost 0", "2.12 leave"},
          EBattle_end,
          0},
-        // Out of reach: the reachable cards are marked for a second and nothing else moves.
+        // Out of reach: the reachable cards are marked for a second, the tapped one's marker
+        // flashes for 0.3 s and nothing else moves.
         {"out of reach",
          "1:gold 4, 5:gold 5; pos=3",
          {.kind = Input::Kind::Card, .value = 5},
-         {"0.00 choice tip 3", "0.00 card 5 select-pulse", "1.02 choice tip 0"},
+         {"0.00 choice tip 3", "0.00 card 5 marker shown", "0.00 card 5 select-pulse",
+          "0.30 card 5 marker hidden", "1.02 choice tip 0"},
          EBattle_choice,
          0},
         // Effects name what they play on, though a run with no scene has no node for it.

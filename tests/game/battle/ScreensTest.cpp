@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -495,6 +496,92 @@ TEST_F(ScreensTest, MovedCardsAndTheHeroSlideIntoTheirPlaces) {
     EXPECT_TRUE(Between(hero->LocalPosition().x, startX, GetCardPosition(4).x));
     Run(0.3f);
     EXPECT_TRUE(Same(hero->LocalPosition(), {GetCardPosition(4).x, BHero::heroY, 0}));
+}
+
+// A card moved part way along an earlier slide slides on from where it is seen.
+TEST_F(ScreensTest, AMovedCardSlidesOnFromWhereItIsSeen) {
+    SetBoard("2:gold 4, 7:gold 3;pos=3");
+    eng::Node* card = CardNode(*At(7));
+    card->SetLocalPosition({11, 22, 0});
+    At(7)->ChangePos(2);
+    EXPECT_TRUE(Same(card->LocalPosition(), {11, 22, 0}));
+    Run(0.3f);
+    EXPECT_TRUE(Same(card->LocalPosition(), GetCardPosition(2)));
+}
+
+// What the rules tell of a card lands on its node.
+TEST_F(ScreensTest, ACardsNodeShowsWhatTheRulesTellOfIt) {
+    auto label = [](eng::Node* node, const char* path) { return card_node::LabelText(node, path); };
+    auto shown = [](eng::Node* node, const char* path) { return card_node::IsShown(node, path); };
+    struct Case {
+        std::string board;
+        std::function<void(eng::Node*, CardBase&)> check;
+    };
+    const std::vector<Case> cases{
+        {"2:bomb 4",
+         [&](eng::Node* node, CardBase&) {
+             EXPECT_EQ(label(node, "info/cd"), ".....");
+             EXPECT_EQ(label(node, "info/att"), "4");
+             EXPECT_TRUE(shown(node, "info/att"));
+             EXPECT_FALSE(shown(node, "info/hp"));
+         }},
+        {"2:trap 4 open=0",
+         [&](eng::Node* node, CardBase&) {
+             EXPECT_EQ(label(node, "info/hp"), "0") << "a closed trap shows nothing";
+             EXPECT_TRUE(shown(node, "info/hp"));
+         }},
+        {"2:null",
+         [&](eng::Node* node, CardBase&) {
+             EXPECT_EQ(label(node, "info/name"), "空");
+             EXPECT_FALSE(shown(node, "info/Texture"));
+         }},
+        {"2:spikes 3",
+         [&](eng::Node* node, CardBase& card) {
+             const float turned = static_cast<float>(TurningCard::faceangle1[card.faceType]);
+             EXPECT_EQ(node->Find("info/Texture")->LocalEulerAngles().z, turned);
+             card.RoundEffect();
+             // Once its swing into the new quarter has played.
+             Run(0.4f);
+             const float next = static_cast<float>(TurningCard::faceangle1[card.faceType]);
+             EXPECT_EQ(node->Find("info/Texture")->LocalEulerAngles().z, next);
+         }},
+        {"2:monster 617 att=6;weapon=none",
+         [&](eng::Node* node, CardBase& card) {
+             EXPECT_EQ(label(node, "info/name"), card.CardName);
+             EXPECT_EQ(label(node, "info/hp"), "6");
+             EXPECT_TRUE(shown(node, "info/zhizhu")) << "the web is out";
+             Hero().ShowWeapon(std::make_shared<Weapon>(Logic(), 400));
+             Logic().CheckSellWeapon();
+             EXPECT_FALSE(shown(node, "info/zhizhu")) << "the spider hides from a weapon";
+             EXPECT_EQ(label(node, "info/hp"), "0");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.board);
+        SetBoard(c.board);
+        eng::Node* node = CardNode(*At(2));
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->Name(), "2");
+        c.check(node, *At(2));
+    }
+}
+
+// A card that leaves lets its node go, but not one a newer card has taken meanwhile; what the
+// old card still plays lands on the node it was shown on.
+TEST_F(ScreensTest, ALateFinishLeavesTheNewerCardsNodeShown) {
+    SetBoard("4:gold 3");
+    const auto old = Logic().GetCardPtr(4);
+    eng::Node* node = CardNode(*old);
+    old->finish();
+    EXPECT_FALSE(node->ActiveSelf());
+    const auto newer = Logic().ChangeCard(4, ECard_cure_addHP);
+    ASSERT_EQ(CardNode(*newer), node) << "the pool's first free node";
+    EXPECT_TRUE(node->ActiveSelf());
+    old->finish();
+    EXPECT_TRUE(node->ActiveSelf()) << "the newer card keeps its node";
+    EXPECT_EQ(CardNode(*old), node);
+    newer->finish();
+    EXPECT_FALSE(node->ActiveSelf());
 }
 
 // The hero's card is wider than a board card: under the outer positions it moves in to stay on
