@@ -4,6 +4,7 @@
 #include <functional>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -42,6 +43,7 @@ class CardViews {
     // Where the card is seen, local to the cards' parent: also part way through a slide.
     eng::Vec3 PlaceOf(const CardBase& card) const;
 
+    // The presenter's card calls, written on the card's node.
     void Show(const CardBase& card);
     void Hide(const CardBase& card);
     void ShowName(const CardBase& card);
