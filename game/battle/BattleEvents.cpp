@@ -126,7 +126,7 @@ std::string EventText(const BattleEvent& e) {
         case K::SkillIcon:
             return text + "skill icon flies";
         case K::CardShown:
-            return text + "card " + pos + " shown";
+            return text + "card " + pos + " shown, kind " + std::to_string(e.value);
         case K::CardsCleared:
             return text + "cards cleared";
         case K::CardName:
@@ -338,7 +338,7 @@ BattleEvent& BattleEventList::AddForCard(BattleEvent::Kind kind, const CardBase&
 }
 
 void BattleEventList::ShowCard(const CardBase& card) {
-    AddForCard(BattleEvent::Kind::CardShown, card);
+    AddForCard(BattleEvent::Kind::CardShown, card).value = card.cardType;
 }
 
 void BattleEventList::ClearCards() {

@@ -51,11 +51,11 @@ struct BattleEvent {
         Leave,
         CardInfo,
         SkillIcon,
-        // Cards (the card views' side): a card came onto the board at `pos`; every card left
-        // the screen; its name (`name`); which value label shows (`value`, an ECardValueLabel);
-        // its picture shown or hidden (`value`) and turned (`value` degrees); the overlay set
-        // (`name`) or shown or hidden (`value`); its selection marker shown or hidden
-        // (`value`); its effects cleared.
+        // Cards (the card views' side): a card of kind `value` (an ECardType) came onto the
+        // board at `pos`; every card left the screen; its name (`name`); which value label
+        // shows (`value`, an ECardValueLabel); its picture shown or hidden (`value`) and turned
+        // (`value` degrees); the overlay set (`name`) or shown or hidden (`value`); its
+        // selection marker shown or hidden (`value`); its effects cleared.
         CardShown,
         CardsCleared,
         CardName,

@@ -85,15 +85,17 @@ TEST_F(ModelTest, AnInputIsAnsweredAtOnceWithWhatHappenedInOrderAndWhen) {
     };
     const std::vector<Case> cases{
         // The card goes when the choice effect has run (0.25 s, on frames of 1/60 s), the one
-        // behind takes its place and a new card is dealt behind a card check later; the gold
-        // counter follows the coin, the end-of-turn pass burns the bomb's fuse and the taken
-        // card's node is let go a second after it died.
+        // behind takes its place and a new card (a monster) is dealt behind a card check later
+        // with what a screen needs to draw it; the gold counter follows the coin, the
+        // end-of-turn pass burns the bomb's fuse and the taken card's node is let go a second
+        // after it died.
         {"gold in reach",
          "2:gold 4, 3:gold 5, 8:gold 2, 4:bomb 5 cd=3",
          {.kind = Input::Kind::Card, .value = 3},
          {"0.00 card 3 select", "0.00 coin flies", Sound(cue::sound::coin), "0.27 card 3 value 0",
-          "0.27 card 3 die", "0.27 card moved 8>3", "0.30 gold 5", "0.53 card 8 look card_iconpkg",
-          "0.53 card 8 born", "0.80 card 4 turns 2", "1.28 card 3 hidden"},
+          "0.27 card 3 die", "0.27 card moved 8>3", "0.30 gold 5", "0.53 card 8 shown, kind 1",
+          "0.53 card 8 name row600", "0.53 card 8 look card_iconpkg", "0.53 card 8 born",
+          "0.80 card 4 turns 2", "1.28 card 3 hidden"},
          EBattle_choice,
          5},
         // Death turns every card away at once; the end screen is due 1.8 s later and the run
