@@ -69,8 +69,15 @@ TEST_F(ResumeTest, AResumedRunStandsAsAtItsLastCompletedTurnWithItsGoldBookedOnc
             NewSession();
             continue;
         }
+        Logic().SetPresenter(&presenter);
         Resume(*run);
         EXPECT_EQ(Board(), at->second.board);
+        // The quiet playback passes the cards' looks on to the screen.
+        for (const auto& card : Logic().cardList) {
+            const auto& view = presenter.ViewOf(*card);
+            EXPECT_TRUE(view.shown && !view.hidden) << "card at " << card->Pos;
+            EXPECT_EQ(view.name, card->CardName) << "card at " << card->Pos;
+        }
         EXPECT_EQ(GameData::Instance().GetGold(), at->second.playerGold)
             << "gold a focus-loss save kept is not booked again";
         ++compared;
