@@ -81,6 +81,10 @@ class BattleLogic : public Singleton<BattleLogic> {
     // One frame of `dt` seconds on the rules' own clock: the delays, then the phase timer, as
     // the timer service and Tick do in a frame of the screen. Nothing for a run under a root.
     void Step(float dt);
+    // Moves the own clock over the frames of `dt`, up to `most`, before the first in which Step
+    // would fire a delay or end the phase timer, exactly as stepping them would move it (no
+    // delay or phase acts in them); answers how many. 0 for a run not on the own clock.
+    int SkipQuietFrames(float dt, int most);
     // The seconds the own clock has run, over every run of these rules.
     double ClockSeconds() const { return ownSeconds_; }
     // No delay of the run is pending.
@@ -248,6 +252,9 @@ class BattleLogic : public Singleton<BattleLogic> {
     void OnClock(Timer& t);
     void AdvanceDelays(float dt, std::uint64_t pass);
     void TickPhase(float dt);
+    // The phases that end on the phase timer.
+    static bool TimedPhase(EBattleState state);
+    void TellFrameDemand() const;
     bool InClockPass() const;
     std::uint64_t ClockPass() const;
     std::vector<Delay> delays_;
