@@ -41,7 +41,7 @@ void BattleLogic::SetPresenter(BattlePresenter* presenter) {
     presenter_ = presenter ? presenter : &silent_;
 }
 
-std::uint64_t BattleLogic::After(float seconds, std::function<void()> action) {
+std::uint64_t BattleLogic::After(float seconds, DelayAction action) {
     if (!ownClock_) {
         TimerManager& timers = TimerManager::Instance();
         timers.Init();
@@ -171,7 +171,7 @@ void BattleLogic::AdvanceDelays(float dt, std::uint64_t pass) {
                              [](const Delay& d, std::uint64_t wanted) { return d.id < wanted; });
         if (found == delays_.end() || found->id != id)
             continue;
-        std::function<void()> action = std::move(found->action);
+        DelayAction action = std::move(found->action);
         const bool thisRun = found->runId == runId_;
         delays_.erase(found);
         if (thisRun)

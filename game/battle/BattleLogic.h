@@ -15,6 +15,7 @@
 #include "game/battle/BattleSkill.h"
 #include "game/battle/CardBase.h"
 #include "game/battle/DealRhythm.h"
+#include "game/battle/DelayAction.h"
 #include "game/battle/Weapon.h"
 #include "game/core/EventBase.h"
 #include "game/core/Timer.h"
@@ -166,7 +167,7 @@ class BattleLogic : public Singleton<BattleLogic> {
     // of the timer service in which the frames since exceed `seconds`. The run's delays fire in
     // the order they were made whatever else the service runs, and die with the run. The
     // result cancels it earlier.
-    std::uint64_t After(float seconds, std::function<void()> action);
+    std::uint64_t After(float seconds, DelayAction action);
     void CancelDelay(std::uint64_t delay);
 
     eng::NodeRef transform;
@@ -247,7 +248,7 @@ class BattleLogic : public Singleton<BattleLogic> {
         std::uint64_t madeInPass = 0;
         // A delay made after its run ended (by a step of that run) never acts on the next one.
         int runId = 0;
-        std::function<void()> action;
+        DelayAction action;
     };
     void OnClock(Timer& t);
     void AdvanceDelays(float dt, std::uint64_t pass);
