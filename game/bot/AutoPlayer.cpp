@@ -658,6 +658,7 @@ void AutoPlayer::SkipQuietFrames(float dt) {
     // move by the same sums; the frame that would pass a time limit is stepped.
     BattleLogic& logic = Logic();
     // Offered in growing batches: most waits are a few frames, a stuck one lasts to the limit.
+    constexpr int kMostBatch = 1 << 16;
     for (int batch = 8;; batch *= 2) {
         // Far from the limit, with room to spare for rounding, the frames need no counting.
         int room = batch;
@@ -672,7 +673,8 @@ void AutoPlayer::SkipQuietFrames(float dt) {
             phaseSeconds_ += dt;
             sincePress_ += dt;
         }
-        if (skipped < batch)
+        // A frame too short to move the clock skips for ever; the stepped frame comes between.
+        if (skipped < batch || batch >= kMostBatch)
             return;
     }
 }

@@ -10,11 +10,11 @@ class BattleLogic;
 
 // The bot's view of the live battle: every card on the board and the hero.
 BotBoard ReadBoard(const BattleLogic& logic);
-// The same into `board`, keeping the room it has: the fast bot reads a board on every change.
+// The same into `board`, keeping the room it has: the bot reads one for every move.
 void ReadBoard(const BattleLogic& logic, BotBoard& board);
 
-// The lit fuses on the board (bombs and explosives by position, with their fuse values) and
-// where the hero stands: what tells which fuse blew under the hero.
+// The bombs and explosives on the board by position, with their values, and where the hero
+// stands: what tells which of them blew under the hero. Read after every change of the rules.
 struct BotFuses {
     // ECard_null where no bomb or explosive lies.
     std::array<ECardType, 11> kind{};
