@@ -1,6 +1,7 @@
 #include "game/battle/BattleLogic.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -40,7 +41,7 @@ void BattleLogic::SetPresenter(BattlePresenter* presenter) {
     presenter_ = presenter ? presenter : &silent_;
 }
 
-std::uint64_t BattleLogic::After(float seconds, std::function<void()> action) {
+std::uint64_t BattleLogic::After(float seconds, DelayAction action) {
     if (!ownClock_) {
         TimerManager& timers = TimerManager::Instance();
         timers.Init();
@@ -56,7 +57,9 @@ std::uint64_t BattleLogic::After(float seconds, std::function<void()> action) {
                             .madeInPass = InClockPass() ? ClockPass() : 0,
                             .runId = runId_,
                             .action = std::move(action)});
-    eng::FrameDemand::Within(seconds);
+    // On the own clock no frame loop is told what to wait for: the stepper asks the delays.
+    if (!ownClock_)
+        eng::FrameDemand::Within(seconds);
     return id;
 }
 
@@ -89,6 +92,44 @@ void BattleLogic::Step(float dt) {
     TickPhase(dt);
 }
 
+int BattleLogic::SkipQuietFrames(float dt, int most) {
+    if (!ownClock_ || most <= 0)
+        return 0;
+    const bool timed = TimedPhase(battleState);
+    // The very sums Step makes, so the skipped frames leave the clock where stepping would.
+    int quiet = most;
+    if (timed) {
+        float left = effectTime;
+        int frames = 0;
+        while (frames < quiet && !(left - dt <= 0)) {
+            left -= dt;
+            ++frames;
+        }
+        quiet = frames;
+    }
+    for (const Delay& delay : delays_) {
+        float elapsed = delay.elapsed;
+        int frames = 0;
+        while (frames < quiet && !(elapsed + dt > delay.seconds)) {
+            elapsed += dt;
+            ++frames;
+        }
+        quiet = frames;
+    }
+    if (quiet == 0)
+        return 0;
+    for (int frame = 0; frame < quiet; ++frame)
+        ownSeconds_ += dt;
+    ownPass_ += static_cast<std::uint64_t>(quiet);
+    for (Delay& delay : delays_)
+        for (int frame = 0; frame < quiet; ++frame)
+            delay.elapsed += dt;
+    if (timed)
+        for (int frame = 0; frame < quiet; ++frame)
+            effectTime -= dt;
+    return quiet;
+}
+
 void BattleLogic::CancelDelay(std::uint64_t delay) {
     std::erase_if(delays_, [delay](const Delay& d) { return d.id == delay; });
 }
@@ -100,29 +141,49 @@ void BattleLogic::OnClock(Timer&) {
 }
 
 void BattleLogic::AdvanceDelays(float dt, std::uint64_t pass) {
-    // Walked by id: a firing delay may cancel others, make new ones or end the run.
-    std::vector<std::uint64_t> due;
+    // Walked by id: a firing delay may cancel others, make new ones or end the run. Few are
+    // due in one frame, so their ids stay on the stack.
+    std::array<std::uint64_t, 16> dueHere;
+    std::vector<std::uint64_t> dueMore;
+    std::size_t dueCount = 0;
     for (Delay& delay : delays_) {
         if (delay.madeInPass == pass)
             continue;
         delay.elapsed += dt;
-        if (delay.elapsed > delay.seconds)
-            due.push_back(delay.id);
+        if (delay.elapsed > delay.seconds) {
+            if (dueCount < dueHere.size())
+                dueHere[dueCount] = delay.id;
+            else
+                dueMore.push_back(delay.id);
+            ++dueCount;
+        }
     }
-    if (!due.empty())
-        ++changes_;
-    for (std::uint64_t id : due) {
-        const auto found = std::find_if(delays_.begin(), delays_.end(),
-                                        [id](const Delay& d) { return d.id == id; });
-        if (found == delays_.end())
+    if (dueCount == 0) {
+        TellFrameDemand();
+        return;
+    }
+    ++changes_;
+    for (std::size_t i = 0; i < dueCount; ++i) {
+        const std::uint64_t id = i < dueHere.size() ? dueHere[i] : dueMore[i - dueHere.size()];
+        // Delays are kept in the order made, which is the order of their ids.
+        const auto found =
+            std::lower_bound(delays_.begin(), delays_.end(), id,
+                             [](const Delay& d, std::uint64_t wanted) { return d.id < wanted; });
+        if (found == delays_.end() || found->id != id)
             continue;
-        std::function<void()> action = std::move(found->action);
+        DelayAction action = std::move(found->action);
         const bool thisRun = found->runId == runId_;
         delays_.erase(found);
         if (thisRun)
             action();
     }
+    TellFrameDemand();
+}
+
+void BattleLogic::TellFrameDemand() const {
     // The clock fires on every frame; a headless front end may leave out those no delay needs.
+    if (ownClock_)
+        return;
     for (const Delay& delay : delays_)
         eng::FrameDemand::Within(delay.seconds - delay.elapsed);
 }
@@ -235,6 +296,20 @@ void BattleLogic::Tick() {
     TickPhase(eng::Time::DeltaTime());
 }
 
+bool BattleLogic::TimedPhase(EBattleState state) {
+    switch (state) {
+        case EBattle_choice_effect:
+        case EBattle_card_check:
+        case EBattle_Box_open:
+        case EBattle_card_round_check:
+        case EBattle_penhuoqi_effect_check:
+        case EBattle_Xipai:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void BattleLogic::TickPhase(float dt) {
     switch (battleState) {
         case EBattle_choice_effect:
@@ -246,7 +321,8 @@ void BattleLogic::TickPhase(float dt) {
             effectTime -= dt;
             if (effectTime <= 0)
                 ChangeState(EBattle_card_check);
-            eng::FrameDemand::Within(effectTime);
+            if (!ownClock_)
+                eng::FrameDemand::Within(effectTime);
             break;
         default:
             break;

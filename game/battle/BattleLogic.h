@@ -15,6 +15,7 @@
 #include "game/battle/BattleSkill.h"
 #include "game/battle/CardBase.h"
 #include "game/battle/DealRhythm.h"
+#include "game/battle/DelayAction.h"
 #include "game/battle/Weapon.h"
 #include "game/core/EventBase.h"
 #include "game/core/Timer.h"
@@ -81,6 +82,10 @@ class BattleLogic : public Singleton<BattleLogic> {
     // One frame of `dt` seconds on the rules' own clock: the delays, then the phase timer, as
     // the timer service and Tick do in a frame of the screen. Nothing for a run under a root.
     void Step(float dt);
+    // Moves the own clock over the frames of `dt`, up to `most`, before the first in which Step
+    // would fire a delay or end the phase timer, exactly as stepping them would move it (no
+    // delay or phase acts in them); answers how many. 0 for a run not on the own clock.
+    int SkipQuietFrames(float dt, int most);
     // The seconds the own clock has run, over every run of these rules.
     double ClockSeconds() const { return ownSeconds_; }
     // No delay of the run is pending.
@@ -161,7 +166,7 @@ class BattleLogic : public Singleton<BattleLogic> {
     // of the timer service in which the frames since exceed `seconds`. The run's delays fire in
     // the order they were made whatever else the service runs, and die with the run. The
     // result cancels it earlier.
-    std::uint64_t After(float seconds, std::function<void()> action);
+    std::uint64_t After(float seconds, DelayAction action);
     void CancelDelay(std::uint64_t delay);
 
     eng::NodeRef transform;
@@ -239,11 +244,14 @@ class BattleLogic : public Singleton<BattleLogic> {
         std::uint64_t madeInPass = 0;
         // A delay made after its run ended (by a step of that run) never acts on the next one.
         int runId = 0;
-        std::function<void()> action;
+        DelayAction action;
     };
     void OnClock(Timer& t);
     void AdvanceDelays(float dt, std::uint64_t pass);
     void TickPhase(float dt);
+    // The phases that end on the phase timer.
+    static bool TimedPhase(EBattleState state);
+    void TellFrameDemand() const;
     bool InClockPass() const;
     std::uint64_t ClockPass() const;
     std::vector<Delay> delays_;

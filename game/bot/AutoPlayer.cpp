@@ -79,18 +79,19 @@ eng::Node* MovableChild(eng::Node* panel, const std::string& path) {
 }
 
 // The fuse that blew under the hero between two frames, seen from the earlier board.
-std::optional<ECardType> BlownFuse(const BotBoard& before, const BattleLogic& logic) {
+std::optional<ECardType> BlownFuse(const BotFuses& before, const BattleLogic& logic) {
     for (int p = 1; p <= 10; ++p) {
-        const BotCard& was = before.cards[static_cast<std::size_t>(p)];
-        if (!was.present || was.att <= 0 || (was.kind != ECard_zhadan && was.kind != ECard_zhayao))
+        const auto at = static_cast<std::size_t>(p);
+        const ECardType kind = before.kind[at];
+        if (kind == ECard_null || before.att[at] <= 0)
             continue;
         const CardBase* now = logic.GetCardBase(p);
-        if (now && now->cardType == was.kind && now->Att > 0)
+        if (now && now->cardType == kind && now->Att > 0)
             continue;
         const int column = p <= 5 ? p : p - 5;
-        if ((was.kind == ECard_zhadan && p == before.heroPos) ||
-            (was.kind == ECard_zhayao && column == before.heroPos))
-            return was.kind;
+        if ((kind == ECard_zhadan && p == before.heroPos) ||
+            (kind == ECard_zhayao && column == before.heroPos))
+            return kind;
     }
     return std::nullopt;
 }
@@ -385,7 +386,7 @@ void AutoPlayer::TrackDamage() {
     if (!logic.hero)
         return;
     if (logic.hero->HP < lastHp_) {
-        if (auto fuse = BlownFuse(lastBoard_, logic))
+        if (auto fuse = BlownFuse(lastFuses_, logic))
             current_->cause = RunCause{.kind = std::string(CardKindName(*fuse))};
         else if (logic.hero->AiState == AState_poison)
             current_->cause = RunCause{.kind = "poison"};
@@ -442,7 +443,7 @@ void AutoPlayer::OnBattle() {
 }
 
 void AutoPlayer::RememberBoard() {
-    lastBoard_ = ReadBoard(Logic());
+    ReadFuses(Logic(), lastFuses_);
     lastBoardChanges_ = Logic().Changes();
 }
 
@@ -455,13 +456,17 @@ void AutoPlayer::CheckChoice() {
 
 void AutoPlayer::Act() {
     BattleLogic& logic = Logic();
-    const BotBoard board = ReadBoard(logic);
-    const std::string where =
-        "bot: run " + std::to_string(current_->index) + ": turn " + std::to_string(current_->turns);
+    ReadBoard(logic, moveBoard_);
+    const BotBoard& board = moveBoard_;
+    // Built only for a message: most moves log none.
+    const auto where = [this] {
+        return "bot: run " + std::to_string(current_->index) + ": turn " +
+               std::to_string(current_->turns);
+    };
     const BotMove move =
         plan_.novice ? ChooseNoviceMove(board, refused_) : ChooseMove(board, refused_);
     if (move.kind == BotMove::Kind::None) {
-        eng::Log::Message(where + ": no move left to make");
+        eng::Log::Message(where() + ": no move left to make");
         ++refusedInRow_;
         return;
     }
@@ -477,7 +482,7 @@ void AutoPlayer::Act() {
     // (a card out of reach, a card skill with nothing to act on, a button not there) leaves it
     // in the choice phase, whatever the kind of move.
     if (!pressed || logic.battleState == EBattle_choice) {
-        eng::Log::Message(where + ": the battle refused " + BotMoveText(move));
+        eng::Log::Message(where() + ": the battle refused " + BotMoveText(move));
         refused_.push_back(move);
         ++refusedInRow_;
         return;
@@ -633,6 +638,48 @@ void AutoPlayer::PlayFast() {
     fastSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+bool AutoPlayer::WaitsOnFastRules() const {
+    const BattleLogic& logic = Logic();
+    switch (phase_) {
+        case Phase::WaitBattle:
+            return !logic.hero || logic.battleState != EBattle_choice;
+        case Phase::Battle:
+            return logic.battleState != EBattle_choice && logic.battleState != EBattle_end;
+        case Phase::RunOver:
+            return !logic.RunBooked();
+        default:
+            return false;
+    }
+}
+
+void AutoPlayer::SkipQuietFrames(float dt) {
+    if (!(dt > 0) || !WaitsOnFastRules())
+        return;
+    // Frames in which nothing acts change nothing the bot looks at but its own clocks, which
+    // move by the same sums; the frame that would pass a time limit is stepped.
+    BattleLogic& logic = Logic();
+    // Offered in growing batches: most waits are a few frames, a stuck one lasts to the limit.
+    constexpr int kMostBatch = 1 << 16;
+    for (int batch = 8;; batch *= 2) {
+        // Far from the limit, with room to spare for rounding, the frames need no counting.
+        int room = batch;
+        if (phaseSeconds_ + 2.0f * static_cast<float>(batch + 1) * dt >= plan_.screenTimeout) {
+            room = 0;
+            for (float until = phaseSeconds_; room < batch && !(until + dt > plan_.screenTimeout);
+                 ++room)
+                until += dt;
+        }
+        const int skipped = logic.SkipQuietFrames(dt, room);
+        for (int frame = 0; frame < skipped; ++frame) {
+            phaseSeconds_ += dt;
+            sincePress_ += dt;
+        }
+        // A frame too short to move the clock skips for ever; the stepped frame comes between.
+        if (skipped < batch || batch >= kMostBatch)
+            return;
+    }
+}
+
 void AutoPlayer::PlayFastRun() {
     BattleLogic& logic = Logic();
     StartRun();
@@ -645,6 +692,7 @@ void AutoPlayer::PlayFastRun() {
     const float dt = plan_.fastFrameSeconds;
     // Frames of the rules alone on their own clock, then the bot, as the screens do.
     while (current_) {
+        SkipQuietFrames(dt);
         logic.Step(dt);
         phaseSeconds_ += dt;
         sincePress_ += dt;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/bot/BoardReader.h"
 #include "game/bot/BotPolicy.h"
 #include "game/bot/BotReport.h"
 #include "game/bot/RunRecord.h"
@@ -111,6 +112,10 @@ class AutoPlayer {
     // Every planned run on the rules alone, with no scene.
     void PlayFast();
     void PlayFastRun();
+    // The bot's next frame on the rules alone can only wait for the rules to act.
+    bool WaitsOnFastRules() const;
+    // Moves the rules' own clock over the frames before the next one in which they act.
+    void SkipQuietFrames(float dt);
     // The battle screen is up, or the rules play without it.
     bool BattleShown() const;
 
@@ -142,8 +147,10 @@ class AutoPlayer {
     std::vector<std::string> faults_;
     std::vector<RunRecord> runs_;
     std::optional<RunRecord> current_;
-    BotBoard lastBoard_;
-    // The battle's change count when lastBoard_ was read.
+    BotFuses lastFuses_;
+    // The board a move is chosen on, kept for its room.
+    BotBoard moveBoard_;
+    // The battle's change count when lastFuses_ was read.
     std::uint64_t lastBoardChanges_ = 0;
     int lastHp_ = 0;
     int lastGold_ = 0;

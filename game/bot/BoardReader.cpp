@@ -27,6 +27,12 @@ bool HurtsHero(const CardBase& card) {
 
 BotBoard ReadBoard(const BattleLogic& logic) {
     BotBoard board;
+    ReadBoard(logic, board);
+    return board;
+}
+
+void ReadBoard(const BattleLogic& logic, BotBoard& board) {
+    board.cards.fill(BotCard{});
     for (const auto& card : logic.cardList) {
         if (!card || card->Pos < 1 || card->Pos > 10)
             continue;
@@ -43,6 +49,11 @@ BotBoard ReadBoard(const BattleLogic& logic) {
         seen.hurtsHero = HurtsHero(*card);
     }
     board.heroPos = logic.heroPos;
+    board.hp = 0;
+    board.maxHp = 0;
+    board.weaponAtt = 0;
+    board.hasWeapon = false;
+    board.weaponType = BotBoard{}.weaponType;
     if (const BHero* hero = logic.hero.get()) {
         board.hp = hero->HP;
         board.maxHp = hero->MaxHp;
@@ -52,8 +63,21 @@ BotBoard ReadBoard(const BattleLogic& logic) {
             board.weaponType = hero->weapon->WeaponType;
     }
     board.ability = static_cast<EHeroSkillType>(logic.HeroSkillType());
-    board.cardSkills = logic.CardSkillList;
-    return board;
+    board.cardSkills.assign(logic.CardSkillList.begin(), logic.CardSkillList.end());
+}
+
+void ReadFuses(const BattleLogic& logic, BotFuses& fuses) {
+    fuses.kind.fill(ECard_null);
+    for (const auto& card : logic.cardList) {
+        if (!card || card->Pos < 1 || card->Pos > 10)
+            continue;
+        if (card->cardType != ECard_zhadan && card->cardType != ECard_zhayao)
+            continue;
+        const auto pos = static_cast<std::size_t>(card->Pos);
+        fuses.kind[pos] = card->cardType;
+        fuses.att[pos] = card->Att;
+    }
+    fuses.heroPos = logic.heroPos;
 }
 
 }  // namespace game

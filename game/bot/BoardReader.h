@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "game/bot/BotPolicy.h"
 
 namespace game {
@@ -8,5 +10,17 @@ class BattleLogic;
 
 // The bot's view of the live battle: every card on the board and the hero.
 BotBoard ReadBoard(const BattleLogic& logic);
+// The same into `board`, keeping the room it has: the bot reads one for every move.
+void ReadBoard(const BattleLogic& logic, BotBoard& board);
+
+// The bombs and explosives on the board by position, with their values, and where the hero
+// stands: what tells which of them blew under the hero. Read after every change of the rules.
+struct BotFuses {
+    // ECard_null where no bomb or explosive lies.
+    std::array<ECardType, 11> kind{};
+    std::array<int, 11> att{};
+    int heroPos = 3;
+};
+void ReadFuses(const BattleLogic& logic, BotFuses& fuses);
 
 }  // namespace game

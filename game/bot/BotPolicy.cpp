@@ -120,9 +120,10 @@ int Gain(const BotBoard& b, const BotCard& c) {
 
 // The board roughly as it stands after taking the card at `pos`: the health lost or healed,
 // the weapon taken or worn, and what fills the slot (the card behind walks forward, a monster
-// slain by a weapon leaves gold). End-of-turn effects and new cards are not foreseen.
-BotBoard After(const BotBoard& b, int pos) {
-    BotBoard next = b;
+// slain by a weapon leaves gold). End-of-turn effects and new cards are not foreseen. Into
+// `next`, whose room is reused from one candidate move to the next.
+void After(const BotBoard& b, int pos, BotBoard& next) {
+    next = b;
     const BotCard& c = b.cards[static_cast<std::size_t>(pos)];
     next.hp -= BotDamageOf(b, pos);
     BotCard& slot = next.cards[static_cast<std::size_t>(pos)];
@@ -140,7 +141,7 @@ BotBoard After(const BotBoard& b, int pos) {
                     slot = BotCard{.present = true, .kind = ECard_gold, .att = 1};
                 else
                     slot.att = c.att - b.weaponAtt;
-                return next;
+                return;
             }
             break;
         case ECard_weapon:
@@ -155,12 +156,11 @@ BotBoard After(const BotBoard& b, int pos) {
             break;
         case ECard_zhadan:
         case ECard_zhayao:
-            return next;
+            return;
         default:
             break;
     }
     slot = behind;
-    return next;
 }
 
 // Some card within reach next turn does not kill.
@@ -267,6 +267,7 @@ BotMove ChooseMove(const BotBoard& b, std::span<const BotMove> refusedMoves) {
 
     std::optional<Option> best;
     std::optional<Option> leastBad;
+    BotBoard next;
     for (int pos = 1; pos <= 10; ++pos) {
         if (!BotCanReach(b, pos) || refused(Tap(pos)))
             continue;
@@ -279,7 +280,8 @@ BotMove ChooseMove(const BotBoard& b, std::span<const BotMove> refusedMoves) {
         // A hit weighs more the less health it leaves.
         o.score = Gain(b, c) - 2 * hurt - 6 * hurt * hurt / std::max(b.hp, 1);
         // A move that leaves only deadly cards in reach is a corner.
-        if (!LeavesAWayOut(After(b, pos)))
+        After(b, pos, next);
+        if (!LeavesAWayOut(next))
             o.score -= 40;
         if (hurt >= b.hp) {
             if (!leastBad || hurt < leastBad->damage)

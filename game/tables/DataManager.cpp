@@ -14,6 +14,8 @@ DataManager::DataManager() {
     m_TxtDic.emplace(ETXT_NAME::HeroConfig, std::make_unique<HeroDataBase>());
     m_TxtDic.emplace(ETXT_NAME::LanguageConfig, std::make_unique<LanguageDataBase>());
     m_TxtDic.emplace(ETXT_NAME::SceneConfig, std::make_unique<SceneDataBase>());
+    for (const auto& [table, loader] : m_TxtDic)
+        m_Loaders[static_cast<std::size_t>(table)] = loader.get();
 }
 
 void DataManager::LoadAllData(LoadAllDataCallBack callBack) {

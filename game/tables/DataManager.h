@@ -86,12 +86,14 @@ class DataManager : public Singleton<DataManager> {
   private:
     template <class Loader>
     const Loader& LoaderOf(ETXT_NAME table) const {
-        return static_cast<const Loader&>(*m_TxtDic.at(table));
+        return static_cast<const Loader&>(*m_Loaders[static_cast<std::size_t>(table)]);
     }
     void RecordFailure(std::string name, std::string reason);
     std::vector<const HeroConfig*> RowsWhere(bool (*keep)(std::int32_t id)) const;
 
     std::map<ETXT_NAME, std::unique_ptr<AbstractDataBase>> m_TxtDic;
+    // The same loaders by table, for lookups on every dealt card.
+    std::array<AbstractDataBase*, TXT_NAME_ARRAY.size()> m_Loaders{};
     std::int32_t m_iLoadCount = 0;
     std::array<bool, 3> m_Counted{};
     LoadAllDataCallBack m_LoadAllDataCallBack;

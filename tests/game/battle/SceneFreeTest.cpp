@@ -119,6 +119,99 @@ TEST_F(SceneFreeTest, RulesAloneOnTheirOwnClockPlayAsUnderTheScreensTimers) {
     EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
 }
 
+// Seeded runs on the own clock at the bot's step, each frame stepped or the quiet ones skipped:
+// the frame each turn settles on, the state then and the clock must not tell them apart.
+TEST_F(SceneFreeTest, SkippingQuietFramesPlaysAsSteppingEveryFrame) {
+    eng::LogCapture log;
+    constexpr float kFrame = 1.0f / 30.0f;
+    struct Settled {
+        long frame = 0;
+        double clock = 0;
+        std::string digest;
+        BattleSnapshot state;
+    };
+    auto play = [this](bool skip) {
+        NewCase();
+        InstallShippedTables();
+        std::vector<int> heroes;
+        for (const HeroConfig* row : DataManager::Instance().GetHeroConfigList())
+            heroes.push_back(row->id);
+        std::vector<int> stages;
+        for (const HeroConfig* row : DataManager::Instance().GetStageConfigList())
+            stages.push_back(row->id);
+        BattleFuncion::SetRandomSeed(91);
+        std::mt19937 chooser(3);
+        long frames = 0;
+        auto settled = [this] {
+            const EBattleState state = Logic().battleState;
+            return state == EBattle_choice || state == EBattle_end;
+        };
+        // Up to `most` frames, stopping after the first that leaves the run waiting for a tap;
+        // a run already waiting has its next frame looked at, so only a busy one skips.
+        auto advance = [&](int most, bool untilSettled) {
+            while (most > 0) {
+                if (skip && !(untilSettled && settled())) {
+                    const int skipped = Logic().SkipQuietFrames(kFrame, most);
+                    frames += skipped;
+                    most -= skipped;
+                    if (most == 0)
+                        return;
+                }
+                Logic().Step(kFrame);
+                ++frames;
+                --most;
+                if (untilSettled && settled())
+                    return;
+            }
+        };
+        std::vector<Settled> seen;
+        auto note = [&] {
+            seen.push_back({.frame = frames,
+                            .clock = Logic().ClockSeconds(),
+                            .digest = Digest(),
+                            .state = TakeSnapshot(Logic())});
+        };
+        int run = 0;
+        auto next = [&] {
+            GameData::Instance().BattleHeroID =
+                heroes[static_cast<std::size_t>(run) % heroes.size()];
+            Logic().CurrentStage = stages[static_cast<std::size_t>(run) % stages.size()];
+            ++run;
+            Logic().InitNewBattle();
+            advance(1200, true);
+            note();
+        };
+        next();
+        for (int choice = 0; choice < 300; ++choice) {
+            if (Logic().battleState == EBattle_end) {
+                // The death's end sequence and the booking play out before the next run.
+                advance(90, false);
+                next();
+            }
+            const unsigned roll = chooser();
+            if (roll % 11 == 0 && Hero().Att > 0)
+                Logic().SellWeaponClick();
+            else if (roll % 13 == 0 && !Logic().CardSkillList.empty())
+                Logic().PlayCardSkillId(Logic().CardSkillList.front());
+            else
+                Logic().CardClickAt(static_cast<int>(roll % 10) + 1);
+            advance(1200, true);
+            note();
+        }
+        return seen;
+    };
+    const std::vector<Settled> stepped = play(false);
+    const std::vector<Settled> skipped = play(true);
+    ASSERT_EQ(skipped.size(), stepped.size());
+    for (std::size_t turn = 0; turn < stepped.size(); ++turn) {
+        ASSERT_EQ(skipped[turn].frame, stepped[turn].frame) << "turn " << turn;
+        ASSERT_EQ(skipped[turn].clock, stepped[turn].clock) << "turn " << turn;
+        ASSERT_EQ(skipped[turn].digest, stepped[turn].digest) << "turn " << turn;
+        ASSERT_TRUE(skipped[turn].state == stepped[turn].state) << "turn " << turn;
+    }
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
+}
+
 TEST_F(SceneFreeTest, CardSkillByIdPlaysOnlyAHeldSkillInTheChoicePhase) {
     StartRun();
     SetBoard("1:monster 600 att=6, 2:gold 3, 3:gold 3, 4:gold 3");

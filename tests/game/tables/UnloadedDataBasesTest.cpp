@@ -50,6 +50,51 @@ TYPED_TEST(ListLoader, DecodesItsTableAndFindsTheFirstRowOfAnId) {
     EXPECT_EQ(loader.m_Data.Data.size(), 3u);
 }
 
+// Lookups answer as a search of the rows in table order would, however the ids spread, and
+// still after the rows are replaced behind the loader's back.
+TEST(RowLookup, FindsTheFirstRowOfAnIdHoweverTheIdsSpread) {
+    using Loader = game::ItemDataBase;
+    const std::vector<std::vector<std::int32_t>> cases = {
+        {1, 2, 3, 4},    {300, 7, 300, 9, 7},          {-5, 0, -5, 12},
+        {1, 2000000000}, {-2000000000, 2000000000, 3}, {},
+    };
+    for (const std::vector<std::int32_t>& ids : cases) {
+        decltype(Loader::m_Data) table;
+        for (std::int32_t id : ids) {
+            Loader::Row row;
+            row.__set_id(id);
+            table.Data.push_back(row);
+        }
+        Loader loader;
+        loader.ParseData(ThriftSerialize::Serialize(table));
+        const auto& rows = loader.m_Data.Data;
+        auto searched = [&rows](std::int32_t id) -> const Loader::Row* {
+            for (const auto& row : rows)
+                if (row.id == id)
+                    return &row;
+            return nullptr;
+        };
+        std::vector<std::int32_t> asked = ids;
+        for (std::int32_t id : ids) {
+            asked.push_back(id - 1);
+            asked.push_back(id + 1);
+        }
+        asked.push_back(8);
+        for (std::int32_t id : asked)
+            EXPECT_EQ(loader.GetConfig(id), searched(id)) << "id " << id;
+
+        // Rows put in place directly, as a test or a tool may, are found too.
+        loader.m_Data.Data.clear();
+        Loader::Row moved;
+        moved.__set_id(ids.empty() ? 8 : ids.front() + 1);
+        loader.m_Data.Data.push_back(moved);
+        EXPECT_EQ(loader.GetConfig(moved.id), &rows.front());
+        if (!ids.empty()) {
+            EXPECT_EQ(loader.GetConfig(ids.front()), nullptr);
+        }
+    }
+}
+
 TEST(SkillBaseLoader, LooksRowsUpInItsMap) {
     game::Common::Config::Table::SkillBaseConfigTable table;
     std::map<std::int32_t, game::Common::Config::SkillBaseConfig> rows;
