@@ -1,5 +1,10 @@
 # Helpers shared by every target of the project.
 
+include(${CMAKE_CURRENT_LIST_DIR}/LinkGuard.cmake)
+# The scene and the screens' libraries, which the rules and the player data must not link:
+# tc_forbid_links(TARGET FORBID ${TC_SCENE_AND_UI_LIBRARIES}).
+set(TC_SCENE_AND_UI_LIBRARIES tc_engine_scene tc_engine_ui tc_game_ui)
+
 # Strict warnings for our own code; generated and third-party code opts out.
 function(tc_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror)

@@ -45,6 +45,7 @@ class DataManager : public Singleton<DataManager> {
 
     DataManager();
 
+    // These two are in DataManagerLoad.cpp (tc_game_data_load), so the lookups link no resources.
     // Makes sure the private data folder exists, then requests every table resource;
     // `callBack` runs once, with no payload, when all three tables have been decoded.
     void LoadAllData(LoadAllDataCallBack callBack);
