@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace eng {
 
@@ -15,6 +16,21 @@ struct HandleId {
 
     friend bool operator==(const HandleId&, const HandleId&) = default;
 };
+
+class Object;
+
+namespace detail {
+
+struct HandleSlot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+
+// Constant-initialized, so a lookup (every component on every frame) has no guard to pass and
+// the table outlives every object with static storage.
+inline std::vector<HandleSlot> handleSlots;
+
+}  // namespace detail
 
 class Object {
   public:
@@ -29,7 +45,12 @@ class Object {
     bool IsAlive() const { return handle_.generation != 0; }
 
     // The live object behind `id`, or null when it was destroyed or the slot was reused.
-    static Object* Lookup(HandleId id);
+    static Object* Lookup(HandleId id) {
+        if (id.generation == 0 || id.slot >= detail::handleSlots.size())
+            return nullptr;
+        const detail::HandleSlot& slot = detail::handleSlots[id.slot];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
     // Live objects in the table; for leak checks in tests.
     static int LiveCount();
 
