@@ -64,12 +64,22 @@ void World::CollectActive(const Node& node, ActiveComponents& out) {
     if (!node.activeInHierarchy_)
         return;
     for (const auto& c : node.components_) {
-        out.all.emplace_back(c.get());
+        if (!c->started_)
+            out.unstarted.emplace_back(c.get());
         if (!c->emptyUpdate_)
             out.updating.emplace_back(c.get());
     }
     for (const auto& child : node.children_)
         CollectActive(*child, out);
+}
+
+void World::CollectAll(const Node& node, std::vector<ComponentRef<Component>>& out) {
+    if (!node.activeInHierarchy_)
+        return;
+    for (const auto& c : node.components_)
+        out.emplace_back(c.get());
+    for (const auto& child : node.children_)
+        CollectAll(*child, out);
 }
 
 World::World() {
@@ -253,7 +263,7 @@ std::shared_ptr<const World::ActiveComponents> World::CollectComponents() const 
     if (active_ && activeMadeAt_ == Lifecycle::TreeChanges())
         return active_;
     auto out = std::make_shared<ActiveComponents>();
-    out->all.reserve(active_ ? active_->all.size() : 0);
+    out->unstarted.reserve(active_ ? active_->unstarted.size() : 0);
     out->updating.reserve(active_ ? active_->updating.size() : 0);
     for (const auto& root : roots_)
         CollectActive(*root, *out);
@@ -263,8 +273,10 @@ std::shared_ptr<const World::ActiveComponents> World::CollectComponents() const 
 }
 
 void World::Broadcast(const std::function<void(Component&)>& call) {
-    const auto components = CollectComponents();
-    for (const auto& ref : components->all) {
+    std::vector<ComponentRef<Component>> components;
+    for (const auto& root : roots_)
+        CollectAll(*root, components);
+    for (const auto& ref : components) {
         Component* c = ref.Get();
         if (c && c->IsActiveAndEnabled())
             Lifecycle::Guarded([&] { call(*c); });
@@ -277,7 +289,7 @@ void World::UpdateComponents() {
     // before the pass: a component a Start enables may come after it in the list.
     const bool startsDue = Lifecycle::EnablesBeforeStart() != enablesBeforeStartPass_;
     enablesBeforeStartPass_ = Lifecycle::EnablesBeforeStart();
-    for (const auto& ref : startsDue ? components->all : kNoComponents) {
+    for (const auto& ref : startsDue ? components->unstarted : kNoComponents) {
         Component* c = ref.Get();
         if (c && !c->started_ && c->awoken_ && c->IsActiveAndEnabled()) {
             c->started_ = true;

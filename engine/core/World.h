@@ -120,15 +120,18 @@ class World {
     void TellFrameDemand() const;
     static bool Ticks(const Component& component);
     void Broadcast(const std::function<void(Component&)>& call);
-    // The components of active nodes in tree order, and of those the ones whose Update may do
-    // something, made again only after the tree changed; callers keep their copy while hooks
+    // Of the components of active nodes, in tree order, those not started yet and those whose
+    // Update may do something, made again only after the tree changed (a component only ever
+    // starts, and only ever learns its Update is empty); callers keep their copy while hooks
     // change the tree.
     struct ActiveComponents {
-        std::vector<ComponentRef<Component>> all;
+        std::vector<ComponentRef<Component>> unstarted;
         std::vector<ComponentRef<Component>> updating;
     };
     std::shared_ptr<const ActiveComponents> CollectComponents() const;
     static void CollectActive(const Node& node, ActiveComponents& out);
+    // Every component of active nodes in tree order.
+    static void CollectAll(const Node& node, std::vector<ComponentRef<Component>>& out);
     std::unique_ptr<Node> TakeRoot(Node* root);
     void InsertRoot(std::unique_ptr<Node> root, int index);
 
