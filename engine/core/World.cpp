@@ -66,7 +66,7 @@ void World::CollectActive(const Node& node, ActiveComponents& out) {
     for (const auto& c : node.components_) {
         if (!c->started_)
             out.unstarted.emplace_back(c.get());
-        if (!c->emptyUpdate_)
+        if (!c->emptyUpdate_ && !c->updatesPaused_)
             out.updating.emplace_back(c.get());
     }
     for (const auto& child : node.children_)
@@ -298,7 +298,7 @@ void World::UpdateComponents() {
     }
     for (const auto& ref : components->updating) {
         Component* c = ref.Get();
-        if (c && c->started_ && !c->emptyUpdate_ && Ticks(*c))
+        if (c && c->started_ && !c->emptyUpdate_ && !c->updatesPaused_ && Ticks(*c))
             Lifecycle::Call(*c, &Component::Update);
     }
 }
