@@ -8,8 +8,12 @@
 namespace eng {
 
 double SilentAudioDevice::ClipLength(const AudioClipAsset& clip) {
-    // Read from the header each time: DecodeOnce keeps one decoded form per asset, and that
-    // slot belongs to the device that really decodes sound.
+    // A clip still alive at the address a started one had is that clip.
+    if (auto known = lengths_.find(&clip);
+        known != lengths_.end() && known->second.clip.lock().get() == &clip)
+        return known->second.seconds;
+    // Read from the header: DecodeOnce keeps one decoded form per asset, and that slot belongs
+    // to the device that really decodes sound.
     try {
         return ReadClipInfo(clip.EncodedBytes(), clip.Format(), clip.SourcePath()).lengthSeconds;
     } catch (const ClipInfoError& e) {
