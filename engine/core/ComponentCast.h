@@ -23,7 +23,8 @@ T* ComponentCast(Component* component) {
         std::ptrdiff_t offset;
         bool isT;
     };
-    static std::vector<Known> known;
+    // Never destroyed: components that outlive main are still looked up as they go.
+    static std::vector<Known>& known = *new std::vector<Known>();
     const std::type_info* type = &typeid(*component);
     for (const Known& k : known) {
         if (k.type == type)

@@ -10,11 +10,12 @@ struct FreeSlots {
     int live = 0;
 };
 
-// Constant-initialized like the slots themselves.
-FreeSlots freeSlots;
+// Never destroyed, like the slots themselves.
+detail::NeverDestroyed<FreeSlots> freeList;
+FreeSlots& freeSlots = freeList.value;
 
 HandleId Allocate(Object* object) {
-    std::vector<detail::HandleSlot>& slots = detail::handleSlots;
+    std::vector<detail::HandleSlot>& slots = detail::handleSlots.value;
     // Slot 0 is never used, so a zeroed HandleId is always null.
     if (slots.empty())
         slots.emplace_back();
@@ -32,7 +33,7 @@ HandleId Allocate(Object* object) {
 }
 
 void Release(HandleId id) {
-    detail::HandleSlot& slot = detail::handleSlots[id.slot];
+    detail::HandleSlot& slot = detail::handleSlots.value[id.slot];
     slot.object = nullptr;
     // Generation 0 marks the null handle, so wrap past it.
     if (++slot.generation == 0)

@@ -26,9 +26,16 @@ struct HandleSlot {
     std::uint32_t generation = 1;
 };
 
-// Constant-initialized, so a lookup (every component on every frame) has no guard to pass and
-// the table outlives every object with static storage.
-inline std::vector<HandleSlot> handleSlots;
+// Made before any code runs and never destroyed: a lookup (every component on every frame) has
+// no guard to pass, and objects that outlive main still find the table when they go.
+template <typename T>
+union NeverDestroyed {
+    constexpr NeverDestroyed() : value() {}
+    ~NeverDestroyed() {}
+    T value;
+};
+
+inline NeverDestroyed<std::vector<HandleSlot>> handleSlots;
 
 }  // namespace detail
 
@@ -46,9 +53,10 @@ class Object {
 
     // The live object behind `id`, or null when it was destroyed or the slot was reused.
     static Object* Lookup(HandleId id) {
-        if (id.generation == 0 || id.slot >= detail::handleSlots.size())
+        const std::vector<detail::HandleSlot>& slots = detail::handleSlots.value;
+        if (id.generation == 0 || id.slot >= slots.size())
             return nullptr;
-        const detail::HandleSlot& slot = detail::handleSlots[id.slot];
+        const detail::HandleSlot& slot = slots[id.slot];
         return slot.generation == id.generation ? slot.object : nullptr;
     }
     // Live objects in the table; for leak checks in tests.
