@@ -14,6 +14,15 @@ World* Component::GetWorld() const {
     return node_ ? node_->GetWorld() : nullptr;
 }
 
+void Component::PauseUpdates(bool paused) {
+    if (paused == updatesPaused_)
+        return;
+    updatesPaused_ = paused;
+    // The world's list is made again so that it holds this component once more.
+    if (!paused)
+        Lifecycle::TreeChanged();
+}
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled)
         return;

@@ -62,7 +62,12 @@ class Component : public Object {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // Only this empty body marks the component: the world then leaves it out of its update
+    // pass. An override must not call it.
+    virtual void Update() { emptyUpdate_ = true; }
+    // While paused the world leaves this component out of its update pass (an Update with
+    // nothing to do, such as an idle tween's); resumed, it is updated again from the next frame.
+    void PauseUpdates(bool paused);
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -84,6 +89,9 @@ class Component : public Object {
     bool started_ = false;
     bool destroyed_ = false;
     bool destroyNotified_ = false;
+    // Update is the empty one of this class.
+    bool emptyUpdate_ = false;
+    bool updatesPaused_ = false;
 };
 
 // Gives a component class the copy-constructor Clone(). Usage:

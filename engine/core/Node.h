@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -110,7 +111,7 @@ class Node : public Object {
         }
         T* found = nullptr;
         for (const auto& c : components_) {
-            if ((found = dynamic_cast<T*>(c.get())))
+            if ((found = ComponentCast<T>(c.get())))
                 break;
         }
         lookups_.emplace_back(type, static_cast<const void*>(found));
@@ -120,7 +121,7 @@ class Node : public Object {
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = ComponentCast<T>(c.get()))
                 out.push_back(t);
         }
         return out;
@@ -170,7 +171,7 @@ class Node : public Object {
         if (!includeInactive && !activeInHierarchy_)
             return;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = ComponentCast<T>(c.get()))
                 out.push_back(t);
         }
         for (const auto& child : children_)

@@ -5,52 +5,48 @@
 namespace eng {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
-
-struct HandleTable {
-    // Slot 0 is never used, so a zeroed HandleId is always null.
-    std::vector<Slot> slots{Slot{}};
-    std::vector<std::uint32_t> freeSlots;
+struct FreeSlots {
+    std::vector<std::uint32_t> slots;
     int live = 0;
-
-    HandleId Allocate(Object* object) {
-        std::uint32_t index;
-        if (!freeSlots.empty()) {
-            index = freeSlots.back();
-            freeSlots.pop_back();
-        } else {
-            index = static_cast<std::uint32_t>(slots.size());
-            slots.push_back(Slot{});
-        }
-        slots[index].object = object;
-        ++live;
-        return {index, slots[index].generation};
-    }
-
-    void Release(HandleId id) {
-        Slot& slot = slots[id.slot];
-        slot.object = nullptr;
-        // Generation 0 marks the null handle, so wrap past it.
-        if (++slot.generation == 0)
-            slot.generation = 1;
-        freeSlots.push_back(id.slot);
-        --live;
-    }
 };
 
-HandleTable& Table() {
-    static HandleTable table;
-    return table;
+// Never destroyed, like the slots themselves.
+detail::NeverDestroyed<FreeSlots> freeList;
+FreeSlots& freeSlots = freeList.value;
+
+HandleId Allocate(Object* object) {
+    std::vector<detail::HandleSlot>& slots = detail::handleSlots.value;
+    // Slot 0 is never used, so a zeroed HandleId is always null.
+    if (slots.empty())
+        slots.emplace_back();
+    std::uint32_t index;
+    if (!freeSlots.slots.empty()) {
+        index = freeSlots.slots.back();
+        freeSlots.slots.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots.size());
+        slots.emplace_back();
+    }
+    slots[index].object = object;
+    ++freeSlots.live;
+    return {index, slots[index].generation};
+}
+
+void Release(HandleId id) {
+    detail::HandleSlot& slot = detail::handleSlots.value[id.slot];
+    slot.object = nullptr;
+    // Generation 0 marks the null handle, so wrap past it.
+    if (++slot.generation == 0)
+        slot.generation = 1;
+    freeSlots.slots.push_back(id.slot);
+    --freeSlots.live;
 }
 
 }  // namespace
 
-Object::Object() : handle_(Table().Allocate(this)) {}
+Object::Object() : handle_(Allocate(this)) {}
 
-Object::Object(const Object&) : handle_(Table().Allocate(this)) {}
+Object::Object(const Object&) : handle_(Allocate(this)) {}
 
 Object::~Object() {
     ReleaseHandle();
@@ -59,22 +55,12 @@ Object::~Object() {
 void Object::ReleaseHandle() {
     if (handle_.generation == 0)
         return;
-    Table().Release(handle_);
+    Release(handle_);
     handle_ = {};
 }
 
-Object* Object::Lookup(HandleId id) {
-    if (id.generation == 0)
-        return nullptr;
-    auto& slots = Table().slots;
-    if (id.slot >= slots.size())
-        return nullptr;
-    const Slot& slot = slots[id.slot];
-    return slot.generation == id.generation ? slot.object : nullptr;
-}
-
 int Object::LiveCount() {
-    return Table().live;
+    return freeSlots.live;
 }
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace eng {
 
@@ -15,6 +16,28 @@ struct HandleId {
 
     friend bool operator==(const HandleId&, const HandleId&) = default;
 };
+
+class Object;
+
+namespace detail {
+
+struct HandleSlot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+
+// Made before any code runs and never destroyed: a lookup (every component on every frame) has
+// no guard to pass, and objects that outlive main still find the table when they go.
+template <typename T>
+union NeverDestroyed {
+    constexpr NeverDestroyed() : value() {}
+    ~NeverDestroyed() {}
+    T value;
+};
+
+inline NeverDestroyed<std::vector<HandleSlot>> handleSlots;
+
+}  // namespace detail
 
 class Object {
   public:
@@ -29,7 +52,13 @@ class Object {
     bool IsAlive() const { return handle_.generation != 0; }
 
     // The live object behind `id`, or null when it was destroyed or the slot was reused.
-    static Object* Lookup(HandleId id);
+    static Object* Lookup(HandleId id) {
+        const std::vector<detail::HandleSlot>& slots = detail::handleSlots.value;
+        if (id.generation == 0 || id.slot >= slots.size())
+            return nullptr;
+        const detail::HandleSlot& slot = slots[id.slot];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
     // Live objects in the table; for leak checks in tests.
     static int LiveCount();
 

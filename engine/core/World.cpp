@@ -60,18 +60,27 @@ bool World::Ticks(const Component& c) {
     return !c.destroyed_ && c.enabled_ && node && node->world_ && node->activeInHierarchy_;
 }
 
-namespace {
-
-void CollectActive(Node& node, std::vector<ComponentRef<Component>>& out) {
-    if (!node.ActiveInHierarchy())
+void World::CollectActive(const Node& node, ActiveComponents& out) {
+    if (!node.activeInHierarchy_)
         return;
-    for (int i = 0; i < node.ComponentCount(); ++i)
-        out.emplace_back(node.ComponentAt(i));
-    for (int i = 0; i < node.ChildCount(); ++i)
-        CollectActive(*node.Child(i), out);
+    for (const auto& c : node.components_) {
+        if (!c->started_)
+            out.unstarted.emplace_back(c.get());
+        if (!c->emptyUpdate_ && !c->updatesPaused_)
+            out.updating.emplace_back(c.get());
+    }
+    for (const auto& child : node.children_)
+        CollectActive(*child, out);
 }
 
-}  // namespace
+void World::CollectAll(const Node& node, std::vector<ComponentRef<Component>>& out) {
+    if (!node.activeInHierarchy_)
+        return;
+    for (const auto& c : node.components_)
+        out.emplace_back(c.get());
+    for (const auto& child : node.children_)
+        CollectAll(*child, out);
+}
 
 World::World() {
     LiveWorlds().push_back(this);
@@ -250,11 +259,12 @@ void World::DeliverSceneLoaded() {
     }
 }
 
-std::shared_ptr<const std::vector<ComponentRef<Component>>> World::CollectComponents() const {
+std::shared_ptr<const World::ActiveComponents> World::CollectComponents() const {
     if (active_ && activeMadeAt_ == Lifecycle::TreeChanges())
         return active_;
-    auto out = std::make_shared<std::vector<ComponentRef<Component>>>();
-    out->reserve(active_ ? active_->size() : 0);
+    auto out = std::make_shared<ActiveComponents>();
+    out->unstarted.reserve(active_ ? active_->unstarted.size() : 0);
+    out->updating.reserve(active_ ? active_->updating.size() : 0);
     for (const auto& root : roots_)
         CollectActive(*root, *out);
     active_ = std::move(out);
@@ -263,8 +273,10 @@ std::shared_ptr<const std::vector<ComponentRef<Component>>> World::CollectCompon
 }
 
 void World::Broadcast(const std::function<void(Component&)>& call) {
-    const auto components = CollectComponents();
-    for (const auto& ref : *components) {
+    std::vector<ComponentRef<Component>> components;
+    for (const auto& root : roots_)
+        CollectAll(*root, components);
+    for (const auto& ref : components) {
         Component* c = ref.Get();
         if (c && c->IsActiveAndEnabled())
             Lifecycle::Guarded([&] { call(*c); });
@@ -277,16 +289,16 @@ void World::UpdateComponents() {
     // before the pass: a component a Start enables may come after it in the list.
     const bool startsDue = Lifecycle::EnablesBeforeStart() != enablesBeforeStartPass_;
     enablesBeforeStartPass_ = Lifecycle::EnablesBeforeStart();
-    for (const auto& ref : startsDue ? *components : kNoComponents) {
+    for (const auto& ref : startsDue ? components->unstarted : kNoComponents) {
         Component* c = ref.Get();
         if (c && !c->started_ && c->awoken_ && c->IsActiveAndEnabled()) {
             c->started_ = true;
             Lifecycle::Call(*c, &Component::Start);
         }
     }
-    for (const auto& ref : *components) {
+    for (const auto& ref : components->updating) {
         Component* c = ref.Get();
-        if (c && c->started_ && Ticks(*c))
+        if (c && c->started_ && !c->emptyUpdate_ && !c->updatesPaused_ && Ticks(*c))
             Lifecycle::Call(*c, &Component::Update);
     }
 }

@@ -120,9 +120,18 @@ class World {
     void TellFrameDemand() const;
     static bool Ticks(const Component& component);
     void Broadcast(const std::function<void(Component&)>& call);
-    // The components of active nodes in tree order, made again only after the tree changed;
-    // callers keep their copy while hooks change the tree.
-    std::shared_ptr<const std::vector<ComponentRef<Component>>> CollectComponents() const;
+    // Of the components of active nodes, in tree order, those not started yet and those whose
+    // Update may do something, made again only after the tree changed (a component only ever
+    // starts, and only ever learns its Update is empty); callers keep their copy while hooks
+    // change the tree.
+    struct ActiveComponents {
+        std::vector<ComponentRef<Component>> unstarted;
+        std::vector<ComponentRef<Component>> updating;
+    };
+    std::shared_ptr<const ActiveComponents> CollectComponents() const;
+    static void CollectActive(const Node& node, ActiveComponents& out);
+    // Every component of active nodes in tree order.
+    static void CollectAll(const Node& node, std::vector<ComponentRef<Component>>& out);
     std::unique_ptr<Node> TakeRoot(Node* root);
     void InsertRoot(std::unique_ptr<Node> root, int index);
 
@@ -139,7 +148,7 @@ class World {
     InvokeId nextInvoke_ = 1;
     std::int64_t frame_ = 0;
     bool quitRequested_ = false;
-    mutable std::shared_ptr<const std::vector<ComponentRef<Component>>> active_;
+    mutable std::shared_ptr<const ActiveComponents> active_;
     mutable std::uint64_t activeMadeAt_ = 0;
     // Lifecycle::EnablesBeforeStart as this world's last Start pass began.
     std::uint64_t enablesBeforeStartPass_ = 0;

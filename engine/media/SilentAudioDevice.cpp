@@ -8,8 +8,12 @@
 namespace eng {
 
 double SilentAudioDevice::ClipLength(const AudioClipAsset& clip) {
-    // Read from the header each time: DecodeOnce keeps one decoded form per asset, and that
-    // slot belongs to the device that really decodes sound.
+    // A clip still alive at the address a started one had is that clip.
+    if (auto known = lengths_.find(&clip);
+        known != lengths_.end() && known->second.clip.lock().get() == &clip)
+        return known->second.seconds;
+    // Read from the header: DecodeOnce keeps one decoded form per asset, and that slot belongs
+    // to the device that really decodes sound.
     try {
         return ReadClipInfo(clip.EncodedBytes(), clip.Format(), clip.SourcePath()).lengthSeconds;
     } catch (const ClipInfoError& e) {
@@ -18,12 +22,24 @@ double SilentAudioDevice::ClipLength(const AudioClipAsset& clip) {
     }
 }
 
+double SilentAudioDevice::LengthOf(const std::shared_ptr<const AudioClipAsset>& clip) {
+    if (auto known = lengths_.find(clip.get());
+        known != lengths_.end() && known->second.clip.lock() == clip)
+        return known->second.seconds;
+    std::erase_if(lengths_, [](const auto& entry) { return entry.second.clip.expired(); });
+    const double seconds = ClipLength(*clip);
+    // A clip that cannot be read is told again at every start.
+    if (seconds > 0.0)
+        lengths_[clip.get()] = KnownLength{clip, seconds};
+    return seconds;
+}
+
 VoiceId SilentAudioDevice::Start(const VoiceParams& params) {
     if (!params.clip) {
         Log::Error("Audio: cannot start a voice without a clip");
         return 0;
     }
-    const double length = ClipLength(*params.clip);
+    const double length = LengthOf(params.clip);
     if (length <= 0.0)
         return 0;
     Voice voice;

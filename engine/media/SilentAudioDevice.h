@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 
 #include "engine/media/AudioDevice.h"
 #include "engine/media/ClipInfo.h"
@@ -38,9 +39,18 @@ class SilentAudioDevice final : public AudioDevice {
     std::int64_t StartCount() const { return starts_; }
 
   private:
+    struct KnownLength {
+        // Tells a clip still alive from a later one made at the same address.
+        std::weak_ptr<const AudioClipAsset> clip;
+        double seconds = 0.0;
+    };
+
     Voice* Find(VoiceId voice);
+    // ClipLength, read once for each clip that lives: reading it walks the whole file.
+    double LengthOf(const std::shared_ptr<const AudioClipAsset>& clip);
 
     std::map<VoiceId, Voice> voices_;
+    std::map<const AudioClipAsset*, KnownLength> lengths_;
     VoiceId next_ = 1;
     std::int64_t starts_ = 0;
 };

@@ -45,9 +45,20 @@ Bytes ReadFileChunked(const std::filesystem::path& file,
     for (;;) {
         if (stop && stop->load(std::memory_order_relaxed))
             throw Failure(file, "read stopped");
-        // A file of known size is asked for one byte past its end, not a whole chunk: the
-        // buffer is zeroed as it grows, and most files are far smaller than a chunk.
-        const std::size_t want = done < total ? std::min(chunkBytes, total - done + 1) : chunkBytes;
+        // A file of known size is read up to its end in the buffer made for it, then one byte
+        // past it outside: the buffer is zeroed as it grows, never moves for a file that keeps
+        // its size, and most files are far smaller than a chunk.
+        if (done > 0 && done == total) {
+            unsigned char past = 0;
+            const std::size_t got = std::fread(&past, 1, 1, f.get());
+            if (std::ferror(f.get()))
+                throw Failure(file, std::string("read failed: ") + std::strerror(errno));
+            if (got == 0)
+                break;
+            bytes.push_back(past);
+            ++done;
+        }
+        const std::size_t want = done < total ? std::min(chunkBytes, total - done) : chunkBytes;
         bytes.resize(done + want);
         const std::size_t got = std::fread(bytes.data() + done, 1, want, f.get());
         done += got;

@@ -62,6 +62,10 @@ float EvaluateTweenCurve(TweenCurve curve, const std::vector<Vec2>& keys, float 
     return t;
 }
 
+Tweener::Tweener() {
+    PauseUpdates(true);
+}
+
 Tweener::Tweener(const Tweener& other)
     : UIComponent(other),
       duration(other.duration),
@@ -72,7 +76,14 @@ Tweener::Tweener(const Tweener& other)
       ignoreTimeScale(other.ignoreTimeScale),
       playOnStart(other.playOnStart),
       factor_(other.factor_),
-      direction_(other.direction_) {}
+      direction_(other.direction_) {
+    PauseUpdates(true);
+}
+
+void Tweener::SetPlaying(bool playing) {
+    playing_ = playing;
+    PauseUpdates(!playing);
+}
 
 void Tweener::Play(bool forward) {
     direction_ = forward ? 1.0f : -1.0f;
@@ -80,7 +91,7 @@ void Tweener::Play(bool forward) {
         started_ = true;
         delayLeft_ = delay;
     }
-    playing_ = true;
+    SetPlaying(true);
     playFrame_ = Time::FrameCount();
     SetEnabled(true);
     Sample(factor_);
@@ -109,7 +120,7 @@ void Tweener::PlayReverse() {
 }
 
 void Tweener::Stop() {
-    playing_ = false;
+    SetPlaying(false);
 }
 
 void Tweener::ResetToBeginning() {
@@ -193,7 +204,7 @@ void Tweener::Update() {
 }
 
 void Tweener::Finish() {
-    playing_ = false;
+    SetPlaying(false);
     // What the finish handlers set going tells its need only next frame.
     if (!onFinished_.empty())
         FrameDemand::Now();

@@ -68,7 +68,7 @@ class Tweener : public UIComponent {
     void WriteTweenFields(FieldWriter& out) const;
 
   protected:
-    Tweener() = default;
+    Tweener();
     // A copy keeps the settings and progress; it is not playing and has no finish callbacks.
     Tweener(const Tweener& other);
 
@@ -80,6 +80,8 @@ class Tweener : public UIComponent {
   private:
     void Play(bool forward);
     void Finish();
+    // Only a playing tween has anything to update.
+    void SetPlaying(bool playing);
     // Tells FrameDemand when a playing tween that ends will end.
     void TellFrameDemand() const;
 

@@ -11,6 +11,7 @@
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UIDrawList.h"
 #include "game/app/Application.h"
+#include "game/resources/AssetManager.h"
 
 namespace game {
 
@@ -30,6 +31,7 @@ BotSession::BotSession(const std::filesystem::path& assets, const std::filesyste
     eng::HeadlessOptions headless;
     headless.loadFonts = drawFrames;
     headless.skipIdleFrames = frames == BotFrames::SkipIdle;
+    AssetManager::KeepUnused(headless.skipIdleFrames);
     headless.preloadPictures = drawFrames;
     app_ = std::make_unique<eng::HeadlessApp>(headless);
     if (eng::Fonts* fonts = app_->GetFonts())
@@ -52,6 +54,7 @@ BotSession::BotSession(const std::filesystem::path& assets, const std::filesyste
 }
 
 BotSession::~BotSession() {
+    AssetManager::KeepUnused(false);
     eng::UIText::SetMeasurer(nullptr);
     app_.reset();
     bot_.reset();

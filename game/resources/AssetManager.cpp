@@ -275,7 +275,7 @@ void AssetManager::PollFetches() {
 }
 
 void AssetManager::SweepUnused() {
-    if (m_mapLocalAssetLoadFinish.Empty())
+    if (keepUnused_ || m_mapLocalAssetLoadFinish.Empty())
         return;
     UpdateTime += eng::Time::DeltaTime();
     if (UpdateTime <= kSweepInterval)

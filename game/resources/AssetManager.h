@@ -46,6 +46,11 @@ class AssetManager : public Singleton<AssetManager> {
     // fetch, and one unload every sweep of about two seconds.
     void Tick();
 
+    // While on, an asset whose last reference was dropped stays loaded instead of being
+    // unloaded after the keep time: the headless bot's runs load the same screens, pictures
+    // and music again and again, and draw none of them.
+    static void KeepUnused(bool keep) { keepUnused_ = keep; }
+
     std::size_t LoadedCount() const { return m_mapLocalAssetLoadFinish.Size(); }
     std::size_t LoadingCount() const { return m_mapLocalAssetLoading.Size(); }
 
@@ -53,6 +58,8 @@ class AssetManager : public Singleton<AssetManager> {
     float UpdateTime = 0.0f;
 
   private:
+    static inline bool keepUnused_ = false;
+
     void DeliverDue();
     void PollFetches();
     void SweepUnused();

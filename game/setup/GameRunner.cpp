@@ -45,6 +45,7 @@
 #include "game/console/GMUI.h"
 #include "game/replay/ReplayFiles.h"
 #include "game/replay/SessionTape.h"
+#include "game/resources/AssetManager.h"
 #include "game/resources/FilePath.h"
 #include "game/screens/MenuSetup.h"
 #include "game/script/ScriptRunner.h"
@@ -759,6 +760,7 @@ class GameRun {
         window_.reset();
         session_.reset();
         world_.reset();
+        AssetManager::KeepUnused(false);
         SetStartupUpdateServer(std::nullopt);
         ReleaseRun();
         AccessSettings::SetSessionTextSize(std::nullopt);
@@ -780,6 +782,7 @@ class GameRun {
             headless.skipIdleFrames = options_.autoplay && !options_.scriptFile &&
                                       !options_.recordFile && !options_.replayFile &&
                                       !options_.checkLayout;
+            AssetManager::KeepUnused(headless.skipIdleFrames);
             if (const SessionReplayer* replayer = session_->Replayer()) {
                 headless.width = replayer->Source().screenWidth;
                 headless.height = replayer->Source().screenHeight;

@@ -64,11 +64,11 @@ bool HeadlessApp::StepFrame() {
     if (quit_)
         return false;
     // Input injected by a handler runs next frame, as it would on a device.
-    std::deque<Input> now;
-    now.swap(pending_);
-    const float seconds = now.empty() ? NextStepSeconds() : options_.frameSeconds;
-    for (const Input& input : now)
+    delivering_.swap(pending_);
+    const float seconds = delivering_.empty() ? NextStepSeconds() : options_.frameSeconds;
+    for (const Input& input : delivering_)
         Deliver(input);
+    delivering_.clear();
     // Input a handler injected waits for the next frame, as it would after a single step.
     for (int steps = 0;
          steps == 0 || (pending_.empty() && hooks_.world && !hooks_.world->QuitRequested() &&

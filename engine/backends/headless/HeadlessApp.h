@@ -92,6 +92,8 @@ class HeadlessApp {
     FrontEndHooks hooks_;
     DrawList drawList_;
     std::deque<Input> pending_;
+    // This frame's input, kept between frames so that a frame without input allocates nothing.
+    std::deque<Input> delivering_;
     std::int64_t frames_ = 0;
     bool forceRedraw_ = true;
     bool quit_ = false;

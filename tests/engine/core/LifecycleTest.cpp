@@ -150,11 +150,27 @@ TEST_F(Lifecycle, AppNotificationsReachActiveEnabledComponents) {
     EXPECT_THAT(Take(), ElementsAre("on:Focus(0)", "on:Pause(1)", "on:Quit"));
 }
 
-// The frame's list of components is kept between frames; every kind of tree change reaches it.
+// A component without an Update of its own, left out of the update pass after its first.
+class Quiet : public Cloneable<Quiet> {
+  public:
+    explicit Quiet(std::vector<std::string>* journal) : journal_(journal) {}
+
+  protected:
+    void Start() override { journal_->push_back("quiet:Start"); }
+    void OnApplicationFocus(bool) override { journal_->push_back("quiet:Focus"); }
+
+  private:
+    std::vector<std::string>* journal_;
+};
+
+// The frame's list of components is kept between frames; every kind of tree change reaches it,
+// and components with nothing to update among them change nothing of the order.
 TEST_F(Lifecycle, UpdatesFollowEveryChangeOfTheTreeBetweenFrames) {
     Node* a = world.AddRoot(std::make_unique<Node>("a"));
     Node* b = world.AddRoot(std::make_unique<Node>("b"));
     Node* child = a->CreateChild("child");
+    a->AddComponent<Quiet>(&journal);
+    child->AddComponent<Quiet>(&journal);
     a->AddComponent<Recorder>(&journal, "a");
     b->AddComponent<Recorder>(&journal, "b");
     auto* kid = child->AddComponent<Recorder>(&journal, "kid");
@@ -187,6 +203,13 @@ TEST_F(Lifecycle, UpdatesFollowEveryChangeOfTheTreeBetweenFrames) {
     Destroy(a);
     Step();
     EXPECT_THAT(updates(), ElementsAre("b", "late"));
+    // Left out of the update pass, quiet components (this one and the one that moved with
+    // child) still hear what is told to every one.
+    b->AddComponent<Quiet>(&journal);
+    Step();
+    world.NotifyFocus(true);
+    EXPECT_THAT(Take(), ElementsAre("quiet:Start", "b:Update", "late:Update", "b:Focus(1)",
+                                    "quiet:Focus", "quiet:Focus", "late:Focus(1)"));
 }
 
 }  // namespace

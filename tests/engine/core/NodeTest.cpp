@@ -219,5 +219,38 @@ TEST(NodeComponents, LookupsFollowComponentsAddedAndDestroyed) {
     EXPECT_NE(copy->GetComponent<Counter>(), counter);
 }
 
+// An interface some components implement beside being components: its part of them sits away
+// from their Component part.
+struct Tinted {
+    virtual ~Tinted() = default;
+    virtual int Tint() const = 0;
+};
+class TintedCounter : public Counter, public Tinted {
+  public:
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<TintedCounter>(*this);
+    }
+    int Tint() const override { return 7; }
+};
+
+// Asked over and over of the same classes (the answers are learnt once for each), every lookup
+// gives what dynamic_cast gives, at the right place within the component.
+TEST(NodeComponents, LookupsByInterfaceAndBaseFindTheRightPart) {
+    auto root = std::make_unique<Node>("root");
+    auto* counter = root->CreateChild("plain")->AddComponent<Counter>();
+    auto* tinted = root->CreateChild("tinted")->AddComponent<TintedCounter>();
+    auto* recorder = root->CreateChild("other")->AddComponent<test::Recorder>(nullptr, "r");
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_THAT(root->GetComponentsInChildren<Tinted>(true),
+                    ElementsAre(static_cast<Tinted*>(tinted)));
+        EXPECT_EQ(root->Find("tinted")->GetComponent<Tinted>()->Tint(), 7);
+        EXPECT_THAT(root->GetComponentsInChildren<Counter>(true), ElementsAre(counter, tinted));
+        EXPECT_EQ(root->Find("tinted")->GetComponents<TintedCounter>().size(), 1u);
+        EXPECT_EQ(root->Find("other")->GetComponents<Tinted>().size(), 0u);
+        EXPECT_THAT(root->GetComponentsInChildren<Component>(true),
+                    ElementsAre(counter, tinted, recorder));
+    }
+}
+
 }  // namespace
 }  // namespace eng

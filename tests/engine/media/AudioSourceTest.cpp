@@ -176,6 +176,19 @@ TEST_F(AudioSourceTest, ANewClipOrNoClipStopsAndNothingPlaysWithoutOne) {
     EXPECT_FALSE(source->IsPlaying());
 }
 
+// The device learns a clip's length once; a clip made after another was freed (often where the
+// other was) is read afresh.
+TEST_F(AudioSourceTest, EveryClipPlaysForItsOwnLength) {
+    for (const double seconds : {1.0, 3.0, 0.5}) {
+        source->SetClip(WavClip(seconds));
+        for (int start = 0; start < 2; ++start) {
+            source->Play();
+            ASSERT_EQ(device.Voices().size(), 1u);
+            EXPECT_DOUBLE_EQ(device.Voices().begin()->second.length, seconds);
+        }
+    }
+}
+
 TEST_F(AudioSourceTest, ABrokenClipIsAnErrorNamingItsFile) {
     LogCapture log;
     source->SetClip(std::make_shared<AudioClipAsset>("Sound/bad.wav", Bytes{'R', 'I', 'F', 'F'},
