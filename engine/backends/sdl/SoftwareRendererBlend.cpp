@@ -435,9 +435,29 @@ bool BlendMapped(const SDL_Surface& src, const SDL_Rect& part, const SDL_FPoint 
     std::vector<std::uint32_t> row(static_cast<std::size_t>(right - left));
     for (int y = top; y < bottom; ++y) {
         const double cy = y + 0.5 - y0;
+        // Where on the row the centres map inside, found with a pixel to spare each way; each
+        // pixel there is then tested as it is sampled.
+        double runFrom = left, runTo = right;
+        const auto within = [&](double perX, double base, int size) {
+            if (perX == 0.0) {
+                if (base < 0.0 || base >= size)
+                    runTo = runFrom;
+                return;
+            }
+            double a = (0.0 - base) / perX + x0 - 0.5;
+            double b = (size - base) / perX + x0 - 0.5;
+            if (a > b)
+                std::swap(a, b);
+            runFrom = std::max(runFrom, std::floor(a) - 1.0);
+            runTo = std::min(runTo, std::ceil(b) + 1.0);
+        };
+        within(uPerX, uPerY * cy, part.w);
+        within(vPerX, vPerY * cy, part.h);
+        if (!(runTo > runFrom))
+            continue;
         // Pixels are taken wherever their centre maps inside the part; on a row those are one run.
         int first = -1, last = -1;
-        for (int x = left; x < right; ++x) {
+        for (int x = static_cast<int>(runFrom); x < static_cast<int>(runTo); ++x) {
             const double cx = x + 0.5 - x0;
             const double u = uPerX * cx + uPerY * cy;
             const double v = vPerX * cx + vPerY * cy;
