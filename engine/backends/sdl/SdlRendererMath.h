@@ -115,7 +115,8 @@ struct TextPlacement {
         if (!(style.size > 0.0f) || !(std::fabs(det) > 0.0f) || !(scale > 0.0f) ||
             !std::isfinite(style.size * scale))
             return;
-        pixels = std::clamp(static_cast<int>(std::lround(style.size * scale)), 1, 1024);
+        const float rasterScale = style.stretched ? 1.0f : scale;
+        pixels = std::clamp(static_cast<int>(std::lround(style.size * rasterScale)), 1, 1024);
         toLabel = style.size / static_cast<float>(pixels);
         outline = style.outline ? std::max(1, static_cast<int>(std::lround(std::min(
                                                   style.outlineDistance / toLabel, 1024.0f))))
