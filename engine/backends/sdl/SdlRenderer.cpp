@@ -67,6 +67,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, Fonts* f
     // SDL would otherwise show a software renderer's frames through an OpenGL texture, which
     // loads a GL driver (on a virtual display, a whole shader compiler) to copy one picture.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    // SDL's GL renderer draws in two dimensions: a depth and stencil buffer the size of the
+    // window would only hold memory.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     self->renderer_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED));
     if (!self->renderer_) {
         Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() +
