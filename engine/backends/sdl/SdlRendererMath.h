@@ -103,10 +103,10 @@ inline Uint32 NativeTextureFormat(const SDL_RendererInfo& info) {
     return SDL_PIXELFORMAT_ARGB8888;
 }
 
-// Where a text command's runs land: rasterised at the height the text has on screen, so
-// scaled labels stay crisp, and placed by the command's transform. A label squeezed sideways (a
-// card turning over) keeps its raster and is stretched: every step of the turn would otherwise
-// rasterise the text anew at another size.
+// Where a text command's runs land: rasterised at the height the text has on screen (a
+// stretched label at its laid-out size), so scaled labels stay crisp, and placed by the
+// command's transform. A label squeezed sideways (a card turning over) keeps its raster and is
+// stretched: every step of the turn would otherwise rasterise the text anew at another size.
 struct TextPlacement {
     explicit TextPlacement(const DrawCommand& command) : command_(command) {
         const float det = command.a * command.d - command.b * command.c;
