@@ -110,6 +110,8 @@ for driver in "${drivers[@]}"; do
   player=""
   renderer=$(sed -n 's/.*Renderer: //p' "$data/tencards.log" 2>/dev/null | tail -n 1)
   verdict=$(awk -v p="$peak" -v l="$limit_mib" 'BEGIN { print (p <= l) ? "within" : "OVER" }')
+  # A game that stopped early measured nothing worth a verdict.
+  $died && verdict="stopped early, so not measured against"
   echo "renderer ${renderer:-$driver}: peak ${peak} MiB, last ${last} MiB, ${verdict} the ${limit_mib} MiB limit"
   if $own_display && [ -n "$xserver" ]; then
     kill "$xserver" 2>/dev/null || true

@@ -10,7 +10,8 @@ namespace {
 
 bool Same(const TextStyle& a, const TextStyle& b) {
     return a.size == b.size && a.bold == b.bold && a.color == b.color && a.outline == b.outline &&
-           a.outlineColor == b.outlineColor && a.outlineDistance == b.outlineDistance;
+           a.outlineColor == b.outlineColor && a.outlineDistance == b.outlineDistance &&
+           a.stretched == b.stretched;
 }
 
 bool Same(const TextRun& a, const TextRun& b) {

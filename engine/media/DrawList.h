@@ -44,6 +44,9 @@ struct TextStyle {
     bool outline = false;
     Color outlineColor = Color::Black();
     float outlineDistance = 1.0f;
+    // Laid out at `size` while a scale tween moves the label: drawn from the raster at `size`
+    // stretched by the transform, so the frames of the motion share a few rasters.
+    bool stretched = false;
 };
 
 // One laid-out run of text: same colour and underline, on one line.

@@ -32,6 +32,16 @@ float PixelsPerUnit(const Mat4& m) {
     return std::hypot(m.m[0][1], m.m[1][1]);
 }
 
+// The sizes a label is laid out and rasterised at while a scale tween moves it, each at least
+// two pixels and about 15% above the last: the frames of a tween share a few rasters (and open
+// faces), which later tweens find again, instead of one new size a frame.
+float MovingPixelSize(float exact) {
+    float size = 2.0f;
+    while (size < exact && size < 1024.0f)
+        size = std::max(size + 2.0f, std::round(size * 1.15f));
+    return size;
+}
+
 }  // namespace
 
 void Label::Invalidate() {
@@ -156,7 +166,8 @@ TextAlignment Label::EffectiveAlignment() const {
 }
 
 float Label::PixelSize(float pixelsPerUnit) const {
-    return std::max(1.0f, std::round(DrawnFontSize() * pixelsPerUnit));
+    const float exact = DrawnFontSize() * pixelsPerUnit;
+    return ScaleMoving() ? MovingPixelSize(exact) : std::max(1.0f, std::round(exact));
 }
 
 TextStyle Label::StyleAt(float pixelSize) const {
@@ -293,6 +304,7 @@ void Label::Emit(const WidgetDrawContext& context) const {
     cmd.type = DrawCommand::Type::Text;
     const Color base = DrawColor(context.groupAlpha);
     cmd.style = StyleAt(cache_.pixelSize);
+    cmd.style.stretched = ScaleMoving();
     cmd.style.color = base;
     cmd.style.outlineColor.a *= base.a;
     cmd.runs = layout.runs;

@@ -13,6 +13,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextFit.h"
+#include "engine/ui/Tweens.h"
 #include "engine/ui/UIEventListener.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/Widget.h"
@@ -82,6 +83,8 @@ struct Parts {
     Grid* grid = nullptr;
     bool listener = false;
     bool enabledButton = false;
+    // A scale tween plays on the node.
+    bool scaling = false;
 };
 
 template <typename T>
@@ -92,8 +95,9 @@ void TakeFirstEnabled(T*& slot, UIComponent* c) {
 
 class Collector {
   public:
-    void Visit(Node& node, const Mat4& m, float alpha, Group& group, ClipState clip) {
+    void Visit(Node& node, const Mat4& m, float alpha, Group& group, ClipState clip, bool scaling) {
         const Parts parts = Classify(node);
+        scaling = scaling || parts.scaling;
         if (parts.grid && parts.grid->RepositionPending())
             parts.grid->Reposition();
         if (parts.slider && parts.slider->ApplyPending())
@@ -152,6 +156,7 @@ class Collector {
         }
 
         for (Widget* widget : widgets_) {
+            widget->SetScaleMoving(scaling);
             widget->Prepare(m);
             UIEntry entry;
             entry.kind = UIEntry::Kind::Widget;
@@ -174,7 +179,7 @@ class Collector {
             Node* child = node.Child(i);
             if (!child->ActiveSelf())
                 continue;
-            Visit(*child, m * LocalMatrixOf(*child), alpha, *target, clip);
+            Visit(*child, m * LocalMatrixOf(*child), alpha, *target, clip, scaling);
         }
     }
 
@@ -240,8 +245,13 @@ class Collector {
                 case UIComponent::Kind::EventListener:
                     parts.listener = parts.listener || c->Enabled();
                     break;
-                case UIComponent::Kind::Root:
                 case UIComponent::Kind::Tween:
+                    if (c->Enabled() && !parts.scaling) {
+                        const auto* scale = dynamic_cast<const TweenScale*>(c);
+                        parts.scaling = scale && scale->IsPlaying();
+                    }
+                    break;
+                case UIComponent::Kind::Root:
                     break;
             }
         }
@@ -290,7 +300,7 @@ void CollectUI(UIRoot& root, std::vector<UIEntry>& out) {
         out.push_back(push);
     }
     Collector collector;
-    collector.Visit(*node, root.DesignToScreenMatrix(), 1.0f, top, clip);
+    collector.Visit(*node, root.DesignToScreenMatrix(), 1.0f, top, clip, false);
     Collector::Flatten(top, out);
     if (root.ClipToDesign()) {
         UIEntry pop;

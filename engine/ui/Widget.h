@@ -71,6 +71,10 @@ class Widget : public UIComponent {
     virtual void Prepare(const Mat4& toScreen) { (void)toScreen; }
     // Appends the widget's draw commands.
     virtual void Emit(const WidgetDrawContext& context) const = 0;
+    // Whether a playing scale tween on the widget's node or above it is changing its size on
+    // screen; set as the UI is collected, before Prepare.
+    void SetScaleMoving(bool moving) { scaleMoving_ = moving; }
+    bool ScaleMoving() const { return scaleMoving_; }
 
     // The colour to draw with: colour times state tint, alpha also times `groupAlpha`.
     Color DrawColor(float groupAlpha) const;
@@ -92,6 +96,7 @@ class Widget : public UIComponent {
     int depth_ = 0;
     Color color_ = Color::White();
     Color stateTint_ = Color::White();
+    bool scaleMoving_ = false;
 };
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/backends/sdl/FontCatalog.h"
+#include "engine/backends/sdl/FontFile.h"
 #include "engine/backends/sdl/SdlHandles.h"
 #include "engine/backends/sdl/TextRaster.h"
 #include "engine/core/Log.h"
@@ -100,6 +101,8 @@ int SlotOfRegion(CjkRegion region) {
 
 struct Fonts::Impl {
     sdl::TtfLibrary ttf;
+    // Before the faces opened from them, so that they outlive every face.
+    std::unordered_map<std::string, std::shared_ptr<const FontFile>> files;
     FontCatalog catalog;
     std::vector<FaceSlot> slots;
     std::vector<int> chain;
@@ -113,6 +116,9 @@ struct Fonts::Impl {
     std::unordered_map<char32_t, int> extraFor;
     std::set<std::string> reportedFailures;
 
+    // A face of `file` at `pixels`, read from the file's bytes in memory; null when it cannot
+    // be opened (TTF_GetError tells why).
+    TTF_Font* OpenFace(const std::string& file, int pixels, int index);
     void FindFixedFaces();
     void BuildChain();
     TTF_Font* Font(int slot, bool bold, int pixels, int outline);
@@ -122,6 +128,15 @@ struct Fonts::Impl {
     std::vector<FontSpan> Split(std::string_view utf8);
     int Primary() const { return chain.front(); }
 };
+
+TTF_Font* Fonts::Impl::OpenFace(const std::string& file, int pixels, int index) {
+    auto kept = files.find(file);
+    if (kept == files.end())
+        kept = files.emplace(file, FontFile::Open(file)).first;
+    if (!kept->second)
+        return TTF_OpenFontIndex(file.c_str(), pixels, index);
+    return TTF_OpenFontIndexRW(kept->second->Stream(), 1, pixels, index);
+}
 
 void Fonts::Impl::FindFixedFaces() {
     struct Wanted {
@@ -164,8 +179,7 @@ void Fonts::Impl::FindFixedFaces() {
 TTF_Font* Fonts::Impl::Probe(FaceSlot& slot) {
     if (!slot.probeTried) {
         slot.probeTried = true;
-        slot.probe.reset(
-            TTF_OpenFontIndex(slot.regular.file.c_str(), kProbeSize, slot.regular.index));
+        slot.probe.reset(OpenFace(slot.regular.file, kProbeSize, slot.regular.index));
         if (!slot.probe) {
             const std::string reason = "Font \"" + slot.regular.family + "\" in " +
                                        slot.regular.file + " cannot be opened: " + TTF_GetError();
@@ -216,7 +230,7 @@ TTF_Font* Fonts::Impl::Font(int slot, bool bold, int pixels, int outline) {
     const FaceSlot& face = slots[slot];
     const bool ownBold = bold && face.bold.has_value();
     const FontFace& file = ownBold ? *face.bold : face.regular;
-    sdl::FontPtr font(TTF_OpenFontIndex(file.file.c_str(), pixels, file.index));
+    sdl::FontPtr font(OpenFace(file.file, pixels, file.index));
     if (!font) {
         const std::string message =
             "Font \"" + file.family + "\" in " + file.file + " cannot be opened: " + TTF_GetError();
@@ -248,7 +262,7 @@ int Fonts::Impl::ExtraSlotFor(char32_t cp) {
         if (found < 0) {
             FaceSlot slot;
             slot.probeTried = true;
-            slot.probe.reset(TTF_OpenFontIndex(face->file.c_str(), kProbeSize, face->index));
+            slot.probe.reset(OpenFace(face->file, kProbeSize, face->index));
             if (slot.probe && TTF_GlyphIsProvided32(slot.probe.get(), cp)) {
                 slot.available = true;
                 slot.regular = *face;

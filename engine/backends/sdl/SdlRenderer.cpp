@@ -24,6 +24,13 @@ constexpr std::size_t kMaxScaledBytes = 32u << 20;
 // Past this share of the frame, one whole redraw costs less than many pieces.
 constexpr double kMostOfTheFrame = 0.6;
 
+// A part named either way round that is not empty and lies inside a `width` x `height` picture.
+bool PartInside(const SDL_Rect& part, int width, int height) {
+    const int x0 = std::min(part.x, part.x + part.w), x1 = std::max(part.x, part.x + part.w);
+    const int y0 = std::min(part.y, part.y + part.h), y1 = std::max(part.y, part.y + part.h);
+    return x1 > x0 && y1 > y0 && x0 >= 0 && y0 >= 0 && x1 <= width && y1 <= height;
+}
+
 std::size_t HashCombine(std::size_t seed, std::size_t value) {
     return seed ^ (value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
 }
@@ -60,6 +67,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, Fonts* f
     // SDL would otherwise show a software renderer's frames through an OpenGL texture, which
     // loads a GL driver (on a virtual display, a whole shader compiler) to copy one picture.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    // SDL's GL renderer draws in two dimensions: a depth and stencil buffer the size of the
+    // window would only hold memory.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     self->renderer_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED));
     if (!self->renderer_) {
         Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() +
@@ -111,6 +122,9 @@ void SdlRenderer::MakeInMemoryTarget(int width, int height) {
         throw std::runtime_error(std::string("Cannot create the software renderer: ") +
                                  SDL_GetError());
     textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
+    whitePixel_.reset(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (whitePixel_)
+        *static_cast<Uint32*>(whitePixel_->pixels) = 0xffffffffu;
     // SDL blends ARGB pictures onto an ARGB frame with a faster, approximate formula; RGBA
     // pictures keep the exact one, so frames stay the same pixels.
     blendedFormat_ = SDL_PIXELFORMAT_RGBA32;
@@ -221,14 +235,21 @@ void SdlRenderer::PlanFrame() {
                 continue;
             case DrawCommand::Type::Fill:
                 planned.bounds = CoveredPixels(command.quad);
-                planned.wholeOnly = !IsAxisAligned(command.quad);
+                planned.mapped =
+                    !IsAxisAligned(command.quad) && CanMap(whitePixel_.get(), command.quad);
+                planned.wholeOnly = !IsAxisAligned(command.quad) && !planned.mapped;
                 break;
             case DrawCommand::Type::Image:
                 planned.picture = PictureFor(command.texture);
                 if (!planned.picture)
                     continue;
                 planned.bounds = CoveredPixels(command.quad);
-                planned.wholeOnly = !IsAxisAligned(command.quad);
+                planned.mapped = !IsAxisAligned(command.quad) &&
+                                 CanMap(planned.picture->source.get(), command.quad) &&
+                                 PartInside(SourcePixels(command.uv, planned.picture->width,
+                                                         planned.picture->height),
+                                            planned.picture->width, planned.picture->height);
+                planned.wholeOnly = !IsAxisAligned(command.quad) && !planned.mapped;
                 // A window draws every frame whole and lets its renderer stretch while it
                 // copies, keeping no stretched copies beside the textures.
                 planned.scaled = target_ && !planned.wholeOnly && !planned.picture->uniform &&
@@ -266,7 +287,8 @@ void SdlRenderer::PlanText(const DrawCommand& command, Planned& planned) {
             continue;
         const Quad quad = place.QuadFor(run, text->left, text->lineTop, text->width, text->height);
         planned.bounds = UniteRects(planned.bounds, CoveredPixels(quad));
-        if (!upright || !IsUnscaledCopy(quad, UvRect{}, text->width, text->height))
+        if ((!upright || !IsUnscaledCopy(quad, UvRect{}, text->width, text->height)) &&
+            !CanDrawTextInMemory(*text, quad))
             planned.wholeOnly = true;
     }
 }
@@ -411,9 +433,17 @@ void SdlRenderer::DrawCommandsWithin(const PixelRect& area, std::size_t from, st
 void SdlRenderer::DrawPlanned(const DrawCommand& command, const Planned& planned) {
     switch (command.type) {
         case DrawCommand::Type::Fill:
-            DrawQuad(nullptr, command.quad, command.uv, command.color);
+            if (!planned.mapped || !DrawMapped(whitePixel_.get(), SDL_Rect{0, 0, 1, 1},
+                                               command.quad, ToSdl(command.color), false))
+                DrawQuad(nullptr, command.quad, command.uv, command.color);
             break;
         case DrawCommand::Type::Image:
+            if (planned.mapped &&
+                DrawMapped(
+                    planned.picture->source.get(),
+                    SourcePixels(command.uv, planned.picture->width, planned.picture->height),
+                    command.quad, ToSdl(command.color), planned.picture->opaque))
+                break;
             if (planned.picture->uniform && IsAxisAligned(command.quad))
                 DrawUniform(*planned.picture, command.quad, command.color);
             else if (planned.scaled)
@@ -662,6 +692,41 @@ void SdlRenderer::DrawUniform(const PictureTexture& picture, const Quad& quad, C
     FillRect(dst, c);
 }
 
+bool SdlRenderer::CanMap(const SDL_Surface* pixels, const Quad& quad) const {
+    return target_ && pixels && IsParallelogram(quad) &&
+           (pixels->format->format == SDL_PIXELFORMAT_RGBA32 ||
+            pixels->format->format == SDL_PIXELFORMAT_ARGB8888);
+}
+
+bool SdlRenderer::DrawMapped(SDL_Surface* pixels, const SDL_Rect& part, const Quad& quad,
+                             SDL_Color tint, bool opaque) {
+    if (!CanMap(pixels, quad))
+        return false;
+    if (tint.a == 0)
+        return true;
+    // A part named backwards is the part named forwards on a quad mirrored the same way.
+    SDL_FPoint corners[4];
+    for (int i = 0; i < 4; ++i)
+        corners[i] = {quad[i].x, quad[i].y};
+    SDL_Rect forwards = part;
+    if (forwards.w < 0) {
+        forwards.x += forwards.w;
+        forwards.w = -forwards.w;
+        std::swap(corners[0], corners[1]);
+        std::swap(corners[2], corners[3]);
+    }
+    if (forwards.h < 0) {
+        forwards.y += forwards.h;
+        forwards.h = -forwards.h;
+        std::swap(corners[0], corners[3]);
+        std::swap(corners[1], corners[2]);
+    }
+    FlushQueued();
+    const SDL_Rect clip{currentClip_.x0, currentClip_.y0, currentClip_.x1 - currentClip_.x0,
+                        currentClip_.y1 - currentClip_.y0};
+    return BlendMapped(*pixels, forwards, corners, *target_, clip, tint, opaque);
+}
+
 void SdlRenderer::FillRect(const SDL_FRect& dst, SDL_Color c) {
     if (target_ && c.a != 255) {
         FlushQueued();
@@ -745,19 +810,47 @@ void SdlRenderer::DrawText(const DrawCommand& command) {
         const Quad quad = place.QuadFor(run, text->left, text->lineTop, text->width, text->height);
         Color edge = command.style.outlineColor;
         edge.a *= run.color.a;
-        const bool copy = target_ && IsUnscaledCopy(quad, UvRect{}, text->width, text->height);
-        if (copy) {
-            const SDL_Rect part{0, 0, text->width, text->height};
-            const SDL_Point at{static_cast<int>(quad[0].x), static_cast<int>(quad[0].y)};
-            if (text->outlinePixels)
-                CopyPixels(text->outlinePixels.get(), part, at, ToSdl(edge), false);
-            CopyPixels(text->fillPixels.get(), part, at, ToSdl(run.color), false);
+        if (DrawTextInMemory(*text, quad, ToSdl(run.color), ToSdl(edge)))
             continue;
-        }
         if (text->outline || text->outlinePixels)
             DrawQuad(TextureOf(text->outline, text->outlinePixels.get()), quad, UvRect{}, edge);
         DrawQuad(TextureOf(text->fill, text->fillPixels.get()), quad, UvRect{}, run.color);
     }
+}
+
+bool SdlRenderer::CanDrawTextInMemory(const TextTexture& text, const Quad& quad) const {
+    return CanMap(text.fillPixels.get(), quad) &&
+           (!text.outlinePixels || CanMap(text.outlinePixels.get(), quad));
+}
+
+bool SdlRenderer::DrawTextInMemory(const TextTexture& text, const Quad& quad, SDL_Color fill,
+                                   SDL_Color edge) {
+    if (!CanDrawTextInMemory(text, quad))
+        return false;
+    const SDL_Rect part{0, 0, text.width, text.height};
+    if (IsAxisAligned(quad)) {
+        // Whole pixels as SDL places a copy, so a line at about its own size is copied as SDL
+        // would copy it.
+        const SDL_Rect dst{static_cast<int>(quad[0].x), static_cast<int>(quad[0].y),
+                           static_cast<int>(quad[1].x - quad[0].x),
+                           static_cast<int>(quad[3].y - quad[0].y)};
+        if (dst.w == text.width && dst.h == text.height) {
+            const SDL_Point at{dst.x, dst.y};
+            if (text.outlinePixels)
+                CopyPixels(text.outlinePixels.get(), part, at, edge, false);
+            CopyPixels(text.fillPixels.get(), part, at, fill, false);
+            return true;
+        }
+        const Quad placed = RectQuad(dst);
+        if (text.outlinePixels)
+            DrawMapped(text.outlinePixels.get(), part, placed, edge, false);
+        DrawMapped(text.fillPixels.get(), part, placed, fill, false);
+        return true;
+    }
+    if (text.outlinePixels)
+        DrawMapped(text.outlinePixels.get(), part, quad, edge, false);
+    DrawMapped(text.fillPixels.get(), part, quad, fill, false);
+    return true;
 }
 
 }  // namespace eng

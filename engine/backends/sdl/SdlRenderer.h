@@ -110,9 +110,12 @@ class SdlRenderer final : public Renderer {
     // What one command of the frame covers, found before anything is drawn.
     struct Planned {
         bool drawn = false;
-        // Turned, or scaled text: SDL's result inside a clip depends on where the clip cuts, so
-        // such a command is only ever drawn again whole.
+        // Turned, or scaled text, through SDL: its result inside a clip depends on where the
+        // clip cuts, so such a command is only ever drawn again whole.
         bool wholeOnly = false;
+        // In memory, turned (or, for text, scaled) and drawn by our own sampler, whose pixels
+        // do not depend on the clip.
+        bool mapped = false;
         // An upright picture drawn at another size than its own.
         bool scaled = false;
         PixelRect clip;
@@ -161,7 +164,17 @@ class SdlRenderer final : public Renderer {
     // An upright fill, blended unless opaque.
     void FillRect(const SDL_FRect& rect, SDL_Color color);
     void DrawUniform(const PictureTexture& picture, const Quad& quad, Color color);
+    // In memory: `part` of `pixels` onto a turned or scaled quad (BlendMapped); false when it
+    // cannot be drawn so.
+    bool DrawMapped(SDL_Surface* pixels, const SDL_Rect& part, const Quad& quad, SDL_Color tint,
+                    bool opaque);
+    bool CanMap(const SDL_Surface* pixels, const Quad& quad) const;
     void DrawText(const DrawCommand& command);
+    // In memory: a text line copied (at about its own size) or mapped onto its quad, clipped
+    // cleanly either way; false when it must go through SDL.
+    bool DrawTextInMemory(const TextTexture& text, const Quad& quad, SDL_Color fill,
+                          SDL_Color edge);
+    bool CanDrawTextInMemory(const TextTexture& text, const Quad& quad) const;
     void SweepPictures();
 
     SDL_Window* window_ = nullptr;
@@ -184,6 +197,8 @@ class SdlRenderer final : public Renderer {
     std::unordered_map<const TextureAsset*, SeenAsset> picturesByAsset_;
     LruCache<TextKey, TextTexture, TextKeyHash> texts_;
     LruCache<ScaledKey, ScaledPixels, ScaledKeyHash> scaled_;
+    // A white pixel: a turned fill is this pixel mapped onto the quad and tinted.
+    sdl::SurfacePtr whitePixel_;
     // The format the renderer gives textures made from text lines (in memory).
     Uint32 textFormat_ = SDL_PIXELFORMAT_UNKNOWN;
     bool queued_ = false;

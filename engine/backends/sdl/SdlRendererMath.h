@@ -49,9 +49,24 @@ inline PixelRect CoveredPixels(const Quad& q) {
             clampTo(std::ceil(y1)) + 2};
 }
 
+inline Quad RectQuad(const SDL_Rect& r) {
+    const auto x0 = static_cast<float>(r.x), y0 = static_cast<float>(r.y);
+    const auto x1 = static_cast<float>(r.x + r.w), y1 = static_cast<float>(r.y + r.h);
+    return {ScreenPoint{x0, y0}, ScreenPoint{x1, y0}, ScreenPoint{x1, y1}, ScreenPoint{x0, y1}};
+}
+
 inline bool IsAxisAligned(const Quad& q) {
     return q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x &&
            q[1].x > q[0].x && q[3].y > q[0].y;
+}
+
+// A quad whose far corner is where its two edges from the first lead: what an affine transform
+// of a rectangle gives.
+inline bool IsParallelogram(const Quad& q) {
+    const double farX = double{q[1].x} + q[3].x - q[0].x;
+    const double farY = double{q[1].y} + q[3].y - q[0].y;
+    return std::isfinite(farX) && std::isfinite(farY) && std::fabs(farX - q[2].x) <= 0.01 &&
+           std::fabs(farY - q[2].y) <= 0.01;
 }
 
 // The part of a `width` x `height` texture that `uv` names.
@@ -88,16 +103,20 @@ inline Uint32 NativeTextureFormat(const SDL_RendererInfo& info) {
     return SDL_PIXELFORMAT_ARGB8888;
 }
 
-// Where a text command's runs land: rasterised at the size the text has on screen, so scaled
-// labels stay crisp, and placed by the command's transform.
+// Where a text command's runs land: rasterised at the height the text has on screen (a
+// stretched label at its laid-out size), so scaled labels stay crisp, and placed by the
+// command's transform. A label squeezed sideways (a card turning over) keeps its raster and is
+// stretched: every step of the turn would otherwise rasterise the text anew at another size.
 struct TextPlacement {
     explicit TextPlacement(const DrawCommand& command) : command_(command) {
         const float det = command.a * command.d - command.b * command.c;
-        const float scale = std::sqrt(std::fabs(det));
+        const float scale = std::hypot(command.c, command.d);
         const TextStyle& style = command.style;
-        if (!(style.size > 0.0f) || !(scale > 0.0f) || !std::isfinite(style.size * scale))
+        if (!(style.size > 0.0f) || !(std::fabs(det) > 0.0f) || !(scale > 0.0f) ||
+            !std::isfinite(style.size * scale))
             return;
-        pixels = std::clamp(static_cast<int>(std::lround(style.size * scale)), 1, 1024);
+        const float rasterScale = style.stretched ? 1.0f : scale;
+        pixels = std::clamp(static_cast<int>(std::lround(style.size * rasterScale)), 1, 1024);
         toLabel = style.size / static_cast<float>(pixels);
         outline = style.outline ? std::max(1, static_cast<int>(std::lround(std::min(
                                                   style.outlineDistance / toLabel, 1024.0f))))

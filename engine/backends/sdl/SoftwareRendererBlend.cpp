@@ -1,7 +1,9 @@
 #include "engine/backends/sdl/SoftwareRendererBlend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -388,6 +390,106 @@ bool BlendFill(SDL_Surface& dst, const SDL_Rect& rect, const SDL_Rect& clip, SDL
         auto* d = static_cast<std::uint8_t*>(dst.pixels) +
                   static_cast<std::size_t>(row) * dst.pitch + static_cast<std::size_t>(x0) * 4;
         TintedRow<2>(reinterpret_cast<const std::uint8_t*>(white.data()), d, x1 - x0, t);
+    }
+    return true;
+}
+
+bool BlendMapped(const SDL_Surface& src, const SDL_Rect& part, const SDL_FPoint quad[4],
+                 SDL_Surface& dst, const SDL_Rect& clip, SDL_Color tint, bool opaque) {
+    const Uint32 from = src.format->format;
+    if ((from != SDL_PIXELFORMAT_RGBA32 && from != SDL_PIXELFORMAT_ARGB8888) ||
+        dst.format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_BYTEORDER != SDL_LIL_ENDIAN)
+        return false;
+    if (part.w <= 0 || part.h <= 0 || part.x < 0 || part.y < 0 || part.x + part.w > src.w ||
+        part.y + part.h > src.h)
+        return false;
+    // The frame point of source pixel (u, v) is corner + u * across + v * down.
+    const double x0 = quad[0].x, y0 = quad[0].y;
+    const double acrossX = (quad[1].x - x0) / part.w, acrossY = (quad[1].y - y0) / part.w;
+    const double downX = (quad[3].x - x0) / part.h, downY = (quad[3].y - y0) / part.h;
+    const double farX = double{quad[1].x} + quad[3].x - x0;
+    const double farY = double{quad[1].y} + quad[3].y - y0;
+    if (!std::isfinite(farX) || !std::isfinite(farY) || std::fabs(farX - quad[2].x) > 0.01 ||
+        std::fabs(farY - quad[2].y) > 0.01)
+        return false;
+    const double det = acrossX * downY - acrossY * downX;
+    if (!(std::fabs(det) > 1e-9))
+        return true;
+    // The inverse: source coordinates of a frame point.
+    const double uPerX = downY / det, uPerY = -downX / det;
+    const double vPerX = -acrossY / det, vPerY = acrossX / det;
+    const double minX = std::min({x0, double{quad[1].x}, double{quad[2].x}, double{quad[3].x}});
+    const double maxX = std::max({x0, double{quad[1].x}, double{quad[2].x}, double{quad[3].x}});
+    const double minY = std::min({y0, double{quad[1].y}, double{quad[2].y}, double{quad[3].y}});
+    const double maxY = std::max({y0, double{quad[1].y}, double{quad[2].y}, double{quad[3].y}});
+    const int left = std::max({clip.x, 0, static_cast<int>(std::floor(std::max(minX, -1e7)))});
+    const int right =
+        std::min({clip.x + clip.w, dst.w, static_cast<int>(std::ceil(std::min(maxX, 1e7))) + 1});
+    const int top = std::max({clip.y, 0, static_cast<int>(std::floor(std::max(minY, -1e7)))});
+    const int bottom =
+        std::min({clip.y + clip.h, dst.h, static_cast<int>(std::ceil(std::min(maxY, 1e7))) + 1});
+    if (right <= left || bottom <= top)
+        return true;
+    const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    const unsigned t[4] = {tint.b, tint.g, tint.r, tint.a};
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(right - left));
+    for (int y = top; y < bottom; ++y) {
+        const double cy = y + 0.5 - y0;
+        // Where on the row the centres map inside, found with a pixel to spare each way; each
+        // pixel there is then tested as it is sampled.
+        double runFrom = left, runTo = right;
+        const auto within = [&](double perX, double base, int size) {
+            if (perX == 0.0) {
+                if (base < 0.0 || base >= size)
+                    runTo = runFrom;
+                return;
+            }
+            double a = (0.0 - base) / perX + x0 - 0.5;
+            double b = (size - base) / perX + x0 - 0.5;
+            if (a > b)
+                std::swap(a, b);
+            runFrom = std::max(runFrom, std::floor(a) - 1.0);
+            runTo = std::min(runTo, std::ceil(b) + 1.0);
+        };
+        within(uPerX, uPerY * cy, part.w);
+        within(vPerX, vPerY * cy, part.h);
+        if (!(runTo > runFrom))
+            continue;
+        // Pixels are taken wherever their centre maps inside the part; on a row those are one run.
+        int first = -1, last = -1;
+        for (int x = static_cast<int>(runFrom); x < static_cast<int>(runTo); ++x) {
+            const double cx = x + 0.5 - x0;
+            const double u = uPerX * cx + uPerY * cy;
+            const double v = vPerX * cx + vPerY * cy;
+            if (u < 0.0 || v < 0.0 || u >= part.w || v >= part.h) {
+                if (first >= 0)
+                    break;
+                continue;
+            }
+            if (first < 0)
+                first = x;
+            last = x;
+            const int iu = std::min(static_cast<int>(u), part.w - 1);
+            const int iv = std::min(static_cast<int>(v), part.h - 1);
+            const auto* pixel = static_cast<const std::uint8_t*>(src.pixels) +
+                                static_cast<std::size_t>(part.y + iv) * src.pitch +
+                                static_cast<std::size_t>(part.x + iu) * 4;
+            std::memcpy(&row[static_cast<std::size_t>(x - first)], pixel, 4);
+        }
+        if (first < 0)
+            continue;
+        const int count = last - first + 1;
+        const auto* s = reinterpret_cast<const std::uint8_t*>(row.data());
+        auto* d = static_cast<std::uint8_t*>(dst.pixels) + static_cast<std::size_t>(y) * dst.pitch +
+                  static_cast<std::size_t>(first) * 4;
+        if (white && opaque && from == SDL_PIXELFORMAT_ARGB8888)
+            std::memcpy(d, s, static_cast<std::size_t>(count) * 4);
+        else if (white && from == SDL_PIXELFORMAT_RGBA32)
+            PlainRow(s, d, count);
+        else if (from == SDL_PIXELFORMAT_RGBA32)
+            TintedRow<0>(s, d, count, t);
+        else
+            TintedRow<2>(s, d, count, t);
     }
     return true;
 }

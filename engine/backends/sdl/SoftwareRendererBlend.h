@@ -25,6 +25,15 @@ bool BlendUntinted(const SDL_Surface& src, const SDL_Rect& part, SDL_Surface& ds
 // having drawn nothing, for another frame format.
 bool BlendFill(SDL_Surface& dst, const SDL_Rect& rect, const SDL_Rect& clip, SDL_Color color);
 
+// Draws `part` of `src` onto the parallelogram `quad` of an ARGB8888 `dst` inside `clip`
+// (corners in pixels: the part's top-left, top-right, bottom-right, bottom-left). Each frame
+// pixel whose centre lies inside takes the nearest source pixel, tinted and blended as
+// BlendTinted does (as BlendUntinted for an untinted RGBA32 source, copied when `opaque` and
+// unfaded). A pixel's value does not depend on the clip, so a clipped draw is part of the whole
+// one. False, having drawn nothing, for another format or a quad that is no parallelogram.
+bool BlendMapped(const SDL_Surface& src, const SDL_Rect& part, const SDL_FPoint quad[4],
+                 SDL_Surface& dst, const SDL_Rect& clip, SDL_Color tint, bool opaque);
+
 // Where the processor has AVX2 the blends run eight pixels at a time; true makes them run four
 // at a time anyway (so tests check both ways).
 void UseNarrowBlendRows(bool narrow);

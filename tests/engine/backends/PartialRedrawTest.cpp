@@ -94,6 +94,24 @@ const SceneCase kScenes[] = {
          return list;
      },
      true},
+    {"a card turns over beside a tilted card and fill that stay still",
+     [](const Pictures& p, int f) {
+         DrawList list = WithBackdrop(p);
+         list.commands.push_back(Picture(p.card, Turned(70, 70, 48, 64, 23.0f)));
+         DrawCommand tilted = Fill(0, 0, 1, 1, Color{0.9f, 0.2f, 0.1f, 0.6f});
+         tilted.quad = Turned(110, 170, 40, 30, -31.0f);
+         list.commands.push_back(tilted);
+         // The turning card's label is squeezed as the card is, and crosses the still ones.
+         const float across = std::cos(0.3f * f);
+         list.commands.push_back(Picture(p.card, Turned(60.0f + 4 * f, 120, 48 * across, 64, 0)));
+         DrawCommand name = Label("Spider", 0, 0);
+         name.a = across;
+         name.tx = 60.0f + 4 * f - 20 * across;
+         name.ty = 110;
+         list.commands.push_back(name);
+         return list;
+     },
+     true},
     {"labels change under a stretched translucent shade",
      [](const Pictures& p, int f) {
          DrawList list = WithBackdrop(p);

@@ -206,5 +206,105 @@ TEST_P(SoftwareBlend, LeavesWhatItCannotMatchToSdl) {
     EXPECT_EQ(std::memcmp(frame->pixels, before.data(), before.size()), 0);
 }
 
+// Mapped onto its own rectangle a part lands as the plain copy does: the same blend, pixel for
+// pixel, for every way of drawing it.
+TEST_P(SoftwareBlend, MappedOntoItsOwnRectangleIsTheCopy) {
+    struct Case {
+        const char* name;
+        Uint32 format;
+        SDL_Color tint;
+    };
+    const Case cases[] = {
+        {"tinted picture", SDL_PIXELFORMAT_RGBA32, {200, 90, 255, 140}},
+        {"untinted picture", SDL_PIXELFORMAT_RGBA32, {255, 255, 255, 255}},
+        {"tinted text", SDL_PIXELFORMAT_ARGB8888, {255, 210, 0, 255}},
+    };
+    const SDL_Rect part{3, 2, 41, 29};
+    const SDL_Rect clip{4, 1, 60, 50};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const sdl::SurfacePtr src = Noise(64, 48, c.format, 21);
+        const sdl::SurfacePtr mapped = Noise(80, 60, SDL_PIXELFORMAT_ARGB8888, 5);
+        const sdl::SurfacePtr copied = Noise(80, 60, SDL_PIXELFORMAT_ARGB8888, 5);
+        const SDL_FPoint quad[4] = {{-2, 7}, {39, 7}, {39, 36}, {-2, 36}};
+        ASSERT_TRUE(BlendMapped(*src, part, quad, *mapped, clip, c.tint, false));
+        const bool white = c.tint.r == 255 && c.tint.g == 255 && c.tint.b == 255 && c.tint.a == 255;
+        ASSERT_TRUE(white ? BlendUntinted(*src, part, *copied, -2, 7, clip)
+                          : BlendTinted(*src, part, *copied, -2, 7, clip, c.tint));
+        EXPECT_EQ(std::memcmp(mapped->pixels, copied->pixels, 60 * mapped->pitch), 0);
+    }
+}
+
+// Turned half a turn the part is drawn upside down; a quarter turn with a stretch samples the
+// nearest pixel; a clip takes exactly its share of the whole draw.
+TEST_P(SoftwareBlend, MappedTurnsSamplesAndClipsExactly) {
+    const sdl::SurfacePtr src = Noise(8, 6, SDL_PIXELFORMAT_ARGB8888, 3);
+    const auto at = [](const sdl::SurfacePtr& s, int x, int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                               y * s->pitch)[x];
+    };
+    const SDL_Rect all{0, 0, 8, 6};
+    const SDL_Rect frame{0, 0, 40, 40};
+    const SDL_Color plain{255, 255, 255, 255};
+
+    const sdl::SurfacePtr upsideDown = Noise(40, 40, SDL_PIXELFORMAT_ARGB8888, 1);
+    const SDL_FPoint turned[4] = {{18, 16}, {10, 16}, {10, 10}, {18, 10}};
+    ASSERT_TRUE(BlendMapped(*src, all, turned, *upsideDown, frame, plain, true));
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(at(upsideDown, 17 - x, 15 - y), at(src, x, y)) << x << "," << y;
+
+    // A quarter turn, twice as large: frame (20 + 2v .. , 4 + 2u) shows source (u, v).
+    const sdl::SurfacePtr quarter = Noise(40, 40, SDL_PIXELFORMAT_ARGB8888, 1);
+    const SDL_FPoint sideways[4] = {{32, 4}, {32, 20}, {20, 20}, {20, 4}};
+    ASSERT_TRUE(BlendMapped(*src, all, sideways, *quarter, frame, plain, true));
+    for (int v = 0; v < 6; ++v)
+        for (int u = 0; u < 8; ++u)
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx)
+                    ASSERT_EQ(at(quarter, 31 - 2 * v - dx, 4 + 2 * u + dy), at(src, u, v))
+                        << u << "," << v;
+
+    // Turned by an odd angle, over a clip: inside it every pixel as the whole draw, outside none.
+    const SDL_FPoint tilted[4] = {{12.3f, 3.1f}, {33.2f, 11.7f}, {26.7f, 27.6f}, {5.8f, 19.0f}};
+    const SDL_Color tint{90, 255, 160, 200};
+    const sdl::SurfacePtr whole = Noise(40, 40, SDL_PIXELFORMAT_ARGB8888, 8);
+    const sdl::SurfacePtr cut = Noise(40, 40, SDL_PIXELFORMAT_ARGB8888, 8);
+    const sdl::SurfacePtr untouched = Noise(40, 40, SDL_PIXELFORMAT_ARGB8888, 8);
+    const SDL_Rect clip{17, 9, 9, 13};
+    ASSERT_TRUE(BlendMapped(*src, all, tilted, *whole, frame, tint, false));
+    ASSERT_TRUE(BlendMapped(*src, all, tilted, *cut, clip, tint, false));
+    int changed = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const bool inside =
+                x >= clip.x && x < clip.x + clip.w && y >= clip.y && y < clip.y + clip.h;
+            ASSERT_EQ(at(cut, x, y), inside ? at(whole, x, y) : at(untouched, x, y))
+                << x << "," << y;
+            changed += at(whole, x, y) != at(untouched, x, y);
+        }
+    }
+    // About the quad's area of 388 pixels: what lies inside it, not its bounding box's corners.
+    EXPECT_NEAR(changed, 388, 30);
+    EXPECT_EQ(at(whole, 6, 4), at(untouched, 6, 4));
+}
+
+TEST_P(SoftwareBlend, MappedLeavesOtherShapesAndFormatsToSdl) {
+    const sdl::SurfacePtr src = Noise(8, 8, SDL_PIXELFORMAT_RGBA32, 1);
+    const sdl::SurfacePtr other = Noise(8, 8, SDL_PIXELFORMAT_BGR888, 1);
+    const sdl::SurfacePtr frame = Noise(16, 16, SDL_PIXELFORMAT_ARGB8888, 2);
+    const std::vector<std::uint8_t> before(static_cast<std::uint8_t*>(frame->pixels),
+                                           static_cast<std::uint8_t*>(frame->pixels) + 16 * 64);
+    const SDL_Rect all{0, 0, 8, 8};
+    const SDL_Rect clip{0, 0, 16, 16};
+    const SDL_Color tint{255, 255, 255, 255};
+    const SDL_FPoint square[4] = {{2, 2}, {10, 2}, {10, 10}, {2, 10}};
+    const SDL_FPoint kite[4] = {{2, 2}, {10, 2}, {14, 14}, {2, 10}};
+    EXPECT_FALSE(BlendMapped(*src, all, kite, *frame, clip, tint, false));
+    EXPECT_FALSE(BlendMapped(*other, all, square, *frame, clip, tint, false));
+    EXPECT_FALSE(BlendMapped(*src, SDL_Rect{4, 4, 8, 8}, square, *frame, clip, tint, false));
+    EXPECT_EQ(std::memcmp(frame->pixels, before.data(), before.size()), 0);
+}
+
 }  // namespace
 }  // namespace eng

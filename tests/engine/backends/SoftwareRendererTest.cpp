@@ -224,6 +224,21 @@ TEST_F(SoftwareRendererTest, ScaledTextIsRasterisedAtItsScreenSize) {
     EXPECT_NEAR(doubled.Width(), 2 * plain.Width(), 4);
     EXPECT_NEAR(doubled.Height(), 2 * plain.Height(), 4);
     EXPECT_EQ(renderer->Stats().textCacheMisses, 2);  // one raster per screen size
+
+    // Squeezed sideways, as a card turning over, it keeps the raster of its height.
+    label.a = 0.4f;
+    label.d = 1.0f;
+    const Box squeezed = InkBox(Render(DrawList{Color::Black(), {label}}, 160, 80), kBlack);
+    EXPECT_NEAR(squeezed.Width(), 0.4 * plain.Width(), 2);
+    EXPECT_NEAR(squeezed.Height(), plain.Height(), 1);
+    EXPECT_EQ(renderer->Stats().textCacheMisses, 2);
+
+    // Laid out at a size of its own while a tween moves it, it is stretched from that raster.
+    label.style.stretched = true;
+    label.a = label.d = 1.5f;
+    const Box stretched = InkBox(Render(DrawList{Color::Black(), {label}}, 160, 80), kBlack);
+    EXPECT_NEAR(stretched.Height(), 1.5 * plain.Height(), 3);
+    EXPECT_EQ(renderer->Stats().textCacheMisses, 2);
 }
 
 TEST_F(SoftwareRendererTest, AnUnchangedLabelComesFromTheCache) {

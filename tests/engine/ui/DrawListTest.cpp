@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/core/Log.h"
 #include "engine/resources/Asset.h"
 #include "engine/ui/Button.h"
@@ -255,6 +257,44 @@ TEST_F(DrawListTest, SliderValueDrivesTheForeground) {
     slider->SetForeground(filled->node());
     slider->SetValue(0.5f);
     EXPECT_FLOAT_EQ(filled->FillAmount(), 0.5f);
+}
+
+// While a tween grows a label, its frames are laid out at a few sizes and stretched to the
+// exact one; once it rests, the label is laid out and drawn at its exact size again.
+TEST_F(DrawListTest, ALabelATweenScalesSharesAFewSizesUntilItRests) {
+    Node* node = Child("pop");
+    auto* label = AddWidget<Label>(node, 200.0f, 40.0f);
+    label->SetText("Hit");
+    label->SetFontSize(30.0f);
+    auto* grow = node->AddComponent<TweenScale>();
+    grow->from = {0.2f, 0.2f, 1.0f};
+    grow->duration = 1.0f;
+    grow->ResetToBeginning();
+    grow->PlayForward();
+    const auto text = [&] {
+        for (const DrawCommand& c : Build().commands) {
+            if (c.type == DrawCommand::Type::Text)
+                return c;
+        }
+        ADD_FAILURE() << "no text drawn";
+        return DrawCommand{};
+    };
+    std::set<float> sizes;
+    int frames = 0;
+    for (world_->Step(1.0f / 30.0f); grow->IsPlaying(); world_->Step(1.0f / 30.0f)) {
+        const DrawCommand moving = text();
+        EXPECT_TRUE(moving.style.stretched);
+        EXPECT_NEAR(moving.style.size * moving.d, 30.0f * node->LocalScale().y, 0.01f);
+        EXPECT_GE(moving.style.size * 1.01f, 30.0f * node->LocalScale().y);
+        sizes.insert(moving.style.size);
+        ++frames;
+    }
+    EXPECT_GE(frames, 25);
+    EXPECT_LT(sizes.size() * 2, static_cast<std::size_t>(frames));
+    const DrawCommand rest = text();
+    EXPECT_FALSE(rest.style.stretched);
+    EXPECT_FLOAT_EQ(rest.style.size, 30.0f);
+    EXPECT_FLOAT_EQ(rest.d, 1.0f);
 }
 
 class DirtyFlagTest : public DrawListTest {};
