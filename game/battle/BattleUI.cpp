@@ -1,5 +1,8 @@
 #include "game/battle/BattleUI.h"
 
+#include <charconv>
+
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -40,6 +43,9 @@ using StateHandler = eng::UIEventListener::StateHandler;
 BattleLogic& Logic() {
     return BattleLogic::Instance();
 }
+
+// What a node the screen wires up stands for.
+enum class EWired { Card, HeroSkill, CardSkill, SpareWeapon };
 
 // Lengths of the card animations, in seconds of game time.
 constexpr float kTurnSeconds = 0.3f;
@@ -101,6 +107,18 @@ void WatchPress(UIBehaviourBase* uibase, eng::Node* node, std::function<void(eng
                      }));
 }
 
+// A card-skill icon is named by its skill's id.
+void PlayCardSkillOfIcon(const eng::Node& icon) {
+    int id = 0;
+    const std::string& name = icon.Name();
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), id);
+    if (error != std::errc() || end != name.data() + name.size()) {
+        eng::Log::Warning("PlayCardSkill: icon name is not a skill id: \"" + name + "\"");
+        return;
+    }
+    Logic().PlayCardSkill(id);
+}
+
 }  // namespace
 
 void BattleUI::Open() {
@@ -120,13 +138,15 @@ void BattleUI::OnCreate(UIBehaviourBase* uibase) {
     Tap(uibase, FindWidget("bottom/sell"), [](eng::Node&) { Logic().SellWeaponClick(); });
     Tap(uibase, FindWidget("bottom/back"), [](eng::Node&) { Logic().BackClick(); });
     if (eng::Node* root = transform.Get()) {
-        logic.InitNewBattle(*root);
-        if (eng::Node* heroNode = logic.hero ? logic.hero->Node() : nullptr) {
+        views_.Build(*root);
+        logic.UseCardNodes(root);
+        logic.InitNewBattle(BattleLogic::ERunClock::Timers);
+        if (eng::Node* heroNode = views_.Hero()) {
             if (!heroNode->GetComponent<eng::Collider>())
                 heroNode->AddComponent<eng::Collider>();
-            WatchPress(uibase, heroNode, [](eng::Node* n) {
+            WatchPress(uibase, heroNode, [](eng::Node*) {
                 if (BHero* hero = Logic().hero.get())
-                    hero->LangPress(n);
+                    hero->LangPress();
             });
         }
     }
@@ -137,29 +157,35 @@ void BattleUI::WireNode(eng::Node& made, int kind) {
     UIBehaviourBase* uibase = behaviour.Get();
     if (!uibase)
         return;
-    switch (static_cast<BattleLogic::EMadeNode>(kind)) {
-        case BattleLogic::EMadeNode::Card:
-            Tap(uibase, &made, [](eng::Node& n) { Logic().CardClick(n); });
+    switch (static_cast<EWired>(kind)) {
+        case EWired::Card:
+            Tap(uibase, &made, [](eng::Node& n) {
+                if (const int pos = PositionOfCardNode(n))
+                    Logic().CardClickAt(pos);
+            });
             WatchPress(uibase, &made, [](eng::Node* n) {
-                if (n)
-                    Logic().LangPress(*n);
+                if (const int pos = n ? PositionOfPressedCard(Logic(), *n) : 0)
+                    Logic().LangPress(pos);
             });
             break;
-        case BattleLogic::EMadeNode::HeroSkill:
-            Tap(uibase, &made, [](eng::Node& n) { Logic().SkillClick(n); });
+        case EWired::HeroSkill:
+            Tap(uibase, &made, [](eng::Node& n) {
+                const int index = BattleUI::Instance().views_.SkillOfIcon(n);
+                if (index >= 0)
+                    Logic().SkillClick(index);
+            });
             break;
-        case BattleLogic::EMadeNode::CardSkill:
-            Tap(uibase, &made, [](eng::Node& n) { Logic().PlayCardSkill(n); });
+        case EWired::CardSkill:
+            Tap(uibase, &made, [](eng::Node& n) { PlayCardSkillOfIcon(n); });
             break;
-        case BattleLogic::EMadeNode::SpareWeapon:
+        case EWired::SpareWeapon:
             Tap(uibase, &made, [](eng::Node& n) {
                 BattleLogic& logic = Logic();
-                for (std::size_t i = 0; i < logic.weaponitemList.size(); ++i)
-                    if (logic.weaponitemList[i].wobj.Get() == &n) {
-                        RunResume::Input(logic, RunInput::Kind::Spare, static_cast<int>(i));
-                        logic.ChangeWeapon(i);
-                        return;
-                    }
+                const int index = BattleUI::Instance().views_.SpareOfButton(n);
+                if (index < 0 || static_cast<std::size_t>(index) >= logic.weaponitemList.size())
+                    return;
+                RunResume::Input(logic, RunInput::Kind::Spare, index);
+                logic.ChangeWeapon(static_cast<std::size_t>(index));
             });
             break;
     }
@@ -171,7 +197,9 @@ void BattleUI::Destroy() {
         logic.End();
         logic.nodeMade = nullptr;
         logic.SetPresenter(nullptr);
+        logic.UseCardNodes(nullptr);
     }
+    views_.Drop();
     card_node::SetFinder(nullptr);
     UILogicBase::Destroy();
 }
@@ -217,11 +245,11 @@ void BattleUI::PlayEffectAt(std::string_view name, eng::Vec3 local, float second
                               seconds);
 }
 
-void BattleUI::SendEffect(std::string_view name, eng::Vec3 from, eng::Node* target,
+void BattleUI::SendEffect(std::string_view name, int skill, const CardBase* target,
                           float moveSeconds) {
-    eng::NodeRef onto(target);
-    BattleEffects::ShowEffect(std::string(name), EffectPatent(), from, {}, false, 2.0f,
-                              [onto, moveSeconds](eng::Node* effect) {
+    eng::NodeRef onto(target ? NodeOfCard(*target) : views_.Hero());
+    BattleEffects::ShowEffect(std::string(name), EffectPatent(), views_.SkillEffectFrom(skill), {},
+                              false, 2.0f, [onto, moveSeconds](eng::Node* effect) {
                                   MoveOf(*effect).StartMove(onto.Get(), moveSeconds);
                               });
 }
@@ -236,7 +264,10 @@ void BattleUI::FlyCoin(bool gem, eng::Vec3 from, float seconds) {
                               });
 }
 
-void BattleUI::FlySkillIcon(eng::Vec3 from, eng::Vec3 to) {
+void BattleUI::FlySkillIcon(const CardBase& card) {
+    const eng::Node* cardNode = NodeOfCard(card);
+    const eng::Vec3 from = cardNode ? cardNode->LocalPosition() : GetCardPosition(card.Pos);
+    const eng::Vec3 to = views_.CardSkillGridPosition();
     eng::Node* flying = FindWidget("skilleffect");
     UIBehaviourBase* uibase = behaviour.Get();
     if (!flying || !uibase)
@@ -374,8 +405,7 @@ void BattleUI::StyleCard(eng::Node& cardNode, ECardType type) {
 }
 
 void BattleUI::PlayHeroAnim(ECardAnim anim) {
-    const BattleLogic& logic = Logic();
-    eng::Node* heroNode = logic.hero ? logic.hero->Node() : nullptr;
+    eng::Node* heroNode = views_.Hero();
     if (!heroNode)
         return;
     switch (anim) {
@@ -406,8 +436,7 @@ void BattleUI::SlideCard(const CardBase& card, eng::Vec3 from) {
 }
 
 void BattleUI::SlideHero(eng::Vec3 from) {
-    const BattleLogic& logic = Logic();
-    if (eng::Node* heroNode = logic.hero ? logic.hero->Node() : nullptr)
+    if (eng::Node* heroNode = views_.Hero())
         card_node::Slide(*heroNode, from, heroNode->LocalPosition(), kHeroMoveSeconds);
 }
 
@@ -518,6 +547,57 @@ void BattleUI::LeaveBattle() {
 
 void BattleUI::OpenCardInfo(const CardBase& card) {
     CardInfoUI::Instance().Open(card);
+}
+
+void BattleUI::PlayHeroEffect(std::string_view name, float seconds) {
+    PlayEffect(name, views_.Hero(), seconds);
+}
+
+void BattleUI::ClearHeroEffects() {
+    card_node::ClearEffect(views_.Hero());
+}
+
+void BattleUI::SetHeroPicture(std::string_view name) {
+    SetPicture(card_node::Find(views_.Hero(), "info/Texture"), name);
+}
+
+void BattleUI::ShowHeroWeapon(std::string_view picture) {
+    SetPicture(views_.ShowHeroWeapon(), picture);
+}
+
+void BattleUI::AddSkillIcon(int index, int id, std::string_view picture) {
+    eng::Node* icon = views_.AddSkillIcon(index, id);
+    if (!icon)
+        return;
+    SetPicture(card_node::Find(icon, "Texture"), picture);
+    WireNode(*icon, static_cast<int>(EWired::HeroSkill));
+}
+
+void BattleUI::ClearSkillEffects(int index) {
+    card_node::ClearEffect(views_.SkillIcon(index));
+}
+
+void BattleUI::AddCardSkillIcon(int id, std::string_view picture) {
+    eng::Node* icon = views_.AddCardSkillIcon(id);
+    if (!icon)
+        return;
+    WireNode(*icon, static_cast<int>(EWired::CardSkill));
+    if (!picture.empty())
+        SetPicture(card_node::Find(icon, "Texture"), picture);
+    PulseNode(icon);
+}
+
+void BattleUI::AddSpareWeapon(int att, std::string_view picture) {
+    if (eng::Node* button = views_.AddSpareWeapon(att)) {
+        SetPicture(card_node::Find(button, "info/Texture"), picture);
+        WireNode(*button, static_cast<int>(EWired::SpareWeapon));
+    }
+}
+
+void BattleUI::PlayEffectOver(const CardBase& card, std::string_view name, float seconds) {
+    const eng::Node* cardNode = NodeOfCard(card);
+    PlayEffectAt(name, cardNode ? cardNode->LocalPosition() : GetCardPosition(card.Pos), seconds,
+                 0);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "game/battle/BattleEnums.h"
 #include "game/battle/BattleHooks.h"
 #include "game/battle/BattlePresenter.h"
+#include "game/battle/BattleViews.h"
 #include "game/ui/UILogicBase.h"
 
 namespace game {
@@ -45,24 +46,62 @@ class BattleUI : public UILogicInstance<BattleUI>, public BattlePresenter {
         if (BattleHooks::openTeach)
             BattleHooks::openTeach();
     }
-    void StartTeach(eng::Node* hero) override {
+    void StartTeach() override {
         if (BattleHooks::startTeach)
-            BattleHooks::startTeach(hero);
+            BattleHooks::startTeach(views_.Hero());
     }
-    void SendEffect(std::string_view name, eng::Vec3 from, eng::Node* target,
+    void SendEffect(std::string_view name, int skill, const CardBase* target,
                     float moveSeconds) override;
-    void PulseNode(eng::Node* node) override;
-    void FlySkillIcon(eng::Vec3 from, eng::Vec3 to) override;
+    void FlySkillIcon(const CardBase& card) override;
     void OpenTip(std::string_view text) override;
     void Confirm(std::string_view text, std::function<void(bool)> answer) override;
     void OpenFade() override;
     void LeaveBattle() override;
     void OpenCardInfo(const CardBase& card) override;
 
+    // The hero, the skill icons and the spare weapons, drawn by views_.
+    void PlayHeroEffect(std::string_view name, float seconds) override;
+    void ClearHeroEffects() override;
+    void ShowHeroName(std::string_view name) override { views_.ShowHeroName(name); }
+    void PlaceHero() override { views_.PlaceHero(); }
+    void SetHeroPicture(std::string_view name) override;
+    void ShowHeroWeapon(std::string_view picture) override;
+    void ShowHeroValues(int hp, int maxHp, int att) override {
+        views_.ShowHeroValues(hp, maxHp, att);
+    }
+    void MoveHero(int pos) override { SlideHero(views_.MoveHero(pos)); }
+    void ClearSkillIcons() override { views_.ClearSkillIcons(); }
+    void AddSkillIcon(int index, int id, std::string_view picture) override;
+    void ArrangeSkillIcons() override { views_.ArrangeSkillIcons(); }
+    void ShowSkillCharge(int index, std::string_view text) override {
+        views_.ShowSkillCharge(index, text);
+    }
+    void HideSkillCharge(int index) override { views_.HideSkillCharge(index); }
+    void PulseSkillCharge(int index) override { PulseNode(views_.SkillCharge(index)); }
+    void PulseSkillIcon(int index) override { PulseNode(views_.SkillIcon(index)); }
+    void PlaySkillEffect(int index, std::string_view name, float seconds) override {
+        PlayEffect(name, views_.SkillIcon(index), seconds);
+    }
+    void ClearSkillEffects(int index) override;
+    void FlyCoinFromSkill(int index, float seconds) override {
+        FlyCoin(false, views_.SkillCoinFrom(index), seconds);
+    }
+    void FlyCoinFromSellArea(float seconds) override {
+        FlyCoin(false, views_.SellAreaFrom(), seconds);
+    }
+    void AddCardSkillIcon(int id, std::string_view picture) override;
+    void RemoveCardSkillIcon(int id) override { views_.RemoveCardSkillIcon(id); }
+    void AddSpareWeapon(int att, std::string_view picture) override;
+    void RemoveSpareWeapon(int index) override { views_.RemoveSpareWeapon(index); }
+    void ClearSpareWeapons() override { views_.ClearSpareWeapons(); }
+    void PlayEffectOver(const CardBase& card, std::string_view name, float seconds) override;
+
   private:
     BattleUI() = default;
     friend class UILogicInstance<BattleUI>;
     void WireNode(eng::Node& node, int kind);
+    // The short scale pulse of an icon or label.
+    void PulseNode(eng::Node* node);
     // The node's look made the card's: at rest and styled for its kind when the card is new to
     // the node or `fresh` (starting its life on the board).
     void TakeOver(eng::Node& cardNode, const CardBase& card, bool fresh);
@@ -77,6 +116,7 @@ class BattleUI : public UILogicInstance<BattleUI>, public BattlePresenter {
     eng::Node* EffectPatent() const;
     // The coin of the run's gold counter, local to the effect parent.
     eng::Vec3 GoldCounterTarget() const;
+    BattleViews views_;
 };
 
 }  // namespace game

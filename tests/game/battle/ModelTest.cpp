@@ -32,7 +32,7 @@ class ModelTest : public BattleFixture {
         player.Init();
         player.TeachID = 1;
         player.SelectSkillList.clear();
-        model.emplace();
+        model.emplace(Logic());
         model->Start(kStage, 1234);
         ASSERT_TRUE(model->Settled());
     }

@@ -253,9 +253,9 @@ TEST_F(ScreensTest, HoldingACardOpensItsInfo) {
     EXPECT_EQ(Panel("CardInfoUI"), nullptr);
     // On the hero it shows the weapon in hand.
     SetBoard(";weapon=401/4");
-    auto* heroWatcher = Hero().Node()->GetComponent<LangPressWatcher>();
+    auto* heroWatcher = Panel("BattleUI")->Find("hero")->GetComponent<LangPressWatcher>();
     ASSERT_NE(heroWatcher, nullptr);
-    heroWatcher->OnPress(Hero().Node(), true);
+    heroWatcher->OnPress(Panel("BattleUI")->Find("hero"), true);
     Run(1.1f);
     ASSERT_NE(Panel("CardInfoUI"), nullptr);
     EXPECT_EQ(Text(Panel("CardInfoUI")->Find("name")), Hero().weapon->CardName);
@@ -480,7 +480,7 @@ TEST_F(ScreensTest, MovedCardsAndTheHeroSlideIntoTheirPlaces) {
     EXPECT_TRUE(Same(card->LocalPosition(), GetCardPosition(2)));
     EXPECT_EQ(card->Name(), "2");
 
-    eng::Node* hero = Hero().Node();
+    eng::Node* hero = Panel("BattleUI")->Find("hero");
     const float startX = hero->LocalPosition().x;
     Click(At(1)->Node());
     Run(0.1f);
@@ -501,7 +501,7 @@ TEST_F(ScreensTest, TheHeroCardStaysOnTheScreenAtTheOuterPositions) {
         Click(At(target)->Node());
         Run(0.5f);
         ASSERT_EQ(Logic().heroPos, target) << board;
-        eng::Node* hero = Hero().Node();
+        eng::Node* hero = Panel("BattleUI")->Find("hero");
         const float half = hero->Find("info")->GetComponent<eng::Widget>()->Width() * 0.5f;
         EXPECT_LE(std::abs(hero->LocalPosition().x) + half, 360.0f) << board;
         // Still on its own side of the board, beside its neighbour's place.
@@ -606,7 +606,7 @@ TEST_F(ScreensTest, TapsFindTheCardsAndTheSpareWeaponsByTheirPlace) {
     Logic().AddWeapon(spare);
     ASSERT_EQ(Logic().weaponitemList.size(), 1u);
     Run(0.1f);
-    eng::Node* button = Logic().weaponitemList[0].wobj.Get();
+    eng::Node* button = Panel("BattleUI")->Find("weaponlist")->Child(0);
     const eng::Vec3 at = button->Parent()->LocalPosition() + button->LocalPosition();
     // The tap takes the spare up, which removes its button.
     router.Tap(at.x + 30, at.y + 30);
@@ -670,7 +670,7 @@ TEST_F(ScreensTest, SpareWeaponButtonsAreCopiesOfTheLayoutsTemplate) {
     spare->ReSetAtt(3);
     Logic().AddWeapon(spare);
     ASSERT_EQ(Logic().weaponitemList.size(), 1u);
-    eng::Node* button = Logic().weaponitemList[0].wobj.Get();
+    eng::Node* button = Panel("BattleUI")->Find("weaponlist")->Child(0);
     ASSERT_NE(button, nullptr);
     EXPECT_NE(button, look);
     EXPECT_TRUE(button->ActiveSelf());
