@@ -114,7 +114,7 @@ void BattleLogic::InitNewBattle(ERunClock clock) {
         for (int id : held)
             AddCardSkill(id, nullptr);
         After(0.5f, [this] {
-            presenter_->PopWord(Language::GetLanguage(Language::jixutiaozhan), "#00ff00");
+            presenter_->PopWord(Language::GetLanguage(Tables(), Language::jixutiaozhan), "#00ff00");
         });
     } else {
         gold = 0;
@@ -123,7 +123,7 @@ void BattleLogic::InitNewBattle(ERunClock clock) {
         CreateCardNum = 0;
         CheckUnlock();
         if (CurrentStage >= 307 && CurrentStage <= 312) {
-            const std::string tip = Language::GetStageTip(CurrentStage - 307);
+            const std::string tip = Language::GetStageTip(Tables(), CurrentStage - 307);
             if (!tip.empty())
                 presenter_->ShowTopTip(tip);
         }

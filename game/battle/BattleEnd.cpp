@@ -11,12 +11,13 @@
 namespace game {
 
 void BattleLogic::BackClick() {
-    presenter_->Confirm(Language::GetLanguage(Language::BackTip), [this, run = runId_](bool yes) {
-        if (!yes || run != runId_)
-            return;
-        presenter_->OpenFade();
-        After(0.3f, [this] { BattleEnd(); });
-    });
+    presenter_->Confirm(Language::GetLanguage(Tables(), Language::BackTip),
+                        [this, run = runId_](bool yes) {
+                            if (!yes || run != runId_)
+                                return;
+                            presenter_->OpenFade();
+                            After(0.3f, [this] { BattleEnd(); });
+                        });
 }
 
 void BattleLogic::BattleEnd() {

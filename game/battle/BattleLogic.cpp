@@ -657,7 +657,7 @@ void BattleLogic::ChangeGold(const EventParam& b) {
     for (auto it = UnLockList.begin(); it != UnLockList.end(); ++it) {
         if ((*it)->lockvalue1 <= gold) {
             presenter_->ShowTopTip("[00ff00]" + (*it)->name + "[-] " +
-                                   Language::GetLanguage(Language::jiesuo));
+                                   Language::GetLanguage(Tables(), Language::jiesuo));
             UnLockList.erase(it);
             break;
         }

@@ -54,17 +54,17 @@ std::string BattleSkill::TipText() const {
     text += "]:[ffffff]";
     text += row ? row->desc : std::string();
     text += "\n";
-    text += Language::GetLanguage(Language::liliang);
+    text += Language::GetLanguage(logic_.Tables(), Language::liliang);
     text += ":";
     text += std::to_string(power);
     if (SkillType != EBSkillType_DecSkillCD) {
         text += "\n";
-        text += Language::GetLanguage(Language::nengliang);
+        text += Language::GetLanguage(logic_.Tables(), Language::nengliang);
         text += ":";
         text += std::to_string(MAXCD);
     }
     text += "\n";
-    text += Language::GetLanguage(Language::skilltip);
+    text += Language::GetLanguage(logic_.Tables(), Language::skilltip);
     return text;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -26,6 +27,7 @@
 #include "game/battle/BattleHooks.h"
 #include "game/battle/BattleSetup.h"
 #include "game/battle/BattleUI.h"
+#include "game/battle/BattleViews.h"
 #include "game/battle/CardBase.h"
 #include "game/battle/CardInfoUI.h"
 #include "game/battle/CardNode.h"
@@ -614,6 +616,47 @@ TEST_F(ScreensTest, TapsFindTheCardsAndTheSpareWeaponsByTheirPlace) {
     EXPECT_EQ(Hero().Att, 3) << "the spare is in hand";
     ASSERT_EQ(Logic().weaponitemList.size(), 1u);
     EXPECT_EQ(Logic().weaponitemList[0].Att, 5) << "the weapon held before became the spare";
+}
+
+TEST_F(ScreensTest, SkillIconsShowTheirChargeAndTapsReachTheirSkill) {
+    BattleUI::Instance().Close();
+    GameData& player = GameData::Instance();
+    for (int type : {EBSkillType_addHp, EBSkillType_DecSkillCD}) {
+        player.SetSkill(kSkillOfType + type, 1);
+        player.SelectSkillList.push_back(kSkillOfType + type);
+    }
+    BattleUI::Open();
+    Run(1.5f);
+    eng::Node* panel = Panel("BattleUI");
+    ASSERT_NE(panel, nullptr);
+    eng::Node* heal = panel->Find("skill/" + std::to_string(kSkillOfType + EBSkillType_addHp));
+    eng::Node* passive =
+        panel->Find("skill/" + std::to_string(kSkillOfType + EBSkillType_DecSkillCD));
+    ASSERT_NE(heal, nullptr);
+    ASSERT_NE(passive, nullptr);
+    EXPECT_FALSE(panel->Find("skill/item")->ActiveSelf());
+    EXPECT_EQ(Text(heal->Find("Label")), std::to_string(Logic().BattleSkillList[0]->CD));
+    EXPECT_FALSE(passive->Find("Label")->ActiveSelf()) << "a passive skill shows no charge";
+    Click(heal);
+    Run(0.1f);
+    EXPECT_NE(Panel("MessageBoxUI"), nullptr) << "the heal's tip";
+
+    Logic().AddCardSkill(518, nullptr);
+    eng::Node* icon = panel->Find("cardskilllist/518");
+    ASSERT_NE(icon, nullptr);
+    Hero().HP = 1;
+    Click(icon);
+    EXPECT_TRUE(Logic().CardSkillList.empty());
+    EXPECT_EQ(Hero().HP, Hero().MaxHp);
+    EXPECT_TRUE(icon->IsDestroyed());
+}
+
+TEST_F(ScreensTest, ACardNodeIsTappedByTheNameOfItsPlace) {
+    EXPECT_EQ(PositionOfCardNode(*At(4)->Node()), 4);
+    eng::Node stray("not a number");
+    eng::LogCapture log;
+    EXPECT_EQ(PositionOfCardNode(stray), 0);
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning), 1);
 }
 
 TEST_F(ScreensTest, APooledNodeTakesTheLookOfItsNewCardsKind) {
