@@ -114,7 +114,7 @@ class BattlePresenter {
     // A named effect on the hero for `seconds`; 0 seconds: until cleared.
     virtual void PlayHeroEffect(std::string_view, float) {}
     virtual void ClearHeroEffects() {}
-    // The run's hero card: its name, then at its starting place, at rest.
+    // The run's hero card: its name; back at its starting place.
     virtual void ShowHeroName(std::string_view) {}
     virtual void PlaceHero() {}
     // The hero's picture (the frenzy look too).

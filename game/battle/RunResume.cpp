@@ -245,7 +245,7 @@ std::string PlayBack(BattleLogic& logic) {
 }
 
 void SetUp(BattleLogic& logic, const InterruptedRun& run) {
-    GameData& player = GameData::Instance();
+    GameData& player = logic.Player();
     const GameData::BytesLoad loaded =
         player.LoadFromBytes(std::span<const std::uint8_t>(run.save.data(), run.save.size()));
     if (!loaded.loaded)
@@ -307,7 +307,7 @@ void RunResume::Started(BattleLogic& logic) {
         return;
     }
     k.toPlay.reset();
-    GameData& player = GameData::Instance();
+    GameData& player = logic.Player();
     // The tutorial's run starts over with the tutorial.
     k.recording = k.keeping && player.IsReady() && player.TeachID != 0;
     if (!k.recording)
@@ -424,7 +424,7 @@ std::string RunResume::GiveUp(const InterruptedRun& run) {
     logic.End();
     logic.UseCardNodes(nullptr);
     K().recording = false;
-    GameData::Instance().Save();
+    logic.Player().Save();
     return problem;
 }
 
