@@ -1,7 +1,6 @@
 #include "game/battle/BattleLogic.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <stdexcept>
 #include <string>

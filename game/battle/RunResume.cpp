@@ -16,7 +16,6 @@
 #include "game/player/RunJournal.h"
 #include "game/tables/Language.h"
 #include "game/tables/TextIds.h"
-#include "game/ui/MessageBoxUI.h"
 
 namespace game {
 namespace {
@@ -392,8 +391,7 @@ void RunResume::Frame(BattleLogic& logic) {
     if (!problem.empty()) {
         eng::Log::Error("RunResume: the interrupted run did not play back: " + problem);
         try {
-            MessageBoxUI::Instance().OpenMassageTip(Language::GetLanguage(TextIds::resumeFailed),
-                                                    nullptr);
+            logic.Presenter().OpenTip(Language::GetLanguage(logic.Tables(), TextIds::resumeFailed));
         } catch (const std::exception& e) {
             eng::Log::Exception(e);
         }
