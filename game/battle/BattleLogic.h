@@ -203,11 +203,12 @@ class BattleLogic : public Singleton<BattleLogic> {
     std::vector<int> CardSkillList;
     std::vector<std::unique_ptr<BattleSkill>> BattleSkillList;
 
-  private:
-    // The one way to the app's event bus and timer service: a run on its own clock schedules
-    // no timer, and no rule looks either up itself.
+    // The one way to the app's timer service and event bus: a run on its own clock schedules no
+    // timer, and no rule looks either up itself.
     TimerManager& Timers() const;
     bool HasTimers() const;
+
+  private:
     void ListenForGold();
     void StopListeningForGold();
     void TellWeaponInHand(bool armed);

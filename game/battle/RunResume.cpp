@@ -133,7 +133,7 @@ double Now() {
 
 void Step(BattleLogic& logic) {
     eng::Time::BeginFrame(RunResume::kFrameSeconds);
-    TimerManager::Instance().OnUpdate();
+    logic.Timers().OnUpdate();
     logic.Tick();
 }
 
@@ -385,7 +385,7 @@ void RunResume::Booked() {
 void RunResume::Frame(BattleLogic& logic) {
     Keeper& k = K();
     // The playback runs passes of the timer service, which cannot start inside one.
-    if (!k.toPlay || k.playing || TimerManager::Instance().InPass())
+    if (!k.toPlay || k.playing || logic.Timers().InPass())
         return;
     std::string problem = PlayBack(logic);
     if (!problem.empty()) {
@@ -403,9 +403,9 @@ void RunResume::ResumeNext(InterruptedRun run) {
 }
 
 std::string RunResume::GiveUp(const InterruptedRun& run) {
-    if (TimerManager::Instance().InPass())
-        return "the run cannot be played back inside a pass of the timer service";
     BattleLogic& logic = BattleLogic::Instance();
+    if (logic.Timers().InPass())
+        return "the run cannot be played back inside a pass of the timer service";
     auto root = std::make_unique<eng::Node>("BattleUI");
     ResumeNext(run);
     logic.UseCardNodes(root.get());
