@@ -492,6 +492,15 @@ TEST_F(ScreensTest, MovedCardsAndTheHeroSlideIntoTheirPlaces) {
     EXPECT_TRUE(Between(hero->LocalPosition().x, startX, GetCardPosition(4).x));
     Run(0.3f);
     EXPECT_TRUE(Same(hero->LocalPosition(), {GetCardPosition(4).x, BHero::heroY, 0}));
+
+    // Part way along an earlier slide, the next one starts from there.
+    hero->SetLocalPosition({-200, BHero::heroY, 0});
+    Hero().MoveTo(3);
+    EXPECT_TRUE(Same(hero->LocalPosition(), {-200, BHero::heroY, 0}));
+    Run(0.1f);
+    EXPECT_TRUE(Between(hero->LocalPosition().x, -200, GetCardPosition(3).x));
+    Run(0.3f);
+    EXPECT_TRUE(Same(hero->LocalPosition(), {GetCardPosition(3).x, BHero::heroY, 0}));
 }
 
 // The hero's card is wider than a board card: under the outer positions it moves in to stay on
