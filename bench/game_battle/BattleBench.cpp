@@ -34,7 +34,8 @@ struct Run {
         Start();
     }
     void Start() {
-        game::BattleLogic::Instance().InitNewBattle(*root);
+        game::BattleLogic::Instance().UseCardNodes(root.get());
+        game::BattleLogic::Instance().InitNewBattle(game::BattleLogic::ERunClock::Timers);
         Settle();
     }
     void Frame() {

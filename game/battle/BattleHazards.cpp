@@ -18,7 +18,7 @@ void BattleLogic::TakeItemOrHazard(CardBase& card) {
     switch (card.cardType) {
         case ECard_cure_addHP:
             hero->ChangeHp(value);
-            presenter_->PlayHeroEffect(cue::effect::heal, hero->Node(), 1.0f);
+            presenter_->PlayHeroEffect(cue::effect::heal, 1.0f);
             card.Att = 0;
             hero->AiState = AState_noraml;
             presenter_->PlaySound(cue::sound::potion);
@@ -32,10 +32,10 @@ void BattleLogic::TakeItemOrHazard(CardBase& card) {
                 }
             } else if (ability == EHSkill_fangshi) {
                 hero->ChangeHp(value);
-                presenter_->PlayHeroEffect(cue::effect::heal, hero->Node(), 1.0f);
+                presenter_->PlayHeroEffect(cue::effect::heal, 1.0f);
             } else {
                 DecHeroHp(value, true);
-                presenter_->PlayHeroEffect(cue::effect::poison_hit, hero->Node(), 1.0f);
+                presenter_->PlayHeroEffect(cue::effect::poison_hit, 1.0f);
             }
             presenter_->PlaySound(cue::sound::potion);
             card.Att = 0;
@@ -175,7 +175,7 @@ void BattleLogic::PenhuoqiChcek(CardBase& src, int checkpos, bool bpenhuoqi) {
                 monster.Att -= v;
             monster.bWeaponAttack = true;
             if (monster.Bdie())
-                GameData::Instance().AddKillMonster();
+                Player().AddKillMonster();
             ShakeEffect(monster, 0.25f);
             monster.AttackEffect();
             break;

@@ -26,7 +26,6 @@ class Weapon : public CardBase {
 
 // A spare weapon of a blacksmith hero.
 struct WeaponItem {
-    eng::NodeRef wobj;
     int Att = 0;
     std::shared_ptr<Weapon> weapon;
 };

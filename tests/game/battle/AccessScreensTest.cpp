@@ -226,7 +226,8 @@ TEST_F(AccessScreensTest, ReducedMotionLeavesOutShakesAndFlyingCoinsButTheGoldSt
         SetBoard("2:monster 600 5, 3:gold 4");
         Logic().HeroShakeEffect();
         Logic().ShakeEffect(*At(2), 0.25f);
-        EXPECT_EQ(Shaking(Hero().Node()->Find("info")), !reduced);
+        EXPECT_EQ(Shaking(PanelManager::Instance().FindPanel("BattleUI")->Find("hero/info")),
+                  !reduced);
         EXPECT_EQ(Shaking(CardNode(*At(2))), !reduced);
         BattleEffects::Reset();
         FramesForATurn(3);

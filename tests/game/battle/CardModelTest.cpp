@@ -145,8 +145,8 @@ TEST_F(CardModelTest, HeroStartsWithItsWeaponAtFullHealth) {
     ASSERT_TRUE(Hero().weapon);
     EXPECT_EQ(Hero().weapon->ID, 400);
     EXPECT_EQ(Hero().Att, 10);
-    EXPECT_EQ(card_node::LabelText(Hero().Node(), "info/hp"), "10/10");
-    EXPECT_EQ(card_node::LabelText(Hero().Node(), "info/att"), "10");
+    EXPECT_EQ(presenter.heroHp, "10/10");
+    EXPECT_EQ(presenter.heroAtt, "10");
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ void ResumeFixture::StartRunOf(std::uint32_t seed) {
     ++run_;
     revived_ = false;
     BattleFuncion::SetRandomSeed(static_cast<std::int32_t>(seed));
-    Logic().InitNewBattle(*root);
+    Logic().UseCardNodes(root.get());
+    Logic().InitNewBattle(BattleLogic::ERunClock::Timers);
 }
 
 void ResumeFixture::PlayFrame(
@@ -77,7 +78,8 @@ void ResumeFixture::PlayFrame(
         if (!revived_ && rng() % 2 == 0) {
             revived_ = true;
             logic.bMovieRevive = true;
-            logic.InitNewBattle(*root);
+            logic.UseCardNodes(root.get());
+            logic.InitNewBattle(BattleLogic::ERunClock::Timers);
         } else {
             StartRunOf(static_cast<std::uint32_t>(rng()));
         }
@@ -100,8 +102,7 @@ void ResumeFixture::PlayFrame(
         logic.SellWeaponClick();
     } else if (roll < 74 && !logic.CardSkillList.empty()) {
         const int id = logic.CardSkillList[rng() % logic.CardSkillList.size()];
-        if (eng::Node* icon = root->Find("cardskilllist/" + std::to_string(id)))
-            logic.PlayCardSkill(*icon);
+        logic.PlayCardSkill(id);
     } else if (roll < 80 && !logic.weaponitemList.empty()) {
         // What the spare weapon's button does.
         const std::size_t i = rng() % logic.weaponitemList.size();
@@ -129,7 +130,8 @@ void ResumeFixture::NewSession() {
 
 void ResumeFixture::Resume(const InterruptedRun& run) {
     RunResume::ResumeNext(run);
-    Logic().InitNewBattle(*root);
+    Logic().UseCardNodes(root.get());
+    Logic().InitNewBattle(BattleLogic::ERunClock::Timers);
     // The battle screen's first frame plays the run up to where it stood.
     Logic().Tick();
 }
