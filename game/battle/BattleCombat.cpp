@@ -3,7 +3,6 @@
 
 #include "game/battle/BattleConfig.h"
 #include "game/battle/BattleLogic.h"
-#include "game/battle/CardNode.h"
 #include "game/battle/Monster.h"
 #include "game/battle/RunResume.h"
 #include "game/battle/Weapon.h"

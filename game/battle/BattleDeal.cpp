@@ -2,11 +2,9 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Node.h"
 #include "game/battle/BattleConfig.h"
 #include "game/battle/BattleFuncion.h"
 #include "game/battle/BattleLogic.h"
-#include "game/battle/CardNode.h"
 #include "game/battle/Cards.h"
 #include "game/battle/Monster.h"
 #include "game/battle/RunResume.h"
@@ -37,10 +35,6 @@ struct DepthGuard {
 };
 
 }  // namespace
-
-void BattleLogic::UseCardNodes(eng::Node* root) {
-    transform = eng::NodeRef(root);
-}
 
 void BattleLogic::InitNewBattle(ERunClock clock) {
     // A screen run may be kept for resuming; a run of the rules alone never is.

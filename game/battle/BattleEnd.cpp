@@ -1,4 +1,3 @@
-#include "engine/core/Node.h"
 #include "game/battle/BattleConfig.h"
 #include "game/battle/BattleFuncion.h"
 #include "game/battle/BattleLogic.h"

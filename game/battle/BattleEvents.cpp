@@ -207,12 +207,6 @@ BattleEvent& BattleEventList::Add(BattleEvent::Kind kind) {
     return event;
 }
 
-void BattleEventList::PlayEffect(std::string_view name, eng::Node*, float seconds) {
-    BattleEvent& e = Add(BattleEvent::Kind::Effect);
-    e.name = name;
-    e.seconds = seconds;
-}
-
 void BattleEventList::PlayHeroEffect(std::string_view name, float seconds) {
     BattleEvent& e = Add(BattleEvent::Kind::HeroEffect);
     e.name = name;

@@ -116,7 +116,6 @@ class BattleEventList : public BattlePresenter {
     // The answer of the last confirm box, empty when none is open.
     std::function<void(bool)> TakeConfirm();
 
-    void PlayEffect(std::string_view name, eng::Node* node, float seconds) override;
     void PlayHeroEffect(std::string_view name, float seconds) override;
     void PlayEffectAt(std::string_view name, eng::Vec3 local, float seconds, float angleZ) override;
     void PlaySound(std::string_view name) override;
@@ -126,7 +125,6 @@ class BattleEventList : public BattlePresenter {
     void PlayCardAnim(const CardBase& card, ECardAnim anim, float delay) override;
     void PlayHeroAnim(ECardAnim anim) override;
     void SlideHero(eng::Vec3 from) override;
-    void SetPicture(eng::Node*, std::string_view) override {}
     void RefreshSellArea(bool armed, std::string_view weaponmodel) override;
     void SetLowHealthWarning(bool shown) override;
     void ShowChoiceTip(int heroPos) override;

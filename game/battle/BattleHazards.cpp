@@ -1,9 +1,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/Node.h"
 #include "game/battle/BattleLogic.h"
-#include "game/battle/CardNode.h"
 #include "game/battle/Cards.h"
 #include "game/battle/Monster.h"
 #include "game/battle/Weapon.h"

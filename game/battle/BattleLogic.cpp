@@ -9,11 +9,9 @@
 
 #include "engine/core/FrameDemand.h"
 #include "engine/core/Log.h"
-#include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "game/battle/BattleConfig.h"
 #include "game/battle/BattleFuncion.h"
-#include "game/battle/CardNode.h"
 #include "game/battle/CardRules.h"
 #include "game/battle/Cards.h"
 #include "game/battle/Monster.h"

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Node.h"
-#include "engine/core/Object.h"
 #include "game/app/Singleton.h"
 #include "game/battle/BHero.h"
 #include "game/battle/BattleEnums.h"
@@ -61,8 +59,6 @@ class BattleLogic : public Singleton<BattleLogic> {
     // Starts a run (or a revive) on CurrentStage. A run on the timer service is the screen's and
     // may be kept for resuming.
     void InitNewBattle(ERunClock clock = ERunClock::Own);
-    // The card node pool's parent and its "item" template, until the screen keeps the card nodes.
-    void UseCardNodes(eng::Node* root);
     // A run with no scene on the own clock going on from `snapshot` (see RestoreSnapshot).
     void Restore(const BattleSnapshot& snapshot);
     void InitSceneData();
@@ -170,7 +166,6 @@ class BattleLogic : public Singleton<BattleLogic> {
     std::uint64_t After(float seconds, DelayAction action);
     void CancelDelay(std::uint64_t delay);
 
-    eng::NodeRef transform;
     // The run's hero; its record is looked up by id when booked (the hero list may grow).
     int heroID = 0;
     // The player's record of the run's hero, or null.

@@ -6,10 +6,6 @@
 
 #include "engine/core/Math.h"
 
-namespace eng {
-class Node;
-}
-
 namespace game {
 
 class CardBase;
@@ -46,8 +42,6 @@ class BattlePresenter {
   public:
     virtual ~BattlePresenter() = default;
 
-    // A named effect under `node` (a card, the hero) for `seconds`; 0 seconds: until cleared.
-    virtual void PlayEffect(std::string_view name, eng::Node* node, float seconds) = 0;
     // A named effect at a board position (local to the effect parent), turned about z.
     virtual void PlayEffectAt(std::string_view name, eng::Vec3 local, float seconds,
                               float angleZ) = 0;
@@ -61,8 +55,6 @@ class BattlePresenter {
     virtual void PlayHeroAnim(ECardAnim anim) = 0;
     // The hero (already placed) walks there from `from`.
     virtual void SlideHero(eng::Vec3 from) = 0;
-    // A picture resource into an image node (hero, icons, spare weapons).
-    virtual void SetPicture(eng::Node* node, std::string_view name) = 0;
     // The sell area: armed with the picture of the weapon in hand, or unarmed.
     virtual void RefreshSellArea(bool armed, std::string_view weaponmodel) = 0;
     virtual void SetLowHealthWarning(bool shown) = 0;
@@ -173,7 +165,6 @@ class BattlePresenter {
 // Shows nothing: for running the rules alone.
 class NullBattlePresenter : public BattlePresenter {
   public:
-    void PlayEffect(std::string_view, eng::Node*, float) override {}
     void PlayEffectAt(std::string_view, eng::Vec3, float, float) override {}
     void PlaySound(std::string_view) override {}
     void PlayMusic(std::string_view, float, bool) override {}
@@ -182,7 +173,6 @@ class NullBattlePresenter : public BattlePresenter {
     void PlayCardAnim(const CardBase&, ECardAnim, float) override {}
     void PlayHeroAnim(ECardAnim) override {}
     void SlideHero(eng::Vec3) override {}
-    void SetPicture(eng::Node*, std::string_view) override {}
     void RefreshSellArea(bool, std::string_view) override {}
     void SetLowHealthWarning(bool) override {}
     void ShowChoiceTip(int) override {}

@@ -107,7 +107,6 @@ void BattleLogic::Restore(const BattleSnapshot& s) {
     UseOwnClock(true);
     ++changes_;
     ++runId_;
-    transform = eng::NodeRef();
     CurrentStage = s.stage;
     bMovieRevive = s.revived;
     InitSceneData();

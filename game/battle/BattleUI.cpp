@@ -116,7 +116,6 @@ void BattleUI::OnCreate(UIBehaviourBase* uibase) {
     Tap(uibase, FindWidget("bottom/back"), [](eng::Node&) { Logic().BackClick(); });
     if (eng::Node* root = transform.Get()) {
         views_.Build(*root);
-        logic.UseCardNodes(root);
         logic.InitNewBattle(BattleLogic::ERunClock::Timers);
         if (eng::Node* heroNode = views_.Hero()) {
             if (!heroNode->GetComponent<eng::Collider>())
@@ -183,7 +182,6 @@ void BattleUI::Destroy() {
         BattleLogic& logic = Logic();
         logic.End();
         logic.SetPresenter(nullptr);
-        logic.UseCardNodes(nullptr);
     }
     views_.Drop();
     card_node::SetFinder(nullptr);

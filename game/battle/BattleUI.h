@@ -25,7 +25,6 @@ class BattleUI : public UILogicInstance<BattleUI>, public BattlePresenter {
     // Books and saves the run in progress while the screen is up.
     void CheckSave();
 
-    void PlayEffect(std::string_view name, eng::Node* node, float seconds) override;
     void PlayEffectAt(std::string_view name, eng::Vec3 local, float seconds, float angleZ) override;
     void PlaySound(std::string_view name) override;
     void PlayMusic(std::string_view name, float volume, bool loop) override;
@@ -34,7 +33,6 @@ class BattleUI : public UILogicInstance<BattleUI>, public BattlePresenter {
     void PlayCardAnim(const CardBase& card, ECardAnim anim, float delay) override;
     void PlayHeroAnim(ECardAnim anim) override;
     void SlideHero(eng::Vec3 from) override;
-    void SetPicture(eng::Node* node, std::string_view name) override;
     void RefreshSellArea(bool armed, std::string_view weaponmodel) override;
     void SetLowHealthWarning(bool shown) override;
     void ShowChoiceTip(int heroPos) override;
@@ -57,6 +55,10 @@ class BattleUI : public UILogicInstance<BattleUI>, public BattlePresenter {
     void OpenFade() override;
     void LeaveBattle() override;
     void OpenCardInfo(const CardBase& card) override;
+    // A named effect under `node` (a card, the hero) for `seconds`; 0 seconds: until cleared.
+    void PlayEffect(std::string_view name, eng::Node* node, float seconds);
+    // A picture resource into an image node (a card, the hero, icons, spare weapons).
+    void SetPicture(eng::Node* node, std::string_view name);
     // The short scale pulse of an icon or label.
     void PulseNode(eng::Node* node);
 

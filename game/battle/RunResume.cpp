@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
-#include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "game/battle/BattleFuncion.h"
 #include "game/battle/BattleLogic.h"
@@ -55,7 +54,6 @@ Keeper& K() {
 class QuietPresenter final : public BattlePresenter {
   public:
     explicit QuietPresenter(BattlePresenter& screen) : screen_(screen) {}
-    void PlayEffect(std::string_view, eng::Node*, float) override {}
     void PlayEffectAt(std::string_view, eng::Vec3, float, float) override {}
     void PlaySound(std::string_view) override {}
     void PlayMusic(std::string_view name, float volume, bool loop) override {
@@ -68,9 +66,6 @@ class QuietPresenter final : public BattlePresenter {
     }
     void PlayHeroAnim(ECardAnim anim) override { screen_.PlayHeroAnim(anim); }
     void SlideHero(eng::Vec3 from) override { screen_.SlideHero(from); }
-    void SetPicture(eng::Node* node, std::string_view name) override {
-        screen_.SetPicture(node, name);
-    }
     void RefreshSellArea(bool armed, std::string_view weaponmodel) override {
         screen_.RefreshSellArea(armed, weaponmodel);
     }
@@ -433,13 +428,10 @@ void RunResume::ResumeNext(InterruptedRun run) {
     K().next = std::move(run);
 }
 
-std::string RunResume::GiveUp(const InterruptedRun& run) {
-    BattleLogic& logic = BattleLogic::Instance();
+std::string RunResume::GiveUp(BattleLogic& logic, const InterruptedRun& run) {
     if (logic.Timers().InPass())
         return "the run cannot be played back inside a pass of the timer service";
-    auto root = std::make_unique<eng::Node>("BattleUI");
     ResumeNext(run);
-    logic.UseCardNodes(root.get());
     logic.InitNewBattle(BattleLogic::ERunClock::Timers);
     std::string problem = PlayBack(logic);
     if (!problem.empty())
@@ -451,7 +443,6 @@ std::string RunResume::GiveUp(const InterruptedRun& run) {
         logic.BattleEnd();
     }
     logic.End();
-    logic.UseCardNodes(nullptr);
     K().recording = false;
     logic.Player().Save();
     return problem;

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Node.h"
 #include "game/battle/CardBase.h"
 #include "game/resources/CueList.h"
 

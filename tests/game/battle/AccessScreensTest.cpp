@@ -33,6 +33,7 @@
 #include "game/ui/UILogicManager.h"
 #include "game/ui/UIRegistration.h"
 #include "tests/game/battle/BattleFixture.h"
+#include "tests/game/battle/ScreenResources.h"
 #include "tests/game/ui/UIFixture.h"
 
 namespace testing_battle {
@@ -68,7 +69,7 @@ void ResetScreens() {
 }
 
 // The battle screen over its shipped template, opened once the test has made its choices.
-class AccessScreensTest : public BattleFixture {
+class AccessScreensTest : public BattleFixture, protected ScreenResources {
   protected:
     void SetUp() override {
         ResetScreens();

@@ -78,9 +78,6 @@ void RecordingPresenter::SlideHero(eng::Vec3 from) {
     events.push_back("hero slide from " + Place(from));
 }
 
-void RecordingPresenter::PlayEffect(std::string_view name, eng::Node*, float) {
-    events.push_back("effect " + std::string(name));
-}
 void RecordingPresenter::PlayEffectAt(std::string_view name, eng::Vec3, float, float) {
     events.push_back("effect " + std::string(name));
 }
@@ -234,7 +231,7 @@ void ResetSingletons() {
 
 }  // namespace
 
-BattleFixture::BattleFixture() : root(std::make_unique<eng::Node>("BattleUI")) {
+BattleFixture::BattleFixture() {
     ResetSingletons();
     BattleFuncion::SetRandomSeed(1234);
     Logic().SetPresenter(&presenter);
@@ -250,7 +247,6 @@ void BattleFixture::NewCase() {
     BattleFuncion::SetRandomSeed(1234);
     Logic().SetPresenter(&presenter);
     presenter = RecordingPresenter();
-    root = std::make_unique<eng::Node>("BattleUI");
 }
 
 void BattleFixture::InstallShippedTables() {
@@ -349,7 +345,6 @@ void BattleFixture::StartRun(int heroSkill) {
     player.TeachID = 1;
     // Hero skills are chosen by the tests that play them.
     player.SelectSkillList.clear();
-    Logic().UseCardNodes(root.get());
     Logic().InitNewBattle(game::BattleLogic::ERunClock::Timers);
     RunUntilSettled();
 }

@@ -10,11 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Node.h"
 #include "game/battle/BattleLogic.h"
 #include "game/battle/BattlePresenter.h"
 #include "game/tables/TableTypes.h"
-#include "tests/game/tables/DataFixture.h"
+#include "tests/game/battle/RulesDataFixture.h"
 
 namespace testing_battle {
 
@@ -23,7 +22,6 @@ namespace testing_battle {
 // "card POS moved from FROM", "hero slide from X,Y", ...) and what each card shows.
 class RecordingPresenter : public game::BattlePresenter {
   public:
-    void PlayEffect(std::string_view name, eng::Node*, float) override;
     void PlayEffectAt(std::string_view name, eng::Vec3, float, float) override;
     void PlaySound(std::string_view name) override;
     void PlayMusic(std::string_view name, float, bool) override;
@@ -32,7 +30,6 @@ class RecordingPresenter : public game::BattlePresenter {
     void PlayCardAnim(const game::CardBase& card, game::ECardAnim anim, float) override;
     void PlayHeroAnim(game::ECardAnim anim) override;
     void SlideHero(eng::Vec3 from) override;
-    void SetPicture(eng::Node*, std::string_view) override {}
     void RefreshSellArea(bool armed, std::string_view) override;
     void SetLowHealthWarning(bool shown) override { lowHealth = shown; }
     void ShowChoiceTip(int heroPos) override;
@@ -118,7 +115,7 @@ class RecordingPresenter : public game::BattlePresenter {
 
 // Rows of every card kind, weapon type and monster type, a small stage table and a fresh
 // player; a run started on a root node.
-class BattleFixture : public testing_tables::DataFixture {
+class BattleFixture : public RulesDataFixture {
   protected:
     // Monsters of each behaviour: row 700 + EMonsterType.
     static constexpr int kMonsterOfType = 700;
@@ -157,7 +154,6 @@ class BattleFixture : public testing_tables::DataFixture {
     game::CardBase* At(int pos) { return Logic().GetCardBase(pos); }
 
     RecordingPresenter presenter;
-    std::unique_ptr<eng::Node> root;
 };
 
 }  // namespace testing_battle

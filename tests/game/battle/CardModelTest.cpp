@@ -6,7 +6,6 @@
 
 #include "engine/core/Log.h"
 #include "game/battle/BattleFuncion.h"
-#include "game/battle/CardNode.h"
 #include "game/battle/Cards.h"
 #include "game/battle/Monster.h"
 #include "game/battle/Weapon.h"

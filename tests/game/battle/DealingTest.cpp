@@ -58,7 +58,6 @@ TEST_F(DealingTest, OpeningBoardFillsEveryPositionAndStartsTheChoice) {
 TEST_F(DealingTest, TutorialOpensBeforeTheFirstChoice) {
     InstallRows();
     GameData::Instance().Init();
-    Logic().UseCardNodes(root.get());
     Logic().InitNewBattle(BattleLogic::ERunClock::Timers);
     Step(1.05f);
     EXPECT_TRUE(presenter.Saw("teach open"));
@@ -90,7 +89,6 @@ TEST_F(DealingTest, ReviveKeepsGoldAndCardSkills) {
     Logic().gold = 42;
     Logic().CardSkillList = {518, 519};
     Logic().bMovieRevive = true;
-    Logic().UseCardNodes(root.get());
     Logic().InitNewBattle(BattleLogic::ERunClock::Timers);
     RunUntilSettled();
     EXPECT_EQ(Logic().gold, 42);

@@ -100,12 +100,9 @@ class SceneFreeTest : public BattleFixture {
 
 TEST_F(SceneFreeTest, RulesAloneOnTheirOwnClockPlayAsUnderTheScreensTimers) {
     eng::LogCapture log;
-    const std::vector<Turn> withScene = Play(
-        [this] {
-            Logic().UseCardNodes(root.get());
-            Logic().InitNewBattle(BattleLogic::ERunClock::Timers);
-        },
-        [this] { Step(0.05f); }, [this](int id) { EXPECT_TRUE(Logic().PlayCardSkillId(id)); });
+    const std::vector<Turn> withScene =
+        Play([this] { Logic().InitNewBattle(BattleLogic::ERunClock::Timers); },
+             [this] { Step(0.05f); }, [this](int id) { EXPECT_TRUE(Logic().PlayCardSkillId(id)); });
     const std::vector<Turn> alone =
         Play([this] { Logic().InitNewBattle(); }, [this] { Logic().Step(0.05f); },
              [this](int id) { EXPECT_TRUE(Logic().PlayCardSkillId(id)); });
@@ -233,7 +230,6 @@ TEST_F(SceneFreeTest, ARunUnderARootMovesWithTheTimersAfterARunWithNone) {
     GameData::Instance().TeachID = 1;
     Logic().InitNewBattle();
     ASSERT_TRUE(Logic().OwnClock());
-    Logic().UseCardNodes(root.get());
     Logic().InitNewBattle(BattleLogic::ERunClock::Timers);
     EXPECT_FALSE(Logic().OwnClock());
     // The own clock would run the opening delay twice as fast; it is left alone.

@@ -50,6 +50,7 @@
 #include "game/ui/UILogicManager.h"
 #include "game/ui/UIRegistration.h"
 #include "tests/game/battle/BattleFixture.h"
+#include "tests/game/battle/ScreenResources.h"
 #include "tests/game/tables/TestTables.h"
 #include "tests/game/ui/UIFixture.h"
 
@@ -96,7 +97,7 @@ void ResetScreens() {
 }
 
 // The battle screens in a world with the UI root, on the fixture's tables and player.
-class ScreensTest : public BattleFixture {
+class ScreensTest : public BattleFixture, protected ScreenResources {
   protected:
     void SetUp() override {
         ResetScreens();

@@ -5,9 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Node.h"
 #include "game/battle/BattleSkill.h"
-#include "game/battle/CardNode.h"
 #include "game/battle/Cards.h"
 #include "game/player/EChengjiuType.h"
 #include "game/player/GameData.h"
@@ -31,7 +29,6 @@ class SkillTest : public BattleFixture {
             player.SetSkill(kSkillOfType + type, level);
             player.SelectSkillList.push_back(kSkillOfType + type);
         }
-        Logic().UseCardNodes(root.get());
         Logic().InitNewBattle(BattleLogic::ERunClock::Timers);
         RunUntilSettled();
     }

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "game/battle/BattleFuncion.h"
 #include "game/battle/RunResume.h"
@@ -67,7 +66,6 @@ void ResumeFixture::StartRunOf(std::uint32_t seed) {
     ++run_;
     revived_ = false;
     BattleFuncion::SetRandomSeed(static_cast<std::int32_t>(seed));
-    Logic().UseCardNodes(root.get());
     Logic().InitNewBattle(BattleLogic::ERunClock::Timers);
 }
 
@@ -78,7 +76,6 @@ void ResumeFixture::PlayFrame(
         if (!revived_ && rng() % 2 == 0) {
             revived_ = true;
             logic.bMovieRevive = true;
-            logic.UseCardNodes(root.get());
             logic.InitNewBattle(BattleLogic::ERunClock::Timers);
         } else {
             StartRunOf(static_cast<std::uint32_t>(rng()));
@@ -124,13 +121,11 @@ void ResumeFixture::NewSession() {
     GameData::ResetInstance();
     RunJournal::Current() = RunJournal{};
     RunResume::Forget();
-    root = std::make_unique<eng::Node>("BattleUI");
     ASSERT_EQ(GameData::Instance().Load(), ESaveLoadResult::Loaded);
 }
 
 void ResumeFixture::Resume(const InterruptedRun& run) {
     RunResume::ResumeNext(run);
-    Logic().UseCardNodes(root.get());
     Logic().InitNewBattle(BattleLogic::ERunClock::Timers);
     // The battle screen's first frame plays the run up to where it stood.
     Logic().Tick();

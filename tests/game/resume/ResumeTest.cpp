@@ -109,7 +109,7 @@ TEST_F(ResumeTest, DecliningBooksTheRunAsGivenUpWhereItStood) {
     ASSERT_FALSE(run->revive) << "a revive continues its first part's history entry";
     ASSERT_GT(run->turnGold, 0) << "a run with gold shows the booking";
     const std::size_t historyBefore = RunHistory::Load().runs.size();
-    EXPECT_EQ(RunResume::GiveUp(*run), "");
+    EXPECT_EQ(RunResume::GiveUp(Logic(), *run), "");
     EXPECT_FALSE(RunFile::Load()) << "booked runs are not offered again";
     const auto runs = RunHistory::Load().runs;
     ASSERT_EQ(runs.size(), historyBefore + 1);
