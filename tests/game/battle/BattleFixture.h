@@ -19,7 +19,8 @@ namespace testing_battle {
 
 // Writes down what the rules ask the screen to show, one line each ("sound NAME",
 // "effect NAME", "word TEXT", "lost GOLD", "card POS select", "hero hp pulse",
-// "card POS moved from FROM", "hero slide from X,Y", ...) and what each card shows.
+// "card POS moved from FROM", "hero moved POS", ...), what each card shows and the hero, skill
+// and spare-weapon state the rules tell.
 class RecordingPresenter : public game::BattlePresenter {
   public:
     void PlayEffectAt(std::string_view name, eng::Vec3, float, float) override;
