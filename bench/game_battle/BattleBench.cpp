@@ -8,7 +8,6 @@
 
 #include "bench/ShippedTables.h"
 #include "engine/core/Log.h"
-#include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "game/battle/BattleFuncion.h"
 #include "game/battle/BattleLogic.h"
@@ -34,7 +33,7 @@ struct Run {
         Start();
     }
     void Start() {
-        game::BattleLogic::Instance().InitNewBattle(*root);
+        game::BattleLogic::Instance().InitNewBattle(game::BattleLogic::ERunClock::Timers);
         Settle();
     }
     void Frame() {
@@ -50,7 +49,6 @@ struct Run {
                 return;
         }
     }
-    std::unique_ptr<eng::Node> root = std::make_unique<eng::Node>("BattleUI");
 };
 
 // One whole turn: a tap on a card the hero can walk to, then frames of 0.05 s until the next

@@ -4,28 +4,17 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Node.h"
-#include "engine/ui/UIRoot.h"
-#include "engine/ui/Widget.h"
 #include "game/battle/BattleLogic.h"
-#include "game/battle/CardNode.h"
 #include "game/battle/Weapon.h"
 #include "game/player/GameData.h"
 #include "game/resources/CueList.h"
 #include "game/tables/DataManager.h"
 
 namespace game {
-namespace {
 
-BattleLogic& Logic() {
-    return BattleLogic::Instance();
-}
-
-}  // namespace
-
-BHero::BHero(eng::Node* obj) : heroobj(obj) {
-    GameData& player = GameData::Instance();
-    hconfig = DataManager::Instance().GetHeroConfig(player.BattleHeroID);
+BHero::BHero(BattleLogic& logic) : logic_(logic) {
+    GameData& player = logic_.Player();
+    hconfig = logic_.Tables().GetHeroConfig(player.BattleHeroID);
     heroID = player.BattleHeroID;
     const HeroData* owned = player.GetHeroData(heroID);
     if (!owned)
@@ -33,21 +22,19 @@ BHero::BHero(eng::Node* obj) : heroobj(obj) {
     const HeroData record = owned ? *owned : HeroData::Make(heroID, 1, 0);
     SkillType = record.SkillType;
     if (hconfig)
-        card_node::SetLabel(obj, "info/name", hconfig->name);
-    MaxHp = record.GetMaxHp() + (Logic().CurrentStage == 307 ? 5 : 0);
+        logic_.Presenter().ShowHeroName(hconfig->name);
+    MaxHp = record.GetMaxHp() + (logic_.CurrentStage == 307 ? 5 : 0);
     HP = MaxHp;
     if (hconfig && hconfig->start_weapon > 0) {
-        auto start = std::make_shared<Weapon>(Logic(), hconfig->start_weapon);
+        auto start = std::make_shared<Weapon>(logic_, hconfig->start_weapon);
         start->ReSetAtt(HP);
         ShowWeapon(start);
     } else {
         ShowWeapon(nullptr);
     }
-    if (obj) {
-        if (hconfig)
-            Logic().Presenter().SetPicture(card_node::Find(obj, "info/Texture"), hconfig->icon);
-        obj->SetLocalPosition({0, heroY, 0});
-    }
+    if (hconfig)
+        logic_.Presenter().SetHeroPicture(hconfig->icon);
+    logic_.Presenter().PlaceHero();
     AiState = AState_noraml;
 }
 
@@ -59,26 +46,16 @@ void BHero::ChangeHp(int num) {
     }
     HP = std::max(HP, 0);
     RefreshInfo();
-    Logic().Presenter().PlayHeroAnim(ECardAnim::HpPulse);
+    logic_.Presenter().PlayHeroAnim(ECardAnim::HpPulse);
     if (num < 0)
-        Logic().Presenter().PlayHeroAnim(ECardAnim::HitFlash);
+        logic_.Presenter().PlayHeroAnim(ECardAnim::HitFlash);
 }
 
 void BHero::RefreshInfo() {
     const bool armed = weapon && Att >= 1;
     if (!weapon)
         Att = 0;
-    Logic().Presenter().ShowHeroValues(HP, MaxHp, armed ? Att : 0);
-    eng::Node* node = Node();
-    if (!node)
-        return;
-    card_node::SetLabel(node, "info/hp", std::to_string(HP) + "/" + std::to_string(MaxHp));
-    if (armed) {
-        card_node::SetLabel(node, "info/att", std::to_string(Att));
-        return;
-    }
-    card_node::SetLabel(node, "info/att", "");
-    card_node::SetShown(node, "info/weapon", false);
+    logic_.Presenter().ShowHeroValues(HP, MaxHp, armed ? Att : 0);
 }
 
 void BHero::ShowWeapon(std::shared_ptr<Weapon> w) {
@@ -88,8 +65,7 @@ void BHero::ShowWeapon(std::shared_ptr<Weapon> w) {
         const bool doubled =
             SkillType == EHSkill_lieren && weapon->WeaponType == EWeaponType_gongjian;
         Att = doubled ? 2 * weapon->Att : weapon->Att;
-        card_node::SetShown(Node(), "info/weapon", true);
-        Logic().Presenter().SetPicture(card_node::Find(Node(), "info/weapon"), weaponmodel);
+        logic_.Presenter().ShowHeroWeapon(weaponmodel);
         RefreshInfo();
         ShowAttEffect();
         return;
@@ -100,7 +76,7 @@ void BHero::ShowWeapon(std::shared_ptr<Weapon> w) {
 }
 
 void BHero::ShowAttEffect() {
-    Logic().Presenter().PlayHeroAnim(ECardAnim::AttPulse);
+    logic_.Presenter().PlayHeroAnim(ECardAnim::AttPulse);
 }
 
 void BHero::DecWeaponAtt(int num) {
@@ -108,27 +84,12 @@ void BHero::DecWeaponAtt(int num) {
     ShowAttEffect();
 }
 
-float BHero::OnScreenX(const eng::Node& hero, float x) {
-    const eng::Node* card = hero.Find("info");
-    const auto* widget = card ? card->GetComponent<eng::Widget>() : nullptr;
-    if (!widget)
-        return x;
-    const float limit = eng::UIRoot::kDesignWidth * 0.5f - widget->Width() * 0.5f - kEdgeMargin;
-    return std::clamp(x, -limit, limit);
-}
-
 void BHero::MoveTo(int pos) {
-    Logic().Presenter().MoveHero(pos);
-    eng::Node* node = Node();
-    if (!node)
-        return;
-    const eng::Vec3 from = node->LocalPosition();
-    node->SetLocalPosition({OnScreenX(*node, GetCardPosition(pos).x), heroY, 0});
-    Logic().Presenter().SlideHero(from);
+    logic_.Presenter().MoveHero(pos);
 }
 
 void BHero::ClearEffect() {
-    card_node::ClearEffect(Node());
+    logic_.Presenter().ClearHeroEffects();
 }
 
 void BHero::ChangeZhongdu() {
@@ -137,7 +98,7 @@ void BHero::ChangeZhongdu() {
     AiState = AState_poison;
     ClearEffect();
     bfirstPoison = true;
-    Logic().Presenter().PlayHeroEffect(cue::effect::poisoned, card_node::Find(Node(), "effect"), 0);
+    logic_.Presenter().PlayHeroEffect(cue::effect::poisoned, 0);
 }
 
 bool BHero::RoundEffect() {
@@ -156,8 +117,7 @@ bool BHero::RoundEffect() {
                 AiState = AState_noraml;
                 ClearEffect();
             }
-            Logic().Presenter().PlayHeroEffect(cue::effect::poison_hit,
-                                               card_node::Find(Node(), "effect"), 1.0f);
+            logic_.Presenter().PlayHeroEffect(cue::effect::poison_hit, 1.0f);
             result = true;
         }
     }
@@ -170,22 +130,22 @@ bool BHero::RoundEffect() {
             std::string frenzy = icon;
             if (const auto at = frenzy.rfind("_iconpkg"); at != std::string::npos)
                 frenzy.replace(at, 8, "a_iconpkg");
-            Logic().Presenter().SetPicture(card_node::Find(Node(), "info/Texture"), frenzy);
-            Logic().Presenter().PlayHeroEffect(cue::effect::frenzy, Node(), 1.0f);
+            logic_.Presenter().SetHeroPicture(frenzy);
+            logic_.Presenter().PlayHeroEffect(cue::effect::frenzy, 1.0f);
         }
-        Logic().JingjiKuangbao();
+        logic_.JingjiKuangbao();
         return true;
     }
     if (BBianshen) {
         BBianshen = false;
-        Logic().Presenter().SetPicture(card_node::Find(Node(), "info/Texture"), icon);
+        logic_.Presenter().SetHeroPicture(icon);
     }
     return result;
 }
 
-void BHero::LangPress(eng::Node*) {
+void BHero::LangPress() {
     if (weapon && Att > 0)
-        Logic().Presenter().OpenCardInfo(*weapon);
+        logic_.Presenter().OpenCardInfo(*weapon);
 }
 
 }  // namespace game

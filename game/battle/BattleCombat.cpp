@@ -1,16 +1,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Node.h"
-#include "engine/ui/Label.h"
 #include "game/battle/BattleConfig.h"
 #include "game/battle/BattleLogic.h"
-#include "game/battle/CardNode.h"
 #include "game/battle/Monster.h"
 #include "game/battle/RunResume.h"
 #include "game/battle/Weapon.h"
-#include "game/core/GameEventMgr.h"
-#include "game/core/TimerManager.h"
 #include "game/player/GameData.h"
 #include "game/player/RunJournal.h"
 #include "game/resources/CueList.h"
@@ -36,7 +31,7 @@ void BattleLogic::FightMonster(Monster& m) {
         m.AttackEffect();
         if (m.monsterType == EMType_kill_poison)
             hero->ChangeZhongdu();
-        GameData::Instance().AddKillMonster();
+        Player().AddKillMonster();
         presenter_->PlaySound(cue::sound::hero_hit(heroID));
     }
     m.RefreshInfo();
@@ -60,18 +55,18 @@ void BattleLogic::WeaponAttack(Monster& m) {
     hero->DecWeaponAtt(num);
     if (type == EWeaponType_jian_xixue && num >= 1) {
         hero->ChangeHp(num);
-        presenter_->PlayHeroEffect(cue::effect::heal, hero->Node(), 2.0f);
+        presenter_->PlayHeroEffect(cue::effect::heal, 2.0f);
     }
     if (type == EWeaponType_magic_red)
-        presenter_->PlayHeroEffect(cue::effect::red_trail, hero->Node(), 2.0f);
+        presenter_->PlayHeroEffect(cue::effect::red_trail, 2.0f);
     else if (type == EWeaponType_magic_posion)
-        presenter_->PlayHeroEffect(cue::effect::green_trail, hero->Node(), 2.0f);
+        presenter_->PlayHeroEffect(cue::effect::green_trail, 2.0f);
     else if (type == EWeaponType_magic_blue)
-        presenter_->PlayHeroEffect(cue::effect::blue_trail, hero->Node(), 2.0f);
+        presenter_->PlayHeroEffect(cue::effect::blue_trail, 2.0f);
     if (m.WeaponAttack(*weapon, num))
         weapon->ShowAttackEffeect(m);
     if (m.Att <= 0)
-        GameData::Instance().AddKillMonster();
+        Player().AddKillMonster();
     if (IsStaff(type))
         presenter_->PlaySound(cue::sound::staff_hit);
     else if (type == EWeaponType_hongbaoshi)
@@ -94,7 +89,7 @@ void BattleLogic::HitMonster(CardBase& target, int num) {
     monster.WeaponAttack(*hero->weapon, num);
     hero->weapon->ShowAttackEffeect(monster);
     if (monster.Att == 0)
-        GameData::Instance().AddKillMonster();
+        Player().AddKillMonster();
 }
 
 void BattleLogic::StaffSplash(Monster& m, int num) {
@@ -201,38 +196,11 @@ void BattleLogic::AddHeroWeapon(std::shared_ptr<Weapon> w) {
 void BattleLogic::AddWeapon(std::shared_ptr<Weapon> w) {
     if (weaponitemList.size() >= 2)
         return;
-    eng::Node* root = transform.Get();
-    eng::Node* list = card_node::Find(root, "weaponlist");
-    if (root && !list)
-        list = root->CreateChild("weaponlist");
     WeaponItem item;
     item.Att = w->Att;
-    if (list) {
-        // The screen's spare-weapon template gives the look; without one the button is bare.
-        const eng::Node* look = root->Find("weaponitem");
-        std::unique_ptr<eng::Node> button = look ? look->Clone() : BuildCardNode("weaponitem");
-        if (!look)
-            button->CreateChild("Label")->AddComponent<eng::Label>();
-        eng::Node* node = list->AddChild(std::move(button));
-        node->SetActive(true);
-        card_node::SetLabel(node, "Label", std::to_string(item.Att));
-        presenter_->SetPicture(card_node::Find(node, "info/Texture"), w->modelTexture);
-        item.wobj = eng::NodeRef(node);
-        if (nodeMade)
-            nodeMade(*node, EMadeNode::SpareWeapon);
-    }
+    presenter_->AddSpareWeapon(item.Att, w->modelTexture);
     item.weapon = std::move(w);
     weaponitemList.push_back(std::move(item));
-    ResetWeaponList();
-}
-
-void BattleLogic::ResetWeaponList() {
-    float x = 0;
-    for (const auto& item : weaponitemList) {
-        if (eng::Node* node = item.wobj.Get())
-            node->SetLocalPosition({x, 0, 0});
-        x += 90;
-    }
 }
 
 void BattleLogic::ChangeWeapon(std::size_t index) {
@@ -241,9 +209,7 @@ void BattleLogic::ChangeWeapon(std::size_t index) {
         return;
     WeaponItem item = weaponitemList[index];
     weaponitemList.erase(weaponitemList.begin() + static_cast<std::ptrdiff_t>(index));
-    if (eng::Node* node = item.wobj.Get())
-        eng::Destroy(node);
-    ResetWeaponList();
+    presenter_->RemoveSpareWeapon(static_cast<int>(index));
     item.weapon->Att = item.Att;
     if (hero->Att != 0 && hero->weapon && !ShieldInHand()) {
         hero->weapon->Att = hero->Att;
@@ -279,12 +245,10 @@ void BattleLogic::SellWeaponClick() {
     ADDGold(value, false, nullptr);
     if (hero->weapon && hero->weapon->WeaponType == EWeaponType_jian_normal) {
         hero->ChangeHp(value);
-        presenter_->PlayHeroEffect(cue::effect::heal, hero->Node(), 2.0f);
+        presenter_->PlayHeroEffect(cue::effect::heal, 2.0f);
     }
     presenter_->PlaySound(cue::sound::coin);
-    eng::Node* root = transform.Get();
-    eng::Node* from = card_node::Find(root, "sellweaponeffect");
-    presenter_->FlyCoin(false, from ? from->LocalPosition() : eng::Vec3{}, 0.6f);
+    presenter_->FlyCoinFromSellArea(0.6f);
     hero->ShowWeapon(nullptr);
     CheckSellWeapon();
     if (HeroSkillType() == EHSkill_TieJiang && !weaponitemList.empty())

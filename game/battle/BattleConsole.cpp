@@ -49,9 +49,13 @@ const std::map<std::string, Factory>& Factories() {
     return factories;
 }
 
+// A run shows on the battle screen while it is up; a run of the rules alone is no battle here.
+bool BattleScreenUp() {
+    return BattleUI::HasInstance() && BattleUI::Instance().transform.Get();
+}
+
 BattleLogic& RunningBattle() {
-    if (!BattleLogic::HasInstance() || !BattleLogic::Instance().hero ||
-        !BattleLogic::Instance().transform.Get())
+    if (!BattleLogic::HasInstance() || !BattleLogic::Instance().hero || !BattleScreenUp())
         throw UsageError("no battle is running; open one with: battle");
     return BattleLogic::Instance();
 }
@@ -212,7 +216,7 @@ std::string DescribeBattle() {
     if (!BattleLogic::HasInstance())
         return "null";
     const BattleLogic& logic = BattleLogic::Instance();
-    if (!logic.hero || !logic.transform.Get())
+    if (!logic.hero || !BattleScreenUp())
         return "null";
     const BHero& hero = *logic.hero;
     std::string out =

@@ -2,15 +2,12 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Node.h"
 #include "game/battle/BattleConfig.h"
 #include "game/battle/BattleFuncion.h"
 #include "game/battle/BattleLogic.h"
-#include "game/battle/CardNode.h"
 #include "game/battle/Cards.h"
 #include "game/battle/Monster.h"
 #include "game/battle/RunResume.h"
-#include "game/core/GameEventMgr.h"
 #include "game/player/GameData.h"
 #include "game/player/RunJournal.h"
 #include "game/resources/CueList.h"
@@ -39,33 +36,23 @@ struct DepthGuard {
 
 }  // namespace
 
-void BattleLogic::InitNewBattle(eng::Node& root) {
-    StartRun(&root);
-}
-
-void BattleLogic::InitNewBattle() {
-    StartRun(nullptr);
-}
-
-void BattleLogic::StartRun(eng::Node* root) {
+void BattleLogic::InitNewBattle(ERunClock clock) {
     // A screen run may be kept for resuming; a run of the rules alone never is.
-    if (root)
+    if (clock == ERunClock::Timers)
         RunResume::Started(*this);
     ++changes_;
     ++runId_;
     DisposeRunTimers();
-    // A run under a scene moves with the timer service, one without on the rules' own clock.
-    ownClock_ = root == nullptr;
-    transform = eng::NodeRef(root);
+    ownClock_ = clock == ERunClock::Own;
     // Cards of an earlier run leave the screen; its pending delays were dropped above.
     presenter_->ClearCards();
     cardList.clear();
     runBooked_ = false;
-    ResetSkillNodes();
+    presenter_->ClearSkillIcons();
 
     InitSceneData();
     RunJournal::Current().Begin(CurrentStage, bMovieRevive);
-    GameData& player = GameData::Instance();
+    GameData& player = Player();
     heroID = player.BattleHeroID;
     // The first deal reads the hero's ability and the run's card count: a fresh run deals for
     // its own hero from a count of 0, never from what the previous run left, so a seed replays.
@@ -73,10 +60,7 @@ void BattleLogic::StartRun(eng::Node* root) {
         CreateCardNum = 0;
         CardSkillIndex = 0;
     }
-    eng::Node* heroNode = card_node::Find(root, "hero");
-    if (root && !heroNode)
-        heroNode = root->AddChild(BuildCardNode("hero"));
-    hero = std::make_unique<BHero>(heroNode);
+    hero = std::make_unique<BHero>(*this);
 
     for (int pos = 1; pos <= 10; ++pos) {
         CardPtr card = CreateRandomCard(pos);
@@ -93,7 +77,7 @@ void BattleLogic::StartRun(eng::Node* root) {
     } else {
         After(1.0f, [this] { presenter_->OpenTeach(); });
         After(1.5f, [this] {
-            presenter_->StartTeach(hero ? hero->Node() : nullptr);
+            presenter_->StartTeach();
             ChangeState(EBattle_choice);
         });
     }
@@ -101,16 +85,10 @@ void BattleLogic::StartRun(eng::Node* root) {
     ClickCard.reset();
     CheckSellWeapon();
     presenter_->ShowGold(0);
-    GameEventMgr::Instance().RegisterEvent(BattleConfig::GoldChange_event,
-                                           HandlerEvent(this, &BattleLogic::ChangeGold));
+    ListenForGold();
     heroPos = 3;
     InitSkill();
-    // The layout's spare-weapon template stays hidden; its copies are shown.
-    if (eng::Node* spare = root ? root->Find("weaponitem") : nullptr)
-        spare->SetActive(false);
-    for (const auto& item : weaponitemList)
-        if (eng::Node* node = item.wobj.Get())
-            eng::Destroy(node);
+    presenter_->ClearSpareWeapons();
     weaponitemList.clear();
     presenter_->PlayMusic(cue::sound::battle_music, 0.6f, true);
 
@@ -121,7 +99,7 @@ void BattleLogic::StartRun(eng::Node* root) {
         for (int id : held)
             AddCardSkill(id, nullptr);
         After(0.5f, [this] {
-            presenter_->PopWord(Language::GetLanguage(Language::jixutiaozhan), "#00ff00");
+            presenter_->PopWord(Language::GetLanguage(Tables(), Language::jixutiaozhan), "#00ff00");
         });
     } else {
         gold = 0;
@@ -130,7 +108,7 @@ void BattleLogic::StartRun(eng::Node* root) {
         CreateCardNum = 0;
         CheckUnlock();
         if (CurrentStage >= 307 && CurrentStage <= 312) {
-            const std::string tip = Language::GetStageTip(CurrentStage - 307);
+            const std::string tip = Language::GetStageTip(Tables(), CurrentStage - 307);
             if (!tip.empty())
                 presenter_->ShowTopTip(tip);
         }
@@ -154,7 +132,7 @@ void BattleLogic::StartRun(eng::Node* root) {
 }
 
 void BattleLogic::InitSceneData() {
-    DataManager& data = DataManager::Instance();
+    const DataManager& data = Tables();
     const HeroConfig* stage = data.GetHeroConfig(CurrentStage);
     dealRhythm = DealRhythm::FromRow(stage ? stage->att_value : std::vector<std::int32_t>{});
     sceneConfig = data.GetSceneConfig(CurrentStage);
@@ -359,8 +337,8 @@ BattleLogic::CardPtr BattleLogic::CreateOtherCard(int index, int pos) {
 
 void BattleLogic::CheckUnlock() {
     UnLockList.clear();
-    DataManager& data = DataManager::Instance();
-    GameData& player = GameData::Instance();
+    const DataManager& data = Tables();
+    GameData& player = Player();
     auto firstLocked = [this](const std::vector<const HeroConfig*>& rows, auto owned) {
         for (const HeroConfig* row : rows)
             if (!owned(row->id) && row->locktype == EUnlockType_normal &&

@@ -1,9 +1,7 @@
-#include "engine/core/Node.h"
 #include "game/battle/BattleConfig.h"
 #include "game/battle/BattleFuncion.h"
 #include "game/battle/BattleLogic.h"
 #include "game/battle/RunResume.h"
-#include "game/core/GameEventMgr.h"
 #include "game/player/GameData.h"
 #include "game/player/PlayerRecords.h"
 #include "game/player/RunJournal.h"
@@ -12,12 +10,13 @@
 namespace game {
 
 void BattleLogic::BackClick() {
-    presenter_->Confirm(Language::GetLanguage(Language::BackTip), [this, run = runId_](bool yes) {
-        if (!yes || run != runId_)
-            return;
-        presenter_->OpenFade();
-        After(0.3f, [this] { BattleEnd(); });
-    });
+    presenter_->Confirm(Language::GetLanguage(Tables(), Language::BackTip),
+                        [this, run = runId_](bool yes) {
+                            if (!yes || run != runId_)
+                                return;
+                            presenter_->OpenFade();
+                            After(0.3f, [this] { BattleEnd(); });
+                        });
 }
 
 void BattleLogic::BattleEnd() {
@@ -26,7 +25,7 @@ void BattleLogic::BattleEnd() {
     runBooked_ = true;
     RunResume::Booked();
     const int score = gold;
-    GameData& player = GameData::Instance();
+    GameData& player = Player();
     player.ChengjiuHongbaoshiNum(hongbaoshiNum);
     player.SetStageStore(CurrentStage, score);
     if (HeroData* record = HeroRecord())
@@ -41,9 +40,7 @@ void BattleLogic::End() {
     // Delays still pending belong to a finished run.
     ++runId_;
     DisposeRunTimers();
-    if (GameEventMgr::HasInstance())
-        GameEventMgr::Instance().UnRegisterEvent(BattleConfig::GoldChange_event,
-                                                 HandlerEvent(this, &BattleLogic::ChangeGold));
+    StopListeningForGold();
     presenter_->ClearCards();
     cardList.clear();
 }
@@ -51,7 +48,7 @@ void BattleLogic::End() {
 void BattleLogic::CheckSave() {
     if (gold <= 0)
         return;
-    GameData& player = GameData::Instance();
+    GameData& player = Player();
     player.SetStageStore(CurrentStage, gold);
     if (HeroData* record = HeroRecord())
         record->SetScore(gold);

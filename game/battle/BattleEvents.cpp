@@ -65,6 +65,7 @@ std::string EventText(const BattleEvent& e) {
     std::snprintf(at, sizeof at, "%.2f ", static_cast<double>(e.at));
     std::string text = at;
     const std::string pos = std::to_string(e.pos);
+    const std::string value = std::to_string(e.value);
     switch (e.kind) {
         case K::Sound:
             return text + "sound " + e.name;
@@ -145,6 +146,44 @@ std::string EventText(const BattleEvent& e) {
             return text + "card " + pos + (e.value ? " marker shown" : " marker hidden");
         case K::CardEffectsCleared:
             return text + "card " + pos + " effects cleared";
+        case K::HeroName:
+            return text + "hero name " + e.name;
+        case K::HeroPicture:
+            return text + "hero picture " + e.name;
+        case K::HeroWeapon:
+            return text + "hero weapon " + e.name;
+        case K::HeroPlaced:
+            return text + "hero placed";
+        case K::HeroEffectsCleared:
+            return text + "hero effects cleared";
+        case K::SkillIconsCleared:
+            return text + "skill icons cleared";
+        case K::SkillAdded:
+            return text + "skill " + value + " is " + pos + " " + e.name;
+        case K::SkillsArranged:
+            return text + "skills arranged";
+        case K::SkillCharge:
+            return text + "skill " + value + " charge " + e.name;
+        case K::SkillChargeHidden:
+            return text + "skill " + value + " charge hidden";
+        case K::SkillChargePulse:
+            return text + "skill " + value + " charge pulse";
+        case K::SkillPulse:
+            return text + "skill " + value + " pulse";
+        case K::SkillEffect:
+            return text + "skill " + value + " effect " + e.name;
+        case K::SkillEffectsCleared:
+            return text + "skill " + value + " effects cleared";
+        case K::CardSkillAdded:
+            return text + "card skill " + value + " held";
+        case K::CardSkillRemoved:
+            return text + "card skill " + value + " played";
+        case K::SpareAdded:
+            return text + "spare weapon " + value + " " + e.name;
+        case K::SpareRemoved:
+            return text + "spare weapon " + value + " taken";
+        case K::SparesCleared:
+            return text + "spare weapons cleared";
     }
     return text + "?";
 }
@@ -168,13 +207,7 @@ BattleEvent& BattleEventList::Add(BattleEvent::Kind kind) {
     return event;
 }
 
-void BattleEventList::PlayEffect(std::string_view name, eng::Node*, float seconds) {
-    BattleEvent& e = Add(BattleEvent::Kind::Effect);
-    e.name = name;
-    e.seconds = seconds;
-}
-
-void BattleEventList::PlayHeroEffect(std::string_view name, eng::Node*, float seconds) {
+void BattleEventList::PlayHeroEffect(std::string_view name, float seconds) {
     BattleEvent& e = Add(BattleEvent::Kind::HeroEffect);
     e.name = name;
     e.seconds = seconds;
@@ -293,18 +326,24 @@ void BattleEventList::OpenTeach() {
     Add(BattleEvent::Kind::Teach).name = "open";
 }
 
-void BattleEventList::StartTeach(eng::Node*) {
+void BattleEventList::StartTeach() {
     Add(BattleEvent::Kind::Teach).name = "start";
 }
 
-void BattleEventList::SendEffect(std::string_view name, eng::Vec3, eng::Node*, float moveSeconds) {
+void BattleEventList::SendEffect(std::string_view name, int skill, const CardBase* target,
+                                 float moveSeconds) {
     BattleEvent& e = Add(BattleEvent::Kind::Effect);
     e.name = name;
+    e.from = skill;
+    e.card = target ? target->Serial() : 0;
+    e.pos = target ? target->Pos : 0;
     e.seconds = moveSeconds;
 }
 
-void BattleEventList::FlySkillIcon(eng::Vec3, eng::Vec3) {
-    Add(BattleEvent::Kind::SkillIcon);
+void BattleEventList::FlySkillIcon(const CardBase& card) {
+    BattleEvent& e = Add(BattleEvent::Kind::SkillIcon);
+    e.card = card.Serial();
+    e.pos = card.Pos;
 }
 
 void BattleEventList::OpenTip(std::string_view text) {
@@ -398,6 +437,112 @@ void BattleEventList::SendEffectToCard(std::string_view name, eng::Vec3, const C
 
 void BattleEventList::FlySkillIconFrom(const CardBase& card, eng::Vec3) {
     AddForCard(BattleEvent::Kind::SkillIcon, card);
+}
+
+void BattleEventList::ClearHeroEffects() {
+    Add(BattleEvent::Kind::HeroEffectsCleared);
+}
+
+void BattleEventList::ShowHeroName(std::string_view name) {
+    Add(BattleEvent::Kind::HeroName).name = name;
+}
+
+void BattleEventList::PlaceHero() {
+    Add(BattleEvent::Kind::HeroPlaced);
+}
+
+void BattleEventList::SetHeroPicture(std::string_view name) {
+    Add(BattleEvent::Kind::HeroPicture).name = name;
+}
+
+void BattleEventList::ShowHeroWeapon(std::string_view picture) {
+    Add(BattleEvent::Kind::HeroWeapon).name = picture;
+}
+
+void BattleEventList::ClearSkillIcons() {
+    Add(BattleEvent::Kind::SkillIconsCleared);
+}
+
+void BattleEventList::AddSkillIcon(int index, int id, std::string_view picture) {
+    BattleEvent& e = Add(BattleEvent::Kind::SkillAdded);
+    e.value = index;
+    e.pos = id;
+    e.name = picture;
+}
+
+void BattleEventList::ArrangeSkillIcons() {
+    Add(BattleEvent::Kind::SkillsArranged);
+}
+
+void BattleEventList::ShowSkillCharge(int index, std::string_view text) {
+    BattleEvent& e = Add(BattleEvent::Kind::SkillCharge);
+    e.value = index;
+    e.name = text;
+}
+
+void BattleEventList::HideSkillCharge(int index) {
+    Add(BattleEvent::Kind::SkillChargeHidden).value = index;
+}
+
+void BattleEventList::PulseSkillCharge(int index) {
+    Add(BattleEvent::Kind::SkillChargePulse).value = index;
+}
+
+void BattleEventList::PulseSkillIcon(int index) {
+    Add(BattleEvent::Kind::SkillPulse).value = index;
+}
+
+void BattleEventList::PlaySkillEffect(int index, std::string_view name, float seconds) {
+    BattleEvent& e = Add(BattleEvent::Kind::SkillEffect);
+    e.value = index;
+    e.name = name;
+    e.seconds = seconds;
+}
+
+void BattleEventList::ClearSkillEffects(int index) {
+    Add(BattleEvent::Kind::SkillEffectsCleared).value = index;
+}
+
+void BattleEventList::FlyCoinFromSkill(int index, float seconds) {
+    BattleEvent& e = Add(BattleEvent::Kind::Coin);
+    e.from = index;
+    e.seconds = seconds;
+}
+
+void BattleEventList::FlyCoinFromSellArea(float seconds) {
+    Add(BattleEvent::Kind::Coin).seconds = seconds;
+}
+
+void BattleEventList::AddCardSkillIcon(int id, std::string_view picture) {
+    BattleEvent& e = Add(BattleEvent::Kind::CardSkillAdded);
+    e.value = id;
+    e.name = picture;
+}
+
+void BattleEventList::RemoveCardSkillIcon(int id) {
+    Add(BattleEvent::Kind::CardSkillRemoved).value = id;
+}
+
+void BattleEventList::AddSpareWeapon(int att, std::string_view picture) {
+    BattleEvent& e = Add(BattleEvent::Kind::SpareAdded);
+    e.value = att;
+    e.name = picture;
+}
+
+void BattleEventList::RemoveSpareWeapon(int index) {
+    Add(BattleEvent::Kind::SpareRemoved).value = index;
+}
+
+void BattleEventList::ClearSpareWeapons() {
+    Add(BattleEvent::Kind::SparesCleared);
+}
+
+void BattleEventList::PlayEffectOver(const CardBase& card, std::string_view name, float seconds) {
+    BattleEvent& e = Add(BattleEvent::Kind::EffectAt);
+    e.name = name;
+    e.card = card.Serial();
+    e.pos = card.Pos;
+    e.seconds = seconds;
 }
 
 }  // namespace game

@@ -66,6 +66,28 @@ struct BattleEvent {
         CardOverlayShown,
         CardSelect,
         CardEffectsCleared,
+        // The hero's card, the skill icons and the spare weapons: `value` is the hero skill's
+        // index, the card skill's id or the spare weapon's index (its value when added).
+        HeroName,
+        HeroPicture,
+        HeroWeapon,
+        HeroPlaced,
+        HeroEffectsCleared,
+        SkillIconsCleared,
+        // Hero skill `value` with id `pos` and picture `name`.
+        SkillAdded,
+        SkillsArranged,
+        SkillCharge,
+        SkillChargeHidden,
+        SkillChargePulse,
+        SkillPulse,
+        SkillEffect,
+        SkillEffectsCleared,
+        CardSkillAdded,
+        CardSkillRemoved,
+        SpareAdded,
+        SpareRemoved,
+        SparesCleared,
     };
     float at = 0;
     Kind kind = Kind::Sound;
@@ -94,8 +116,7 @@ class BattleEventList : public BattlePresenter {
     // The answer of the last confirm box, empty when none is open.
     std::function<void(bool)> TakeConfirm();
 
-    void PlayEffect(std::string_view name, eng::Node* node, float seconds) override;
-    void PlayHeroEffect(std::string_view name, eng::Node* node, float seconds) override;
+    void PlayHeroEffect(std::string_view name, float seconds) override;
     void PlayEffectAt(std::string_view name, eng::Vec3 local, float seconds, float angleZ) override;
     void PlaySound(std::string_view name) override;
     void PlayMusic(std::string_view name, float volume, bool loop) override;
@@ -104,7 +125,6 @@ class BattleEventList : public BattlePresenter {
     void PlayCardAnim(const CardBase& card, ECardAnim anim, float delay) override;
     void PlayHeroAnim(ECardAnim anim) override;
     void SlideHero(eng::Vec3 from) override;
-    void SetPicture(eng::Node*, std::string_view) override {}
     void RefreshSellArea(bool armed, std::string_view weaponmodel) override;
     void SetLowHealthWarning(bool shown) override;
     void ShowChoiceTip(int heroPos) override;
@@ -112,11 +132,10 @@ class BattleEventList : public BattlePresenter {
     void FlyCoin(bool gem, eng::Vec3 from, float seconds) override;
     void RunLost(int gold) override;
     void OpenTeach() override;
-    void StartTeach(eng::Node*) override;
-    void SendEffect(std::string_view name, eng::Vec3 from, eng::Node* target,
+    void StartTeach() override;
+    void SendEffect(std::string_view name, int skill, const CardBase* target,
                     float moveSeconds) override;
-    void PulseNode(eng::Node*) override {}
-    void FlySkillIcon(eng::Vec3, eng::Vec3) override;
+    void FlySkillIcon(const CardBase&) override;
     void OpenTip(std::string_view text) override;
     void Confirm(std::string_view text, std::function<void(bool)> answer) override;
     void OpenFade() override;
@@ -146,6 +165,28 @@ class BattleEventList : public BattlePresenter {
     void SendEffectToCard(std::string_view name, eng::Vec3 from, const CardBase& card,
                           float moveSeconds) override;
     void FlySkillIconFrom(const CardBase& card, eng::Vec3 to) override;
+    void ClearHeroEffects() override;
+    void ShowHeroName(std::string_view name) override;
+    void PlaceHero() override;
+    void SetHeroPicture(std::string_view name) override;
+    void ShowHeroWeapon(std::string_view picture) override;
+    void ClearSkillIcons() override;
+    void AddSkillIcon(int index, int id, std::string_view picture) override;
+    void ArrangeSkillIcons() override;
+    void ShowSkillCharge(int index, std::string_view text) override;
+    void HideSkillCharge(int index) override;
+    void PulseSkillCharge(int index) override;
+    void PulseSkillIcon(int index) override;
+    void PlaySkillEffect(int index, std::string_view name, float seconds) override;
+    void ClearSkillEffects(int index) override;
+    void FlyCoinFromSkill(int index, float seconds) override;
+    void FlyCoinFromSellArea(float seconds) override;
+    void AddCardSkillIcon(int id, std::string_view picture) override;
+    void RemoveCardSkillIcon(int id) override;
+    void AddSpareWeapon(int att, std::string_view picture) override;
+    void RemoveSpareWeapon(int index) override;
+    void ClearSpareWeapons() override;
+    void PlayEffectOver(const CardBase& card, std::string_view name, float seconds) override;
 
   private:
     BattleEvent& Add(BattleEvent::Kind kind);

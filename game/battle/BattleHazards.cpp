@@ -1,9 +1,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/Node.h"
 #include "game/battle/BattleLogic.h"
-#include "game/battle/CardNode.h"
 #include "game/battle/Cards.h"
 #include "game/battle/Monster.h"
 #include "game/battle/Weapon.h"
@@ -18,7 +16,7 @@ void BattleLogic::TakeItemOrHazard(CardBase& card) {
     switch (card.cardType) {
         case ECard_cure_addHP:
             hero->ChangeHp(value);
-            presenter_->PlayHeroEffect(cue::effect::heal, hero->Node(), 1.0f);
+            presenter_->PlayHeroEffect(cue::effect::heal, 1.0f);
             card.Att = 0;
             hero->AiState = AState_noraml;
             presenter_->PlaySound(cue::sound::potion);
@@ -32,10 +30,10 @@ void BattleLogic::TakeItemOrHazard(CardBase& card) {
                 }
             } else if (ability == EHSkill_fangshi) {
                 hero->ChangeHp(value);
-                presenter_->PlayHeroEffect(cue::effect::heal, hero->Node(), 1.0f);
+                presenter_->PlayHeroEffect(cue::effect::heal, 1.0f);
             } else {
                 DecHeroHp(value, true);
-                presenter_->PlayHeroEffect(cue::effect::poison_hit, hero->Node(), 1.0f);
+                presenter_->PlayHeroEffect(cue::effect::poison_hit, 1.0f);
             }
             presenter_->PlaySound(cue::sound::potion);
             card.Att = 0;
@@ -175,7 +173,7 @@ void BattleLogic::PenhuoqiChcek(CardBase& src, int checkpos, bool bpenhuoqi) {
                 monster.Att -= v;
             monster.bWeaponAttack = true;
             if (monster.Bdie())
-                GameData::Instance().AddKillMonster();
+                Player().AddKillMonster();
             ShakeEffect(monster, 0.25f);
             monster.AttackEffect();
             break;

@@ -9,11 +9,9 @@
 
 #include "engine/core/FrameDemand.h"
 #include "engine/core/Log.h"
-#include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "game/battle/BattleConfig.h"
 #include "game/battle/BattleFuncion.h"
-#include "game/battle/CardNode.h"
 #include "game/battle/CardRules.h"
 #include "game/battle/Cards.h"
 #include "game/battle/Monster.h"
@@ -31,10 +29,27 @@ namespace game {
 BattleLogic::BattleLogic() : presenter_(&silent_) {}
 
 BattleLogic::~BattleLogic() {
+    StopListeningForGold();
+    DisposeRunTimers();
+}
+
+TimerManager& BattleLogic::Timers() const {
+    return TimerManager::Instance();
+}
+
+bool BattleLogic::HasTimers() const {
+    return TimerManager::HasInstance();
+}
+
+void BattleLogic::ListenForGold() {
+    GameEventMgr::Instance().RegisterEvent(BattleConfig::GoldChange_event,
+                                           HandlerEvent(this, &BattleLogic::ChangeGold));
+}
+
+void BattleLogic::StopListeningForGold() {
     if (GameEventMgr::HasInstance())
         GameEventMgr::Instance().UnRegisterEvent(BattleConfig::GoldChange_event,
                                                  HandlerEvent(this, &BattleLogic::ChangeGold));
-    DisposeRunTimers();
 }
 
 void BattleLogic::SetPresenter(BattlePresenter* presenter) {
@@ -43,7 +58,7 @@ void BattleLogic::SetPresenter(BattlePresenter* presenter) {
 
 std::uint64_t BattleLogic::After(float seconds, DelayAction action) {
     if (!ownClock_) {
-        TimerManager& timers = TimerManager::Instance();
+        TimerManager& timers = Timers();
         timers.Init();
         const TimerTickCallback clock(this, &BattleLogic::OnClock);
         // One timer of period 0 fires on every frame with time in it and advances the delays.
@@ -66,11 +81,11 @@ std::uint64_t BattleLogic::After(float seconds, DelayAction action) {
 bool BattleLogic::InClockPass() const {
     if (ownClock_)
         return inOwnPass_;
-    return TimerManager::HasInstance() && TimerManager::Instance().InPass();
+    return HasTimers() && Timers().InPass();
 }
 
 std::uint64_t BattleLogic::ClockPass() const {
-    return ownClock_ ? ownPass_ : TimerManager::Instance().PassesBegun();
+    return ownClock_ ? ownPass_ : Timers().PassesBegun();
 }
 
 void BattleLogic::UseOwnClock(bool own) {
@@ -135,9 +150,9 @@ void BattleLogic::CancelDelay(std::uint64_t delay) {
 }
 
 void BattleLogic::OnClock(Timer&) {
-    AdvanceDelays(eng::Time::DeltaTime(), TimerManager::Instance().PassesBegun());
+    AdvanceDelays(eng::Time::DeltaTime(), Timers().PassesBegun());
     if (delays_.empty())
-        TimerManager::Instance().Dispose(TimerTickCallback(this, &BattleLogic::OnClock));
+        Timers().Dispose(TimerTickCallback(this, &BattleLogic::OnClock));
 }
 
 void BattleLogic::AdvanceDelays(float dt, std::uint64_t pass) {
@@ -191,8 +206,8 @@ void BattleLogic::TellFrameDemand() const {
 void BattleLogic::DisposeRunTimers() {
     delays_.clear();
     endDelay_ = 0;
-    if (TimerManager::HasInstance()) {
-        TimerManager& timers = TimerManager::Instance();
+    if (HasTimers()) {
+        TimerManager& timers = Timers();
         timers.Dispose(TimerTickCallback(this, &BattleLogic::OnClock));
         timers.Dispose(TimerTickCallback(this, &BattleLogic::OnTipTimer));
         timers.Dispose(TimerTickCallback(this, &BattleLogic::OnGoldLabelTimer));
@@ -217,6 +232,8 @@ GameData& BattleLogic::Player() const {
 }
 
 HeroData* BattleLogic::HeroRecord() const {
+    if (player_)
+        return player_->GetHeroData(heroID);
     return GameData::HasInstance() ? GameData::Instance().GetHeroData(heroID) : nullptr;
 }
 
@@ -342,17 +359,6 @@ bool BattleLogic::ThiefCanTake(const CardBase& card) const {
     return HeroSkillType() == EHSkill_Daozei && ThiefCanTakeKind(card.cardType);
 }
 
-void BattleLogic::CardClick(eng::Node& node) {
-    int pos = 0;
-    const std::string& name = node.Name();
-    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pos);
-    if (error != std::errc() || end != name.data() + name.size()) {
-        eng::Log::Warning("CardClick: card node name is not a position: \"" + name + "\"");
-        return;
-    }
-    CardClickAt(pos);
-}
-
 void BattleLogic::CardClickAt(int pos) {
     ++changes_;
     choiceIndex = pos;
@@ -423,13 +429,12 @@ void BattleLogic::ShowChoiceTip() {
         After(1.0f, [this] { HideChoiceTip(); });
         return;
     }
-    TimerManager::Instance().Init();
-    TimerManager::Instance().Schedule(1.0f, TimerTickCallback(this, &BattleLogic::OnTipTimer),
-                                      true);
+    Timers().Init();
+    Timers().Schedule(1.0f, TimerTickCallback(this, &BattleLogic::OnTipTimer), true);
 }
 
 void BattleLogic::OnTipTimer(Timer& t) {
-    TimerManager::Instance().Dispose(&t);
+    Timers().Dispose(&t);
     HideChoiceTip();
 }
 
@@ -466,7 +471,7 @@ void BattleLogic::ApplyCardRule(CardBase& card) {
             return;
         case ECard_goodBox:
             static_cast<BoxGood&>(card).Open();
-            GameData::Instance().AddOpenBox(1);
+            Player().AddOpenBox(1);
             presenter_->PlaySound(cue::sound::coin);
             ChangeState(EBattle_Box_open);
             return;
@@ -684,7 +689,7 @@ void BattleLogic::ADDGold(int num, bool bgold, CardBase* parent) {
     if (parent)
         presenter_->FlyCoin(parent->cardType == ECard_hongbaoshi, GetCardPosition(parent->Pos),
                             0.4f);
-    GameData::Instance().AddGold(num);
+    Player().AddGold(num);
 }
 
 void BattleLogic::ChangeGold(const EventParam& b) {
@@ -696,14 +701,13 @@ void BattleLogic::ChangeGold(const EventParam& b) {
     if (ownClock_) {
         After(0.3f, [this] { presenter_->ShowGold(gold); });
     } else {
-        TimerManager::Instance().Init();
-        TimerManager::Instance().Schedule(
-            0.3f, TimerTickCallback(this, &BattleLogic::OnGoldLabelTimer), true);
+        Timers().Init();
+        Timers().Schedule(0.3f, TimerTickCallback(this, &BattleLogic::OnGoldLabelTimer), true);
     }
     for (auto it = UnLockList.begin(); it != UnLockList.end(); ++it) {
         if ((*it)->lockvalue1 <= gold) {
             presenter_->ShowTopTip("[00ff00]" + (*it)->name + "[-] " +
-                                   Language::GetLanguage(Language::jiesuo));
+                                   Language::GetLanguage(Tables(), Language::jiesuo));
             UnLockList.erase(it);
             break;
         }
@@ -711,7 +715,7 @@ void BattleLogic::ChangeGold(const EventParam& b) {
 }
 
 void BattleLogic::OnGoldLabelTimer(Timer& t) {
-    TimerManager::Instance().Dispose(&t);
+    Timers().Dispose(&t);
     presenter_->ShowGold(gold);
 }
 

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Node.h"
-#include "engine/core/Object.h"
 #include "game/app/Singleton.h"
 #include "game/battle/BHero.h"
 #include "game/battle/BattleEnums.h"
@@ -27,6 +25,7 @@ class Node;
 namespace game {
 
 class DataManager;
+class TimerManager;
 class GameData;
 class HeroConfig;
 class SceneConfig;
@@ -54,10 +53,12 @@ class BattleLogic : public Singleton<BattleLogic> {
     const DataManager& Tables() const;
     GameData& Player() const;
 
-    // Starts a run (or a revive) on CurrentStage under the battle screen's root.
-    void InitNewBattle(eng::Node& root);
-    // Starts a run (or a revive) with no scene: the rules make no node, for playing them alone.
-    void InitNewBattle();
+    // How a run's time passes: by Step on the rules' own clock (the rules alone, the fast bot,
+    // the tests), or with the timer service's timing, frame by frame of the battle screen.
+    enum class ERunClock { Own, Timers };
+    // Starts a run (or a revive) on CurrentStage. A run on the timer service is the screen's and
+    // may be kept for resuming.
+    void InitNewBattle(ERunClock clock = ERunClock::Own);
     // A run with no scene on the own clock going on from `snapshot` (see RestoreSnapshot).
     void Restore(const BattleSnapshot& snapshot);
     void InitSceneData();
@@ -75,12 +76,12 @@ class BattleLogic : public Singleton<BattleLogic> {
     // The phase timer, one frame of engine time; the screen calls it after the timer service.
     void Tick();
     // Runs the rules on their own clock instead of the timer service and engine time: no timer
-    // is scheduled and the run moves only by Step. A run started without a root is on it, one
-    // under a root is not. A change drops the pending delays.
+    // is scheduled and the run moves only by Step. A run takes the clock it is started with. A
+    // change drops the pending delays.
     void UseOwnClock(bool own);
     bool OwnClock() const { return ownClock_; }
     // One frame of `dt` seconds on the rules' own clock: the delays, then the phase timer, as
-    // the timer service and Tick do in a frame of the screen. Nothing for a run under a root.
+    // the timer service and Tick do in a frame of the screen. Nothing for a run on the timers.
     void Step(float dt);
     // Moves the own clock over the frames of `dt`, up to `most`, before the first in which Step
     // would fire a delay or end the phase timer, exactly as stepping them would move it (no
@@ -90,7 +91,6 @@ class BattleLogic : public Singleton<BattleLogic> {
     double ClockSeconds() const { return ownSeconds_; }
     // No delay of the run is pending.
     bool Idle() const { return delays_.empty(); }
-    void CardClick(eng::Node& node);
     void CardClickAt(int pos);
     void DoHeroChoice(int pos);
     void ShowChoiceTip();
@@ -106,7 +106,6 @@ class BattleLogic : public Singleton<BattleLogic> {
     void AddWeapon(std::shared_ptr<Weapon> w);
     // Takes up the spare at `index` of weaponitemList.
     void ChangeWeapon(std::size_t index);
-    void ResetWeaponList();
     void tiejiangWeaponCheck();
     void CheckSellWeapon();
     void SellWeaponClick();
@@ -129,8 +128,8 @@ class BattleLogic : public Singleton<BattleLogic> {
     // Hero skills: built from the player's selection at each run start, charged by gold.
     void InitSkill();
     void ChangeBattleSkillCD(int num);
-    BattleSkill* SkillOfIcon(const eng::Node& node) const;
-    void SkillClick(eng::Node& node);
+    // A tap on hero skill `index` of BattleSkillList: its tip.
+    void SkillClick(int index);
     void DecAllMonsterHP(BattleSkill& skill);
     void AddGoodItemAtt(int num);
     void baozhao(CardBase* card1, int attack);
@@ -140,7 +139,8 @@ class BattleLogic : public Singleton<BattleLogic> {
     void LangPressAt(int pos);
     // Card skills: at most 3 held, played from their icons in the choice phase.
     void AddCardSkill(int id, CardBase* skillcard);
-    void PlayCardSkill(eng::Node& node);
+    // A tap on the icon of card skill `id`: played in the choice phase when it is held.
+    void PlayCardSkill(int id);
     // Plays the held card skill `id` as a tap on its icon does; false when none is held.
     bool PlayCardSkillId(int id);
 
@@ -159,9 +159,6 @@ class BattleLogic : public Singleton<BattleLogic> {
     CardBase* GetCardBase(int pos) const;
     CardPtr GetCardPtr(int pos) const;
     int HeroSkillType() const;
-    // Nodes the rules make that the screen wires up for taps and presses.
-    enum class EMadeNode { HeroSkill, CardSkill, SpareWeapon };
-    std::function<void(eng::Node&, EMadeNode)> nodeMade;
     // Runs `action` once after `seconds` of game time, with a timer's timing: on the first pass
     // of the timer service in which the frames since exceed `seconds`. The run's delays fire in
     // the order they were made whatever else the service runs, and die with the run. The
@@ -169,7 +166,6 @@ class BattleLogic : public Singleton<BattleLogic> {
     std::uint64_t After(float seconds, DelayAction action);
     void CancelDelay(std::uint64_t delay);
 
-    eng::NodeRef transform;
     // The run's hero; its record is looked up by id when booked (the hero list may grow).
     int heroID = 0;
     // The player's record of the run's hero, or null.
@@ -202,9 +198,14 @@ class BattleLogic : public Singleton<BattleLogic> {
     std::vector<int> CardSkillList;
     std::vector<std::unique_ptr<BattleSkill>> BattleSkillList;
 
+    // The one way to the app's timer service and event bus: a run on its own clock schedules no
+    // timer, and no rule looks either up itself.
+    TimerManager& Timers() const;
+    bool HasTimers() const;
+
   private:
-    void StartRun(eng::Node* root);
-    void PlayHeldCardSkill(int id, eng::Node* icon);
+    void ListenForGold();
+    void StopListeningForGold();
     void EnterChoice();
     void CardCheck();
     // Takes used-up cards off the board, moving the card behind forward; true when any went.
@@ -224,7 +225,6 @@ class BattleLogic : public Singleton<BattleLogic> {
     void OnTipTimer(Timer& t);
     void OnGoldLabelTimer(Timer& t);
     void RedrawLowHealth();
-    void ResetSkillNodes();
     void PotionBlast(CardBase& potion, BattleSkill& skill);
     void PlayCardSkillEffect(int id);
     void SetEffectPhase(float seconds);

@@ -11,29 +11,29 @@ constexpr double kMostSecondsPerInput = 120.0;
 
 }  // namespace
 
-BattleModel::BattleModel(float frameSeconds)
-    : frame_(frameSeconds), events_([this] {
-          return static_cast<float>(BattleLogic::Instance().ClockSeconds() - inputAt_);
-      }) {
-    BattleLogic& logic = BattleLogic::Instance();
+BattleModel::BattleModel(BattleLogic& rules, float frameSeconds)
+    : rules_(rules),
+      frame_(frameSeconds),
+      events_([this] { return static_cast<float>(rules_.ClockSeconds() - inputAt_); }) {
+    BattleLogic& logic = rules_;
     logic.End();
     logic.UseOwnClock(true);
     logic.SetPresenter(&events_);
 }
 
 BattleModel::~BattleModel() {
-    BattleLogic& logic = BattleLogic::Instance();
+    BattleLogic& logic = rules_;
     logic.End();
     logic.SetPresenter(nullptr);
     logic.UseOwnClock(false);
 }
 
 const BattleLogic& BattleModel::Rules() const {
-    return BattleLogic::Instance();
+    return rules_;
 }
 
 std::vector<BattleEvent> BattleModel::Start(int stage, std::int32_t seed) {
-    BattleLogic& logic = BattleLogic::Instance();
+    BattleLogic& logic = rules_;
     inputAt_ = logic.ClockSeconds();
     logic.CurrentStage = stage;
     logic.bMovieRevive = false;
@@ -43,7 +43,7 @@ std::vector<BattleEvent> BattleModel::Start(int stage, std::int32_t seed) {
 }
 
 std::vector<BattleEvent> BattleModel::Apply(const Input& input) {
-    BattleLogic& logic = BattleLogic::Instance();
+    BattleLogic& logic = rules_;
     inputAt_ = logic.ClockSeconds();
     switch (input.kind) {
         case Input::Kind::Card:
@@ -76,7 +76,7 @@ std::vector<BattleEvent> BattleModel::Apply(const Input& input) {
 }
 
 std::vector<BattleEvent> BattleModel::Resolve() {
-    BattleLogic& logic = BattleLogic::Instance();
+    BattleLogic& logic = rules_;
     settled_ = false;
     while (logic.ClockSeconds() - inputAt_ < kMostSecondsPerInput) {
         const bool waiting = logic.battleState == EBattle_choice && logic.Idle();

@@ -11,7 +11,7 @@ class BattleLogic;
 
 // The rules alone: a run on their own clock with no scene. Each input is resolved at once, the
 // rules' delays run out in frames of `frameSeconds`, and the answer is what happened, in order,
-// stamped with seconds since the input. The player's data and tables are those loaded.
+// stamped with seconds since the input. The player's data and tables are the rules' sources.
 class BattleModel {
   public:
     struct Input {
@@ -21,7 +21,7 @@ class BattleModel {
         int value = 0;
     };
 
-    explicit BattleModel(float frameSeconds = 1.0f / 60.0f);
+    explicit BattleModel(BattleLogic& rules, float frameSeconds = 1.0f / 60.0f);
     ~BattleModel();
     BattleModel(const BattleModel&) = delete;
     BattleModel& operator=(const BattleModel&) = delete;
@@ -38,6 +38,7 @@ class BattleModel {
   private:
     std::vector<BattleEvent> Resolve();
 
+    BattleLogic& rules_;
     float frame_;
     double inputAt_ = 0;
     bool settled_ = false;

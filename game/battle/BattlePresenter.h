@@ -6,10 +6,6 @@
 
 #include "engine/core/Math.h"
 
-namespace eng {
-class Node;
-}
-
 namespace game {
 
 class CardBase;
@@ -46,13 +42,6 @@ class BattlePresenter {
   public:
     virtual ~BattlePresenter() = default;
 
-    // A named effect under `node` (a card, the hero) for `seconds`; 0 seconds: until cleared.
-    virtual void PlayEffect(std::string_view name, eng::Node* node, float seconds) = 0;
-    // The same on the hero, so a list of what happened can name it even when there is no node;
-    // a screen plays it as PlayEffect.
-    virtual void PlayHeroEffect(std::string_view name, eng::Node* node, float seconds) {
-        PlayEffect(name, node, seconds);
-    }
     // A named effect at a board position (local to the effect parent), turned about z.
     virtual void PlayEffectAt(std::string_view name, eng::Vec3 local, float seconds,
                               float angleZ) = 0;
@@ -66,8 +55,6 @@ class BattlePresenter {
     virtual void PlayHeroAnim(ECardAnim anim) = 0;
     // The hero (already placed) walks there from `from`.
     virtual void SlideHero(eng::Vec3 from) = 0;
-    // A picture resource into an image node (hero, icons, spare weapons).
-    virtual void SetPicture(eng::Node* node, std::string_view name) = 0;
     // The sell area: armed with the picture of the weapon in hand, or unarmed.
     virtual void RefreshSellArea(bool armed, std::string_view weaponmodel) = 0;
     virtual void SetLowHealthWarning(bool shown) = 0;
@@ -78,16 +65,15 @@ class BattlePresenter {
     virtual void FlyCoin(bool gem, eng::Vec3 from, float seconds) = 0;
     // The hero died: the end-of-run sequence is due.
     virtual void RunLost(int gold) = 0;
-    // The tutorial screen opens, then starts on the hero's node.
+    // The tutorial screen opens, then starts on the hero's card.
     virtual void OpenTeach() = 0;
-    virtual void StartTeach(eng::Node* hero) = 0;
-    // An effect flying from `from` (local to the effect parent) onto `target`; shown 2 s.
-    virtual void SendEffect(std::string_view name, eng::Vec3 from, eng::Node* target,
+    virtual void StartTeach() = 0;
+    // An effect flying from hero skill `skill`'s icon onto `target`, or onto the hero when null;
+    // shown 2 s.
+    virtual void SendEffect(std::string_view name, int skill, const CardBase* target,
                             float moveSeconds) = 0;
-    // The short scale pulse of an icon or label.
-    virtual void PulseNode(eng::Node* node) = 0;
-    // The collected card skill's icon flying from the card to the card-skill grid.
-    virtual void FlySkillIcon(eng::Vec3 from, eng::Vec3 to) = 0;
+    // The collected card skill's icon flying from `card` to the card-skill grid.
+    virtual void FlySkillIcon(const CardBase& card) = 0;
     virtual void OpenTip(std::string_view text) = 0;
     virtual void Confirm(std::string_view text, std::function<void(bool)> answer) = 0;
     // The full-screen fade between screens.
@@ -135,12 +121,50 @@ class BattlePresenter {
     virtual void SendEffectToCard(std::string_view, eng::Vec3, const CardBase&, float) {}
     // The collected card skill's icon flying from where the card is seen to `to`.
     virtual void FlySkillIconFrom(const CardBase&, eng::Vec3) {}
+    // The rules' calls for the hero, the skills and the spare weapons: each names what it acts
+    // on by index or id, and the screen finds the nodes.
+    // A named effect on the hero for `seconds`; 0 seconds: until cleared.
+    virtual void PlayHeroEffect(std::string_view, float) {}
+    virtual void ClearHeroEffects() {}
+    // The run's hero card: its name; back at its starting place.
+    virtual void ShowHeroName(std::string_view) {}
+    virtual void PlaceHero() {}
+    // The hero's picture (the frenzy look too).
+    virtual void SetHeroPicture(std::string_view) {}
+    // The weapon in the hero's hand shows `picture`; ShowHeroValues with no weapon value hides it.
+    virtual void ShowHeroWeapon(std::string_view) {}
+    // Every hero-skill and card-skill icon goes.
+    virtual void ClearSkillIcons() {}
+    // Hero skill `index` (of BattleSkillList) gets its icon with `picture`.
+    virtual void AddSkillIcon(int /*index*/, int /*id*/, std::string_view /*picture*/) {}
+    // The hero skills' icons are all made: they are laid out.
+    virtual void ArrangeSkillIcons() {}
+    // The charge label of hero skill `index`: its text, or hidden.
+    virtual void ShowSkillCharge(int, std::string_view) {}
+    virtual void HideSkillCharge(int) {}
+    virtual void PulseSkillCharge(int) {}
+    virtual void PulseSkillIcon(int) {}
+    // A named effect on hero skill `index`'s icon; 0 seconds: until cleared.
+    virtual void PlaySkillEffect(int, std::string_view, float) {}
+    virtual void ClearSkillEffects(int) {}
+    // The coin flight to the gold counter from hero skill `index`'s icon, or from the sell area.
+    virtual void FlyCoinFromSkill(int, float) {}
+    virtual void FlyCoinFromSellArea(float) {}
+    // A held card skill's icon, by its id: added with `picture` and pulsed, or played.
+    virtual void AddCardSkillIcon(int, std::string_view) {}
+    virtual void RemoveCardSkillIcon(int) {}
+    // A spare weapon's button added at the end of the list, showing `att` and `picture`; one
+    // taken up (by its index); every one gone.
+    virtual void AddSpareWeapon(int, std::string_view) {}
+    virtual void RemoveSpareWeapon(int) {}
+    virtual void ClearSpareWeapons() {}
+    // A named effect on the effect layer at `card`'s place, whatever its node is doing.
+    virtual void PlayEffectOver(const CardBase&, std::string_view, float) {}
 };
 
 // Shows nothing: for running the rules alone.
 class NullBattlePresenter : public BattlePresenter {
   public:
-    void PlayEffect(std::string_view, eng::Node*, float) override {}
     void PlayEffectAt(std::string_view, eng::Vec3, float, float) override {}
     void PlaySound(std::string_view) override {}
     void PlayMusic(std::string_view, float, bool) override {}
@@ -149,7 +173,6 @@ class NullBattlePresenter : public BattlePresenter {
     void PlayCardAnim(const CardBase&, ECardAnim, float) override {}
     void PlayHeroAnim(ECardAnim) override {}
     void SlideHero(eng::Vec3) override {}
-    void SetPicture(eng::Node*, std::string_view) override {}
     void RefreshSellArea(bool, std::string_view) override {}
     void SetLowHealthWarning(bool) override {}
     void ShowChoiceTip(int) override {}
@@ -157,10 +180,9 @@ class NullBattlePresenter : public BattlePresenter {
     void FlyCoin(bool, eng::Vec3, float) override {}
     void RunLost(int) override {}
     void OpenTeach() override {}
-    void StartTeach(eng::Node*) override {}
-    void SendEffect(std::string_view, eng::Vec3, eng::Node*, float) override {}
-    void PulseNode(eng::Node*) override {}
-    void FlySkillIcon(eng::Vec3, eng::Vec3) override {}
+    void StartTeach() override {}
+    void SendEffect(std::string_view, int, const CardBase*, float) override {}
+    void FlySkillIcon(const CardBase&) override {}
     void OpenTip(std::string_view) override {}
     void Confirm(std::string_view, std::function<void(bool)>) override {}
     void OpenFade() override {}

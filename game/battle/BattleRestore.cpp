@@ -8,7 +8,6 @@
 #include "game/battle/Cards.h"
 #include "game/battle/Monster.h"
 #include "game/battle/Weapon.h"
-#include "game/core/GameEventMgr.h"
 #include "game/player/GameData.h"
 #include "game/tables/DataManager.h"
 
@@ -108,16 +107,15 @@ void BattleLogic::Restore(const BattleSnapshot& s) {
     UseOwnClock(true);
     ++changes_;
     ++runId_;
-    transform = eng::NodeRef();
     CurrentStage = s.stage;
     bMovieRevive = s.revived;
     InitSceneData();
     heroID = s.heroId;
-    GameData& player = GameData::Instance();
+    GameData& player = Player();
     player.BattleHeroID = s.heroId;
     heroSkillCDDecNum = s.skillChargeCut;
 
-    hero = std::make_unique<BHero>(nullptr);
+    hero = std::make_unique<BHero>(*this);
     hero->SkillType = s.heroAbility;
     hero->HP = s.hp;
     hero->MaxHp = s.maxHp;
@@ -131,7 +129,7 @@ void BattleLogic::Restore(const BattleSnapshot& s) {
     weaponitemList.clear();
     for (std::size_t i = 0; i < s.spares.size() && i < s.spareAtt.size(); ++i)
         weaponitemList.push_back(
-            WeaponItem{.wobj = {}, .Att = s.spareAtt[i], .weapon = HeldWeapon(*this, s.spares[i])});
+            WeaponItem{.Att = s.spareAtt[i], .weapon = HeldWeapon(*this, s.spares[i])});
 
     cardList.clear();
     lastClickCard.reset();
@@ -154,7 +152,8 @@ void BattleLogic::Restore(const BattleSnapshot& s) {
     CardSkillList = s.cardSkills;
     BattleSkillList.clear();
     for (const HeroSkillSnapshot& skill : s.heroSkills) {
-        auto made = std::make_unique<BattleSkill>(skill.id, nullptr);
+        const int index = static_cast<int>(BattleSkillList.size());
+        auto made = std::make_unique<BattleSkill>(*this, index, skill.id);
         made->SkillType = skill.type;
         made->power = skill.power;
         made->MAXCD = skill.maxCd;
@@ -163,7 +162,7 @@ void BattleLogic::Restore(const BattleSnapshot& s) {
     }
     UnLockList.clear();
     for (int id : s.unlocksDue)
-        if (const HeroConfig* row = DataManager::Instance().GetHeroConfig(id))
+        if (const HeroConfig* row = Tables().GetHeroConfig(id))
             UnLockList.push_back(row);
 
     gold = s.gold;
@@ -177,8 +176,7 @@ void BattleLogic::Restore(const BattleSnapshot& s) {
     runBooked_ = s.booked;
     // The cards' own first checks were done in the run the snapshot comes from.
     DisposeRunTimers();
-    GameEventMgr::Instance().RegisterEvent(BattleConfig::GoldChange_event,
-                                           HandlerEvent(this, &BattleLogic::ChangeGold));
+    ListenForGold();
     BattleFuncion::SetGenerator(s.random);
 }
 

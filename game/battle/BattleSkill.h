@@ -2,22 +2,18 @@
 
 #include <string>
 
-#include "engine/core/Math.h"
-#include "engine/core/Node.h"
-#include "engine/core/Object.h"
 #include "game/battle/BattleEnums.h"
 
-namespace eng {
-class Node;
-}
-
 namespace game {
+
+class BattleLogic;
 
 // One hero skill chosen for the run: it charges as gold and gems come in and fires when charged.
 class BattleSkill {
   public:
-    // Reads the skill row and the player's level of it; `go` is the skill's icon node.
-    BattleSkill(int id, eng::Node* go);
+    // Reads the skill row and the player's level of it; `place` is its index in the run's list,
+    // by which the screen shows its icon.
+    BattleSkill(BattleLogic& logic, int place, int id);
 
     void DecCD(int num);
     void PlaySkill();
@@ -25,23 +21,22 @@ class BattleSkill {
     void Reinit();
     void ClearEffect();
     // The tip box with the skill's name, description and numbers.
-    void SKillCilck(eng::Node* go);
+    void SKillCilck();
     std::string TipText() const;
-    // Where an effect sent from the icon starts, local to the effect parent.
-    eng::Vec3 EffectObjBack() const;
 
     int ID = 0;
-    eng::NodeRef obj;
+    int index = 0;
     EBattleSkillType SkillType = EBSkillType_addHp;
     int power = 0;
     int MAXCD = 0;
     int CD = 0;
-    eng::NodeRef CDLabel;
 
   private:
     void ShowCD(std::string text);
     void SendToHero(const char* flying, const char* landing);
     void AddRandomWeapon(const int* rows, int count);
+
+    BattleLogic& logic_;
 };
 
 }  // namespace game

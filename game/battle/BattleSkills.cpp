@@ -1,18 +1,12 @@
 #include <algorithm>
-#include <charconv>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Node.h"
-#include "engine/ui/Grid.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/UITexture.h"
 #include "game/battle/BattleFuncion.h"
 #include "game/battle/BattleLogic.h"
 #include "game/battle/BattleSkill.h"
-#include "game/battle/CardNode.h"
 #include "game/battle/CardRules.h"
 #include "game/battle/Cards.h"
 #include "game/battle/Monster.h"
@@ -22,67 +16,10 @@
 #include "game/tables/DataManager.h"
 
 namespace game {
-namespace {
-
-void RepositionGrid(eng::Node* node) {
-    if (auto* grid = node ? node->GetComponent<eng::Grid>() : nullptr)
-        grid->Reposition();
-}
-
-// The grid `name` under root with its hidden template "item", made when missing.
-eng::Node* IconGrid(eng::Node* root, const char* name, bool withLabel) {
-    if (!root)
-        return nullptr;
-    eng::Node* grid = card_node::Find(root, name);
-    if (!grid)
-        grid = root->CreateChild(name);
-    if (!card_node::Find(grid, "item")) {
-        eng::Node* item = grid->CreateChild("item");
-        item->CreateChild("Texture")->AddComponent<eng::UITexture>();
-        if (withLabel) {
-            item->CreateChild("Label")->AddComponent<eng::Label>();
-            item->CreateChild("effect");
-        }
-        item->SetActive(false);
-    }
-    return grid;
-}
-
-// Removes every icon copied from the grid's template.
-void ClearIcons(eng::Node* grid) {
-    if (!grid)
-        return;
-    for (int i = grid->ChildCount() - 1; i >= 0; --i)
-        if (eng::Node* child = grid->Child(i); child->Name() != "item")
-            eng::Destroy(child);
-}
-
-eng::Node* CopyTemplate(eng::Node* grid, int id, eng::Vec3 scale) {
-    eng::Node* item = card_node::Find(grid, "item");
-    eng::Node* copy = grid->AddChild(item->Clone());
-    copy->SetName(std::to_string(id));
-    copy->SetLocalPosition({});
-    copy->SetLocalScale(scale);
-    copy->SetActive(true);
-    return copy;
-}
-
-bool ParseId(const std::string& name, int& id) {
-    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), id);
-    return error == std::errc() && end == name.data() + name.size();
-}
-
-}  // namespace
-
-void BattleLogic::ResetSkillNodes() {
-    eng::Node* root = transform.Get();
-    ClearIcons(IconGrid(root, "skill", true));
-    ClearIcons(IconGrid(root, "cardskilllist", false));
-}
 
 void BattleLogic::InitSkill() {
-    GameData& player = GameData::Instance();
-    DataManager& data = DataManager::Instance();
+    GameData& player = Player();
+    const DataManager& data = Tables();
     BattleSkillList.clear();
     heroSkillCDDecNum = 0;
     for (int id : player.SelectSkillList) {
@@ -94,26 +31,15 @@ void BattleLogic::InitSkill() {
         heroSkillCDDecNum = level + (row->att_value.empty() ? 0 : row->att_value[0]) - 1;
     }
     std::sort(player.SelectSkillList.begin(), player.SelectSkillList.end());
-    eng::Node* grid = IconGrid(transform.Get(), "skill", true);
-    if (!grid) {
-        for (int id : player.SelectSkillList)
-            if (data.GetSkillConfig(id))
-                BattleSkillList.push_back(std::make_unique<BattleSkill>(id, nullptr));
-        return;
-    }
-    ClearIcons(grid);
     for (int id : player.SelectSkillList) {
         if (!data.GetSkillConfig(id)) {
             eng::Log::Error("InitSkill: no skill row " + std::to_string(id));
             continue;
         }
-        eng::Node* icon = CopyTemplate(grid, id, {1, 1, 1});
-        BattleSkillList.push_back(std::make_unique<BattleSkill>(id, icon));
-        if (nodeMade)
-            nodeMade(*icon, EMadeNode::HeroSkill);
+        const int index = static_cast<int>(BattleSkillList.size());
+        BattleSkillList.push_back(std::make_unique<BattleSkill>(*this, index, id));
     }
-    card_node::Find(grid, "item")->SetActive(false);
-    RepositionGrid(grid);
+    presenter_->ArrangeSkillIcons();
 }
 
 void BattleLogic::ChangeBattleSkillCD(int num) {
@@ -121,17 +47,10 @@ void BattleLogic::ChangeBattleSkillCD(int num) {
         skill->DecCD(num);
 }
 
-BattleSkill* BattleLogic::SkillOfIcon(const eng::Node& node) const {
-    for (const auto& skill : BattleSkillList)
-        if (skill->obj.Get() == &node)
-            return skill.get();
-    return nullptr;
-}
-
-void BattleLogic::SkillClick(eng::Node& node) {
+void BattleLogic::SkillClick(int index) {
     ++changes_;
-    if (BattleSkill* skill = SkillOfIcon(node))
-        skill->SKillCilck(&node);
+    if (index >= 0 && static_cast<std::size_t>(index) < BattleSkillList.size())
+        BattleSkillList[static_cast<std::size_t>(index)]->SKillCilck();
 }
 
 void BattleLogic::DecAllMonsterHP(BattleSkill& skill) {
@@ -141,13 +60,13 @@ void BattleLogic::DecAllMonsterHP(BattleSkill& skill) {
             continue;
         card->Att -= skill.power;
         card->bWeaponAttack = true;
-        presenter_->SendEffectToCard(cue::effect::skill_strike, skill.EffectObjBack(), *card, 0.2f);
+        presenter_->SendEffect(cue::effect::skill_strike, skill.index, card.get(), 0.2f);
         After(0.15f, [this, i] {
             if (i < cardList.size())
                 presenter_->PlayCardEffect(*cardList[i], cue::effect::skill_strike_hit, 1.0f);
         });
         if (card->Bdie())
-            GameData::Instance().AddKillMonster();
+            Player().AddKillMonster();
     }
 }
 
@@ -222,39 +141,20 @@ void BattleLogic::AddCardSkill(int id, CardBase* skillcard) {
     if (CardSkillList.size() >= 3)
         return;
     CardSkillList.push_back(id);
-    eng::Node* grid = IconGrid(transform.Get(), "cardskilllist", false);
-    if (!grid)
-        return;
-    eng::Node* icon = CopyTemplate(grid, id, {0, 0, 0});
-    RepositionGrid(grid);
-    if (nodeMade)
-        nodeMade(*icon, EMadeNode::CardSkill);
-    if (const HeroConfig* row = DataManager::Instance().GetSkillConfig(id))
-        presenter_->SetPicture(card_node::Find(icon, "Texture"), row->icon);
-    presenter_->PulseNode(icon);
+    const HeroConfig* row = Tables().GetSkillConfig(id);
+    presenter_->AddCardSkillIcon(id, row ? row->icon : std::string());
     if (skillcard)
-        presenter_->FlySkillIconFrom(*skillcard, grid->LocalPosition());
-}
-
-void BattleLogic::PlayCardSkill(eng::Node& node) {
-    int id = 0;
-    if (!ParseId(node.Name(), id)) {
-        ++changes_;
-        eng::Log::Warning("PlayCardSkill: icon name is not a skill id: \"" + node.Name() + "\"");
-        return;
-    }
-    PlayHeldCardSkill(id, &node);
+        presenter_->FlySkillIcon(*skillcard);
 }
 
 bool BattleLogic::PlayCardSkillId(int id) {
     if (std::find(CardSkillList.begin(), CardSkillList.end(), id) == CardSkillList.end())
         return false;
-    eng::Node* root = transform.Get();
-    PlayHeldCardSkill(id, root ? root->Find("cardskilllist/" + std::to_string(id)) : nullptr);
+    PlayCardSkill(id);
     return true;
 }
 
-void BattleLogic::PlayHeldCardSkill(int id, eng::Node* icon) {
+void BattleLogic::PlayCardSkill(int id) {
     ++changes_;
     if (battleState != EBattle_choice)
         return;
@@ -264,12 +164,8 @@ void BattleLogic::PlayHeldCardSkill(int id, eng::Node* icon) {
         return;
     RunResume::Input(*this, RunInput::Kind::CardSkill, id);
     CardSkillList.erase(held);
-    if (icon) {
-        eng::Node* grid = icon->Parent();
-        eng::Destroy(icon);
-        RepositionGrid(grid);
-    }
-    GameData::Instance().AddChengjiuCardSkill();
+    presenter_->RemoveCardSkillIcon(id);
+    Player().AddChengjiuCardSkill();
     PlayCardSkillEffect(id);
 }
 
@@ -306,7 +202,7 @@ void BattleLogic::PlayCardSkillEffect(int id) {
         case 518:
             if (hero)
                 AddHeroHp(hero->MaxHp);
-            presenter_->PlayHeroEffect(cue::effect::heal, hero ? hero->Node() : nullptr, 1.0f);
+            presenter_->PlayHeroEffect(cue::effect::heal, 1.0f);
             presenter_->PlaySound(cue::sound::potion);
             SetEffectPhase(0.25f);
             return;

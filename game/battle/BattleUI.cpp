@@ -1,5 +1,8 @@
 #include "game/battle/BattleUI.h"
 
+#include <charconv>
+
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -37,6 +40,9 @@ using StateHandler = eng::UIEventListener::StateHandler;
 BattleLogic& Logic() {
     return BattleLogic::Instance();
 }
+
+// What a node the screen wires up stands for.
+enum class EWired { HeroSkill, CardSkill, SpareWeapon };
 
 // Lengths of the hero's animations, in seconds of game time.
 constexpr float kHeroMoveSeconds = 0.3f;
@@ -80,6 +86,18 @@ void WatchPress(UIBehaviourBase* uibase, eng::Node* node, std::function<void(eng
                      }));
 }
 
+// A card-skill icon is named by its skill's id.
+void PlayCardSkillOfIcon(const eng::Node& icon) {
+    int id = 0;
+    const std::string& name = icon.Name();
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), id);
+    if (error != std::errc() || end != name.data() + name.size()) {
+        eng::Log::Warning("PlayCardSkill: icon name is not a skill id: \"" + name + "\"");
+        return;
+    }
+    Logic().PlayCardSkill(id);
+}
+
 }  // namespace
 
 void BattleUI::Open() {
@@ -93,20 +111,18 @@ void BattleUI::OnCreate(UIBehaviourBase* uibase) {
     // The rules' lookups on the board tell of a node the layout lacks.
     card_node::SetFinder(
         [this](eng::Node* under, std::string_view path) { return FindWidgetIn(under, path); });
-    logic.nodeMade = [this](eng::Node& made, BattleLogic::EMadeNode kind) {
-        WireNode(made, static_cast<int>(kind));
-    };
     cards_.SetWiring([this](eng::Node& cardNode) { WireCard(cardNode); });
     Tap(uibase, FindWidget("bottom/sell"), [](eng::Node&) { Logic().SellWeaponClick(); });
     Tap(uibase, FindWidget("bottom/back"), [](eng::Node&) { Logic().BackClick(); });
     if (eng::Node* root = transform.Get()) {
-        logic.InitNewBattle(*root);
-        if (eng::Node* heroNode = logic.hero ? logic.hero->Node() : nullptr) {
+        views_.Build(*root);
+        logic.InitNewBattle(BattleLogic::ERunClock::Timers);
+        if (eng::Node* heroNode = views_.Hero()) {
             if (!heroNode->GetComponent<eng::Collider>())
                 heroNode->AddComponent<eng::Collider>();
-            WatchPress(uibase, heroNode, [](eng::Node* n) {
+            WatchPress(uibase, heroNode, [](eng::Node*) {
                 if (BHero* hero = Logic().hero.get())
-                    hero->LangPress(n);
+                    hero->LangPress();
             });
         }
     }
@@ -117,22 +133,25 @@ void BattleUI::WireNode(eng::Node& made, int kind) {
     UIBehaviourBase* uibase = behaviour.Get();
     if (!uibase)
         return;
-    switch (static_cast<BattleLogic::EMadeNode>(kind)) {
-        case BattleLogic::EMadeNode::HeroSkill:
-            Tap(uibase, &made, [](eng::Node& n) { Logic().SkillClick(n); });
+    switch (static_cast<EWired>(kind)) {
+        case EWired::HeroSkill:
+            Tap(uibase, &made, [](eng::Node& n) {
+                const int index = BattleUI::Instance().views_.SkillOfIcon(n);
+                if (index >= 0)
+                    Logic().SkillClick(index);
+            });
             break;
-        case BattleLogic::EMadeNode::CardSkill:
-            Tap(uibase, &made, [](eng::Node& n) { Logic().PlayCardSkill(n); });
+        case EWired::CardSkill:
+            Tap(uibase, &made, [](eng::Node& n) { PlayCardSkillOfIcon(n); });
             break;
-        case BattleLogic::EMadeNode::SpareWeapon:
+        case EWired::SpareWeapon:
             Tap(uibase, &made, [](eng::Node& n) {
                 BattleLogic& logic = Logic();
-                for (std::size_t i = 0; i < logic.weaponitemList.size(); ++i)
-                    if (logic.weaponitemList[i].wobj.Get() == &n) {
-                        RunResume::Input(logic, RunInput::Kind::Spare, static_cast<int>(i));
-                        logic.ChangeWeapon(i);
-                        return;
-                    }
+                const int index = BattleUI::Instance().views_.SpareOfButton(n);
+                if (index < 0 || static_cast<std::size_t>(index) >= logic.weaponitemList.size())
+                    return;
+                RunResume::Input(logic, RunInput::Kind::Spare, index);
+                logic.ChangeWeapon(static_cast<std::size_t>(index));
             });
             break;
     }
@@ -162,9 +181,9 @@ void BattleUI::Destroy() {
     if (BattleLogic::HasInstance()) {
         BattleLogic& logic = Logic();
         logic.End();
-        logic.nodeMade = nullptr;
         logic.SetPresenter(nullptr);
     }
+    views_.Drop();
     card_node::SetFinder(nullptr);
     UILogicBase::Destroy();
 }
@@ -210,11 +229,11 @@ void BattleUI::PlayEffectAt(std::string_view name, eng::Vec3 local, float second
                               seconds);
 }
 
-void BattleUI::SendEffect(std::string_view name, eng::Vec3 from, eng::Node* target,
+void BattleUI::SendEffect(std::string_view name, int skill, const CardBase* target,
                           float moveSeconds) {
-    eng::NodeRef onto(target);
-    BattleEffects::ShowEffect(std::string(name), EffectPatent(), from, {}, false, 2.0f,
-                              [onto, moveSeconds](eng::Node* effect) {
+    eng::NodeRef onto(target ? cards_.NodeOf(*target) : views_.Hero());
+    BattleEffects::ShowEffect(std::string(name), EffectPatent(), views_.SkillEffectFrom(skill), {},
+                              false, 2.0f, [onto, moveSeconds](eng::Node* effect) {
                                   MoveOf(*effect).StartMove(onto.Get(), moveSeconds);
                               });
 }
@@ -229,7 +248,9 @@ void BattleUI::FlyCoin(bool gem, eng::Vec3 from, float seconds) {
                               });
 }
 
-void BattleUI::FlySkillIcon(eng::Vec3 from, eng::Vec3 to) {
+void BattleUI::FlySkillIcon(const CardBase& card) {
+    const eng::Vec3 from = cards_.PlaceOf(card);
+    const eng::Vec3 to = views_.CardSkillGridPosition();
     eng::Node* flying = FindWidget("skilleffect");
     UIBehaviourBase* uibase = behaviour.Get();
     if (!flying || !uibase)
@@ -251,8 +272,7 @@ void BattleUI::PlayCardAnim(const CardBase& card, ECardAnim anim, float delay) {
 }
 
 void BattleUI::PlayHeroAnim(ECardAnim anim) {
-    const BattleLogic& logic = Logic();
-    eng::Node* heroNode = logic.hero ? logic.hero->Node() : nullptr;
+    eng::Node* heroNode = views_.Hero();
     if (!heroNode)
         return;
     switch (anim) {
@@ -276,8 +296,7 @@ void BattleUI::PlayHeroAnim(ECardAnim anim) {
 }
 
 void BattleUI::SlideHero(eng::Vec3 from) {
-    const BattleLogic& logic = Logic();
-    if (eng::Node* heroNode = logic.hero ? logic.hero->Node() : nullptr)
+    if (eng::Node* heroNode = views_.Hero())
         card_node::Slide(*heroNode, from, heroNode->LocalPosition(), kHeroMoveSeconds);
 }
 
@@ -381,6 +400,51 @@ void BattleUI::LeaveBattle() {
 
 void BattleUI::OpenCardInfo(const CardBase& card) {
     CardInfoUI::Instance().Open(card);
+}
+
+void BattleUI::PlayHeroEffect(std::string_view name, float seconds) {
+    PlayEffect(name, views_.Hero(), seconds);
+}
+
+void BattleUI::ClearHeroEffects() {
+    card_node::ClearEffect(views_.Hero());
+}
+
+void BattleUI::SetHeroPicture(std::string_view name) {
+    SetPicture(card_node::Find(views_.Hero(), "info/Texture"), name);
+}
+
+void BattleUI::ShowHeroWeapon(std::string_view picture) {
+    SetPicture(views_.ShowHeroWeapon(), picture);
+}
+
+void BattleUI::AddSkillIcon(int index, int id, std::string_view picture) {
+    eng::Node* icon = views_.AddSkillIcon(index, id);
+    if (!icon)
+        return;
+    SetPicture(card_node::Find(icon, "Texture"), picture);
+    WireNode(*icon, static_cast<int>(EWired::HeroSkill));
+}
+
+void BattleUI::ClearSkillEffects(int index) {
+    card_node::ClearEffect(views_.SkillIcon(index));
+}
+
+void BattleUI::AddCardSkillIcon(int id, std::string_view picture) {
+    eng::Node* icon = views_.AddCardSkillIcon(id);
+    if (!icon)
+        return;
+    WireNode(*icon, static_cast<int>(EWired::CardSkill));
+    if (!picture.empty())
+        SetPicture(card_node::Find(icon, "Texture"), picture);
+    PulseNode(icon);
+}
+
+void BattleUI::AddSpareWeapon(int att, std::string_view picture) {
+    if (eng::Node* button = views_.AddSpareWeapon(att)) {
+        SetPicture(card_node::Find(button, "info/Texture"), picture);
+        WireNode(*button, static_cast<int>(EWired::SpareWeapon));
+    }
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "game/battle/BattleEnums.h"
 #include "game/battle/BattleHooks.h"
 #include "game/battle/BattlePresenter.h"
+#include "game/battle/BattleViews.h"
 #include "game/battle/CardViews.h"
 #include "game/ui/UILogicBase.h"
 
@@ -24,7 +25,6 @@ class BattleUI : public UILogicInstance<BattleUI>, public BattlePresenter {
     // Books and saves the run in progress while the screen is up.
     void CheckSave();
 
-    void PlayEffect(std::string_view name, eng::Node* node, float seconds) override;
     void PlayEffectAt(std::string_view name, eng::Vec3 local, float seconds, float angleZ) override;
     void PlaySound(std::string_view name) override;
     void PlayMusic(std::string_view name, float volume, bool loop) override;
@@ -33,7 +33,6 @@ class BattleUI : public UILogicInstance<BattleUI>, public BattlePresenter {
     void PlayCardAnim(const CardBase& card, ECardAnim anim, float delay) override;
     void PlayHeroAnim(ECardAnim anim) override;
     void SlideHero(eng::Vec3 from) override;
-    void SetPicture(eng::Node* node, std::string_view name) override;
     void RefreshSellArea(bool armed, std::string_view weaponmodel) override;
     void SetLowHealthWarning(bool shown) override;
     void ShowChoiceTip(int heroPos) override;
@@ -44,19 +43,24 @@ class BattleUI : public UILogicInstance<BattleUI>, public BattlePresenter {
         if (BattleHooks::openTeach)
             BattleHooks::openTeach();
     }
-    void StartTeach(eng::Node* hero) override {
+    void StartTeach() override {
         if (BattleHooks::startTeach)
-            BattleHooks::startTeach(hero);
+            BattleHooks::startTeach(views_.Hero());
     }
-    void SendEffect(std::string_view name, eng::Vec3 from, eng::Node* target,
+    void SendEffect(std::string_view name, int skill, const CardBase* target,
                     float moveSeconds) override;
-    void PulseNode(eng::Node* node) override;
-    void FlySkillIcon(eng::Vec3 from, eng::Vec3 to) override;
+    void FlySkillIcon(const CardBase& card) override;
     void OpenTip(std::string_view text) override;
     void Confirm(std::string_view text, std::function<void(bool)> answer) override;
     void OpenFade() override;
     void LeaveBattle() override;
     void OpenCardInfo(const CardBase& card) override;
+    // A named effect under `node` (a card, the hero) for `seconds`; 0 seconds: until cleared.
+    void PlayEffect(std::string_view name, eng::Node* node, float seconds);
+    // A picture resource into an image node (a card, the hero, icons, spare weapons).
+    void SetPicture(eng::Node* node, std::string_view name);
+    // The short scale pulse of an icon or label.
+    void PulseNode(eng::Node* node);
 
     // Cards: shown by the card views.
     CardViews& Cards() { return cards_; }
@@ -95,13 +99,41 @@ class BattleUI : public UILogicInstance<BattleUI>, public BattlePresenter {
     void PlayEffectAtCard(const CardBase& card, std::string_view name, float seconds) override {
         PlayEffectAt(name, cards_.PlaceOf(card), seconds, 0);
     }
-    void SendEffectToCard(std::string_view name, eng::Vec3 from, const CardBase& card,
-                          float moveSeconds) override {
-        SendEffect(name, from, cards_.NodeOf(card), moveSeconds);
+    // The hero, the skill icons and the spare weapons, drawn by views_.
+    void PlayHeroEffect(std::string_view name, float seconds) override;
+    void ClearHeroEffects() override;
+    void ShowHeroName(std::string_view name) override { views_.ShowHeroName(name); }
+    void PlaceHero() override { views_.PlaceHero(); }
+    void SetHeroPicture(std::string_view name) override;
+    void ShowHeroWeapon(std::string_view picture) override;
+    void ShowHeroValues(int hp, int maxHp, int att) override {
+        views_.ShowHeroValues(hp, maxHp, att);
     }
-    void FlySkillIconFrom(const CardBase& card, eng::Vec3 to) override {
-        FlySkillIcon(cards_.PlaceOf(card), to);
+    void MoveHero(int pos) override { SlideHero(views_.MoveHero(pos)); }
+    void ClearSkillIcons() override { views_.ClearSkillIcons(); }
+    void AddSkillIcon(int index, int id, std::string_view picture) override;
+    void ArrangeSkillIcons() override { views_.ArrangeSkillIcons(); }
+    void ShowSkillCharge(int index, std::string_view text) override {
+        views_.ShowSkillCharge(index, text);
     }
+    void HideSkillCharge(int index) override { views_.HideSkillCharge(index); }
+    void PulseSkillCharge(int index) override { PulseNode(views_.SkillCharge(index)); }
+    void PulseSkillIcon(int index) override { PulseNode(views_.SkillIcon(index)); }
+    void PlaySkillEffect(int index, std::string_view name, float seconds) override {
+        PlayEffect(name, views_.SkillIcon(index), seconds);
+    }
+    void ClearSkillEffects(int index) override;
+    void FlyCoinFromSkill(int index, float seconds) override {
+        FlyCoin(false, views_.SkillCoinFrom(index), seconds);
+    }
+    void FlyCoinFromSellArea(float seconds) override {
+        FlyCoin(false, views_.SellAreaFrom(), seconds);
+    }
+    void AddCardSkillIcon(int id, std::string_view picture) override;
+    void RemoveCardSkillIcon(int id) override { views_.RemoveCardSkillIcon(id); }
+    void AddSpareWeapon(int att, std::string_view picture) override;
+    void RemoveSpareWeapon(int index) override { views_.RemoveSpareWeapon(index); }
+    void ClearSpareWeapons() override { views_.ClearSpareWeapons(); }
 
   private:
     BattleUI() = default;
@@ -115,6 +147,7 @@ class BattleUI : public UILogicInstance<BattleUI>, public BattlePresenter {
     eng::Vec3 GoldCounterTarget() const;
 
     CardViews cards_{*this};
+    BattleViews views_;
 };
 
 }  // namespace game

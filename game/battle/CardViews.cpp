@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
@@ -116,7 +117,11 @@ int CardViews::PositionOf(const eng::Node& node) {
     int pos = 0;
     const std::string& name = node.Name();
     const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pos);
-    return error == std::errc() && end == name.data() + name.size() ? pos : 0;
+    if (error != std::errc() || end != name.data() + name.size()) {
+        eng::Log::Warning("CardClick: card node name is not a position: \"" + name + "\"");
+        return 0;
+    }
+    return pos;
 }
 
 eng::Vec3 CardViews::PlaceOf(const CardBase& card) const {

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
-#include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "game/battle/BattleFuncion.h"
 #include "game/battle/BattleLogic.h"
@@ -16,7 +15,6 @@
 #include "game/player/RunJournal.h"
 #include "game/tables/Language.h"
 #include "game/tables/TextIds.h"
-#include "game/ui/MessageBoxUI.h"
 
 namespace game {
 namespace {
@@ -56,7 +54,6 @@ Keeper& K() {
 class QuietPresenter final : public BattlePresenter {
   public:
     explicit QuietPresenter(BattlePresenter& screen) : screen_(screen) {}
-    void PlayEffect(std::string_view, eng::Node*, float) override {}
     void PlayEffectAt(std::string_view, eng::Vec3, float, float) override {}
     void PlaySound(std::string_view) override {}
     void PlayMusic(std::string_view name, float volume, bool loop) override {
@@ -69,9 +66,6 @@ class QuietPresenter final : public BattlePresenter {
     }
     void PlayHeroAnim(ECardAnim anim) override { screen_.PlayHeroAnim(anim); }
     void SlideHero(eng::Vec3 from) override { screen_.SlideHero(from); }
-    void SetPicture(eng::Node* node, std::string_view name) override {
-        screen_.SetPicture(node, name);
-    }
     void RefreshSellArea(bool armed, std::string_view weaponmodel) override {
         screen_.RefreshSellArea(armed, weaponmodel);
     }
@@ -81,10 +75,9 @@ class QuietPresenter final : public BattlePresenter {
     void FlyCoin(bool, eng::Vec3, float) override {}
     void RunLost(int gold) override { screen_.RunLost(gold); }
     void OpenTeach() override { screen_.OpenTeach(); }
-    void StartTeach(eng::Node* hero) override { screen_.StartTeach(hero); }
-    void SendEffect(std::string_view, eng::Vec3, eng::Node*, float) override {}
-    void PulseNode(eng::Node*) override {}
-    void FlySkillIcon(eng::Vec3, eng::Vec3) override {}
+    void StartTeach() override { screen_.StartTeach(); }
+    void SendEffect(std::string_view, int, const CardBase*, float) override {}
+    void FlySkillIcon(const CardBase&) override {}
     void OpenTip(std::string_view) override {}
     void Confirm(std::string_view text, std::function<void(bool)> answer) override {
         screen_.Confirm(text, std::move(answer));
@@ -92,6 +85,34 @@ class QuietPresenter final : public BattlePresenter {
     void OpenFade() override { screen_.OpenFade(); }
     void LeaveBattle() override { screen_.LeaveBattle(); }
     void OpenCardInfo(const CardBase&) override {}
+    void ShowHeroValues(int hp, int maxHp, int att) override {
+        screen_.ShowHeroValues(hp, maxHp, att);
+    }
+    void MoveHero(int pos) override { screen_.MoveHero(pos); }
+    void ClearHeroEffects() override { screen_.ClearHeroEffects(); }
+    void ShowHeroName(std::string_view name) override { screen_.ShowHeroName(name); }
+    void PlaceHero() override { screen_.PlaceHero(); }
+    void SetHeroPicture(std::string_view name) override { screen_.SetHeroPicture(name); }
+    void ShowHeroWeapon(std::string_view picture) override { screen_.ShowHeroWeapon(picture); }
+    void ClearSkillIcons() override { screen_.ClearSkillIcons(); }
+    void AddSkillIcon(int index, int id, std::string_view picture) override {
+        screen_.AddSkillIcon(index, id, picture);
+    }
+    void ArrangeSkillIcons() override { screen_.ArrangeSkillIcons(); }
+    void ShowSkillCharge(int index, std::string_view text) override {
+        screen_.ShowSkillCharge(index, text);
+    }
+    void HideSkillCharge(int index) override { screen_.HideSkillCharge(index); }
+    void ClearSkillEffects(int index) override { screen_.ClearSkillEffects(index); }
+    void AddCardSkillIcon(int id, std::string_view picture) override {
+        screen_.AddCardSkillIcon(id, picture);
+    }
+    void RemoveCardSkillIcon(int id) override { screen_.RemoveCardSkillIcon(id); }
+    void AddSpareWeapon(int att, std::string_view picture) override {
+        screen_.AddSpareWeapon(att, picture);
+    }
+    void RemoveSpareWeapon(int index) override { screen_.RemoveSpareWeapon(index); }
+    void ClearSpareWeapons() override { screen_.ClearSpareWeapons(); }
 
     // The cards' looks; their effects only play.
     void ShowCard(const CardBase& card) override { screen_.ShowCard(card); }
@@ -138,7 +159,7 @@ double Now() {
 
 void Step(BattleLogic& logic) {
     eng::Time::BeginFrame(RunResume::kFrameSeconds);
-    TimerManager::Instance().OnUpdate();
+    logic.Timers().OnUpdate();
     logic.Tick();
 }
 
@@ -147,7 +168,6 @@ bool RunOver(const BattleLogic& logic) {
 }
 
 std::string Apply(BattleLogic& logic, const RunInput& in) {
-    eng::Node* root = logic.transform.Get();
     switch (in.kind) {
         case RunInput::Kind::Tap: {
             const CardBase* card = logic.GetCardBase(in.value);
@@ -160,20 +180,15 @@ std::string Apply(BattleLogic& logic, const RunInput& in) {
         case RunInput::Kind::Sell:
             logic.SellWeaponClick();
             return {};
-        case RunInput::Kind::CardSkill: {
-            eng::Node* icon =
-                root ? root->Find("cardskilllist/" + std::to_string(in.value)) : nullptr;
-            if (!icon)
+        case RunInput::Kind::CardSkill:
+            if (!logic.PlayCardSkillId(in.value))
                 return "no card skill " + std::to_string(in.value) + " is held";
-            logic.PlayCardSkill(*icon);
             return {};
-        }
-        case RunInput::Kind::Blast: {
+        case RunInput::Kind::Blast:
             if (!logic.GetCardBase(in.value))
                 return "no card at " + std::to_string(in.value) + " to blast";
             logic.LangPressAt(in.value);
             return {};
-        }
         case RunInput::Kind::Spare:
             if (in.value < 0 || static_cast<std::size_t>(in.value) >= logic.weaponitemList.size())
                 return "no spare weapon " + std::to_string(in.value);
@@ -255,7 +270,7 @@ std::string PlayBack(BattleLogic& logic) {
 }
 
 void SetUp(BattleLogic& logic, const InterruptedRun& run) {
-    GameData& player = GameData::Instance();
+    GameData& player = logic.Player();
     const GameData::BytesLoad loaded =
         player.LoadFromBytes(std::span<const std::uint8_t>(run.save.data(), run.save.size()));
     if (!loaded.loaded)
@@ -279,7 +294,12 @@ void SetUp(BattleLogic& logic, const InterruptedRun& run) {
     // The deal reads the ability of the hero still standing from the run before.
     logic.hero.reset();
     if (run.priorHeroSkill != 0) {
-        logic.hero = std::make_unique<BHero>(nullptr);
+        // A stand-in read by the deal only: nothing of it is shown.
+        BattlePresenter& shown = logic.Presenter();
+        NullBattlePresenter unseen;
+        logic.SetPresenter(&unseen);
+        logic.hero = std::make_unique<BHero>(logic);
+        logic.SetPresenter(&shown);
         logic.hero->SkillType = run.priorHeroSkill;
     }
     BattleFuncion::SetRandomState(static_cast<std::int32_t>(run.seed), run.draws);
@@ -312,7 +332,7 @@ void RunResume::Started(BattleLogic& logic) {
         return;
     }
     k.toPlay.reset();
-    GameData& player = GameData::Instance();
+    GameData& player = logic.Player();
     // The tutorial's run starts over with the tutorial.
     k.recording = k.keeping && player.IsReady() && player.TeachID != 0;
     if (!k.recording)
@@ -391,14 +411,13 @@ void RunResume::Booked() {
 void RunResume::Frame(BattleLogic& logic) {
     Keeper& k = K();
     // The playback runs passes of the timer service, which cannot start inside one.
-    if (!k.toPlay || k.playing || TimerManager::Instance().InPass())
+    if (!k.toPlay || k.playing || logic.Timers().InPass())
         return;
     std::string problem = PlayBack(logic);
     if (!problem.empty()) {
         eng::Log::Error("RunResume: the interrupted run did not play back: " + problem);
         try {
-            MessageBoxUI::Instance().OpenMassageTip(Language::GetLanguage(TextIds::resumeFailed),
-                                                    nullptr);
+            logic.Presenter().OpenTip(Language::GetLanguage(logic.Tables(), TextIds::resumeFailed));
         } catch (const std::exception& e) {
             eng::Log::Exception(e);
         }
@@ -409,13 +428,11 @@ void RunResume::ResumeNext(InterruptedRun run) {
     K().next = std::move(run);
 }
 
-std::string RunResume::GiveUp(const InterruptedRun& run) {
-    if (TimerManager::Instance().InPass())
+std::string RunResume::GiveUp(BattleLogic& logic, const InterruptedRun& run) {
+    if (logic.Timers().InPass())
         return "the run cannot be played back inside a pass of the timer service";
-    BattleLogic& logic = BattleLogic::Instance();
-    auto root = std::make_unique<eng::Node>("BattleUI");
     ResumeNext(run);
-    logic.InitNewBattle(*root);
+    logic.InitNewBattle(BattleLogic::ERunClock::Timers);
     std::string problem = PlayBack(logic);
     if (!problem.empty())
         eng::Log::Error("RunResume: the interrupted run did not play back: " + problem);
@@ -427,7 +444,7 @@ std::string RunResume::GiveUp(const InterruptedRun& run) {
     }
     logic.End();
     K().recording = false;
-    GameData::Instance().Save();
+    logic.Player().Save();
     return problem;
 }
 

@@ -37,10 +37,10 @@ class RunResume {
     // The next run begun starts as `run` did; on its screen's first frame it is played up to
     // its last completed turn.
     static void ResumeNext(InterruptedRun run);
-    // Plays `run` on a bare root (outside a pass of the timer service) up to where it stood and
-    // books it as given up, then saves. Empty when it went as recorded, else what went wrong (it is
-    // booked where it got to).
-    static std::string GiveUp(const InterruptedRun& run);
+    // Plays `run` on `logic` with no screen (outside a pass of the timer service) up to where it
+    // stood and books it as given up, then saves. Empty when it went as recorded, else what went
+    // wrong (it is booked where it got to).
+    static std::string GiveUp(BattleLogic& logic, const InterruptedRun& run);
 };
 
 }  // namespace game

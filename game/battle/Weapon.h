@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Node.h"
 #include "game/battle/CardBase.h"
 #include "game/resources/CueList.h"
 
@@ -26,7 +25,6 @@ class Weapon : public CardBase {
 
 // A spare weapon of a blacksmith hero.
 struct WeaponItem {
-    eng::NodeRef wobj;
     int Att = 0;
     std::shared_ptr<Weapon> weapon;
 };

@@ -29,7 +29,7 @@ void Resume(InterruptedRun run) {
 }
 
 void Decline(const InterruptedRun& run) {
-    if (!RunResume::GiveUp(run).empty())
+    if (!RunResume::GiveUp(BattleLogic::Instance(), run).empty())
         MessageBoxUI::Instance().OpenMassageTip(Language::GetLanguage(TextIds::resumeFailed),
                                                 nullptr);
 }

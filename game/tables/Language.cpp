@@ -23,18 +23,23 @@ const std::string* TextFor(const LanguageConfig& row) {
 }
 
 template <std::size_t N>
-std::string TextAt(const std::array<std::int32_t, N>& ids, std::int32_t i) {
+std::string TextAt(const DataManager& tables, const std::array<std::int32_t, N>& ids,
+                   std::int32_t i) {
     if (i < 0 || static_cast<std::size_t>(i) >= N)
         return "";
-    return Language::GetLanguage(ids[static_cast<std::size_t>(i)]);
+    return Language::GetLanguage(tables, ids[static_cast<std::size_t>(i)]);
 }
 
 }  // namespace
 
 std::string Language::GetLanguage(std::int32_t id) {
+    return GetLanguage(DataManager::Instance(), id);
+}
+
+std::string Language::GetLanguage(const DataManager& tables, std::int32_t id) {
     if (id == 0)
         return "";
-    const LanguageConfig* row = DataManager::Instance().GetLanguageConfig(id);
+    const LanguageConfig* row = tables.GetLanguageConfig(id);
     if (row == nullptr) {
         eng::Log::Error("GetLanguage config=null id=" + std::to_string(id));
         return "";
@@ -52,11 +57,15 @@ std::string Language::GetLanguageName() {
 }
 
 std::string Language::GetChegnjiuTip(std::int32_t i) {
-    return TextAt(chengjiu, i);
+    return TextAt(DataManager::Instance(), chengjiu, i);
 }
 
 std::string Language::GetStageTip(std::int32_t i) {
-    return TextAt(stageTip, i);
+    return GetStageTip(DataManager::Instance(), i);
+}
+
+std::string Language::GetStageTip(const DataManager& tables, std::int32_t i) {
+    return TextAt(tables, stageTip, i);
 }
 
 void Language::ChangeConfigString() {

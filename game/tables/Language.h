@@ -12,6 +12,8 @@
 
 namespace game {
 
+class DataManager;
+
 // The interface texts in the current language, on top of the language table.
 class Language {
   public:
@@ -68,6 +70,8 @@ class Language {
     // Id 0 is the empty text; an id without a row logs an error and gives the empty text. A row
     // without a text for the current language gives its first text.
     static std::string GetLanguage(std::int32_t id);
+    // The same from the tables given, for a caller handed its tables.
+    static std::string GetLanguage(const DataManager& tables, std::int32_t id);
     // Texts that are already localised pass through unchanged.
     static std::string GetLanguage(std::string_view text) { return std::string(text); }
     // The display name of the current language; the first language's for an unknown number.
@@ -75,6 +79,7 @@ class Language {
     // Achievement text 0 to 8 and stage tip 0 to 5; the empty text outside those.
     static std::string GetChegnjiuTip(std::int32_t i);
     static std::string GetStageTip(std::int32_t i);
+    static std::string GetStageTip(const DataManager& tables, std::int32_t i);
     // Localises the name, description and lock text of every entity row that names a text id.
     static void ChangeConfigString();
     // The fixed text of a label in the current language: every text row with id 2000 or more,

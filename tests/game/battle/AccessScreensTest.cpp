@@ -33,6 +33,7 @@
 #include "game/ui/UILogicManager.h"
 #include "game/ui/UIRegistration.h"
 #include "tests/game/battle/BattleFixture.h"
+#include "tests/game/battle/ScreenResources.h"
 #include "tests/game/ui/UIFixture.h"
 
 namespace testing_battle {
@@ -68,7 +69,7 @@ void ResetScreens() {
 }
 
 // The battle screen over its shipped template, opened once the test has made its choices.
-class AccessScreensTest : public BattleFixture {
+class AccessScreensTest : public BattleFixture, protected ScreenResources {
   protected:
     void SetUp() override {
         ResetScreens();
@@ -226,7 +227,8 @@ TEST_F(AccessScreensTest, ReducedMotionLeavesOutShakesAndFlyingCoinsButTheGoldSt
         SetBoard("2:monster 600 5, 3:gold 4");
         Logic().HeroShakeEffect();
         Logic().ShakeEffect(*At(2), 0.25f);
-        EXPECT_EQ(Shaking(Hero().Node()->Find("info")), !reduced);
+        EXPECT_EQ(Shaking(PanelManager::Instance().FindPanel("BattleUI")->Find("hero/info")),
+                  !reduced);
         EXPECT_EQ(Shaking(CardNode(*At(2))), !reduced);
         BattleEffects::Reset();
         FramesForATurn(3);

@@ -78,9 +78,6 @@ void RecordingPresenter::SlideHero(eng::Vec3 from) {
     events.push_back("hero slide from " + Place(from));
 }
 
-void RecordingPresenter::PlayEffect(std::string_view name, eng::Node*, float) {
-    events.push_back("effect " + std::string(name));
-}
 void RecordingPresenter::PlayEffectAt(std::string_view name, eng::Vec3, float, float) {
     events.push_back("effect " + std::string(name));
 }
@@ -108,7 +105,7 @@ void RecordingPresenter::RunLost(int gold) {
     events.push_back("lost " + std::to_string(gold));
 }
 
-void RecordingPresenter::SendEffect(std::string_view name, eng::Vec3, eng::Node*, float) {
+void RecordingPresenter::SendEffect(std::string_view name, int, const game::CardBase*, float) {
     events.push_back("send " + std::string(name));
 }
 void RecordingPresenter::OpenTip(std::string_view text) {
@@ -168,9 +165,45 @@ void RecordingPresenter::PlayCardEffect(const game::CardBase&, std::string_view 
 void RecordingPresenter::PlayEffectAtCard(const game::CardBase&, std::string_view name, float) {
     events.push_back("effect " + std::string(name));
 }
-void RecordingPresenter::SendEffectToCard(std::string_view name, eng::Vec3, const game::CardBase&,
-                                          float) {
-    events.push_back("send " + std::string(name));
+void RecordingPresenter::PlayHeroEffect(std::string_view name, float) {
+    events.push_back("effect " + std::string(name));
+}
+void RecordingPresenter::ShowHeroValues(int hp, int maxHp, int att) {
+    heroHp = std::to_string(hp) + "/" + std::to_string(maxHp);
+    heroAtt = att > 0 ? std::to_string(att) : "";
+}
+void RecordingPresenter::ClearSkillIcons() {
+    skillIcons.clear();
+    charges.clear();
+    chargeHidden.clear();
+    cardSkillIcons.clear();
+}
+void RecordingPresenter::AddSkillIcon(int index, int id, std::string_view) {
+    if (index >= 0 && static_cast<std::size_t>(index) >= skillIcons.size())
+        skillIcons.resize(static_cast<std::size_t>(index) + 1);
+    if (index >= 0)
+        skillIcons[static_cast<std::size_t>(index)] = id;
+}
+void RecordingPresenter::ShowSkillCharge(int index, std::string_view text) {
+    charges[index] = text;
+}
+void RecordingPresenter::PlaySkillEffect(int, std::string_view name, float) {
+    events.push_back("effect " + std::string(name));
+}
+void RecordingPresenter::AddCardSkillIcon(int id, std::string_view) {
+    cardSkillIcons.push_back(id);
+}
+void RecordingPresenter::RemoveCardSkillIcon(int id) {
+    if (const auto it = std::find(cardSkillIcons.begin(), cardSkillIcons.end(), id);
+        it != cardSkillIcons.end())
+        cardSkillIcons.erase(it);
+}
+void RecordingPresenter::AddSpareWeapon(int att, std::string_view) {
+    spareWeapons.push_back(att);
+}
+void RecordingPresenter::RemoveSpareWeapon(int index) {
+    if (index >= 0 && static_cast<std::size_t>(index) < spareWeapons.size())
+        spareWeapons.erase(spareWeapons.begin() + index);
 }
 
 bool RecordingPresenter::Saw(const std::string& line) const {
@@ -198,7 +231,7 @@ void ResetSingletons() {
 
 }  // namespace
 
-BattleFixture::BattleFixture() : root(std::make_unique<eng::Node>("BattleUI")) {
+BattleFixture::BattleFixture() {
     ResetSingletons();
     BattleFuncion::SetRandomSeed(1234);
     Logic().SetPresenter(&presenter);
@@ -214,7 +247,6 @@ void BattleFixture::NewCase() {
     BattleFuncion::SetRandomSeed(1234);
     Logic().SetPresenter(&presenter);
     presenter = RecordingPresenter();
-    root = std::make_unique<eng::Node>("BattleUI");
 }
 
 void BattleFixture::InstallShippedTables() {
@@ -313,7 +345,7 @@ void BattleFixture::StartRun(int heroSkill) {
     player.TeachID = 1;
     // Hero skills are chosen by the tests that play them.
     player.SelectSkillList.clear();
-    Logic().InitNewBattle(*root);
+    Logic().InitNewBattle(game::BattleLogic::ERunClock::Timers);
     RunUntilSettled();
 }
 

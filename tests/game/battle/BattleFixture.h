@@ -6,23 +6,23 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "engine/core/Node.h"
 #include "game/battle/BattleLogic.h"
 #include "game/battle/BattlePresenter.h"
 #include "game/tables/TableTypes.h"
-#include "tests/game/tables/DataFixture.h"
+#include "tests/game/battle/RulesDataFixture.h"
 
 namespace testing_battle {
 
 // Writes down what the rules ask the screen to show, one line each ("sound NAME",
 // "effect NAME", "word TEXT", "lost GOLD", "card POS select", "hero hp pulse",
-// "card POS moved from FROM", "hero slide from X,Y", ...) and what each card shows.
+// "card POS moved from FROM", "hero moved POS", ...), what each card shows and the hero, skill
+// and spare-weapon state the rules tell.
 class RecordingPresenter : public game::BattlePresenter {
   public:
-    void PlayEffect(std::string_view name, eng::Node*, float) override;
     void PlayEffectAt(std::string_view name, eng::Vec3, float, float) override;
     void PlaySound(std::string_view name) override;
     void PlayMusic(std::string_view name, float, bool) override;
@@ -31,7 +31,6 @@ class RecordingPresenter : public game::BattlePresenter {
     void PlayCardAnim(const game::CardBase& card, game::ECardAnim anim, float) override;
     void PlayHeroAnim(game::ECardAnim anim) override;
     void SlideHero(eng::Vec3 from) override;
-    void SetPicture(eng::Node*, std::string_view) override {}
     void RefreshSellArea(bool armed, std::string_view) override;
     void SetLowHealthWarning(bool shown) override { lowHealth = shown; }
     void ShowChoiceTip(int heroPos) override;
@@ -39,10 +38,9 @@ class RecordingPresenter : public game::BattlePresenter {
     void FlyCoin(bool, eng::Vec3, float) override {}
     void RunLost(int gold) override;
     void OpenTeach() override { events.push_back("teach open"); }
-    void StartTeach(eng::Node*) override { events.push_back("teach start"); }
-    void SendEffect(std::string_view name, eng::Vec3, eng::Node*, float) override;
-    void PulseNode(eng::Node*) override {}
-    void FlySkillIcon(eng::Vec3, eng::Vec3) override { events.push_back("skillicon fly"); }
+    void StartTeach() override { events.push_back("teach start"); }
+    void SendEffect(std::string_view name, int, const game::CardBase*, float) override;
+    void FlySkillIcon(const game::CardBase&) override { events.push_back("skillicon fly"); }
     void OpenTip(std::string_view text) override;
     void Confirm(std::string_view text, std::function<void(bool)> answer) override;
     void OpenFade() override { events.push_back("fade"); }
@@ -78,11 +76,22 @@ class RecordingPresenter : public game::BattlePresenter {
     void HideCard(const game::CardBase& card) override;
     void PlayCardEffect(const game::CardBase&, std::string_view name, float) override;
     void PlayEffectAtCard(const game::CardBase&, std::string_view name, float) override;
-    void SendEffectToCard(std::string_view name, eng::Vec3, const game::CardBase&, float) override;
-    void FlySkillIconFrom(const game::CardBase&, eng::Vec3) override {
-        events.push_back("skillicon fly");
-    }
     std::map<std::uint64_t, CardView> views;
+    // The hero, the skill icons and the spare weapons as the rules tell them.
+    void PlayHeroEffect(std::string_view name, float) override;
+    void MoveHero(int pos) override { events.push_back("hero moved " + std::to_string(pos)); }
+    void ShowHeroValues(int hp, int maxHp, int att) override;
+    void ClearSkillIcons() override;
+    void AddSkillIcon(int index, int id, std::string_view) override;
+    void ArrangeSkillIcons() override { events.push_back("skills arranged"); }
+    void ShowSkillCharge(int index, std::string_view text) override;
+    void HideSkillCharge(int index) override { chargeHidden.insert(index); }
+    void PlaySkillEffect(int index, std::string_view name, float) override;
+    void AddCardSkillIcon(int id, std::string_view) override;
+    void RemoveCardSkillIcon(int id) override;
+    void AddSpareWeapon(int att, std::string_view) override;
+    void RemoveSpareWeapon(int index) override;
+    void ClearSpareWeapons() override { spareWeapons.clear(); }
 
     bool Saw(const std::string& line) const;
     int Count(const std::string& line) const;
@@ -91,13 +100,23 @@ class RecordingPresenter : public game::BattlePresenter {
     bool lowHealth = false;
     int shownGold = -1;
     int tipShownFor = 0;
+    // Hero skill icons (ids) and charge labels by index, held card-skill icons (ids) in the
+    // order shown, spare-weapon buttons (values).
+    std::vector<int> skillIcons;
+    std::map<int, std::string> charges;
+    std::set<int> chargeHidden;
+    std::vector<int> cardSkillIcons;
+    std::vector<int> spareWeapons;
+    // The hero's labels as last shown: "HP/MAX", and the weapon value ("" unarmed).
+    std::string heroHp;
+    std::string heroAtt;
     // The answer of the last confirm box, called by the test.
     std::function<void(bool)> confirmAnswer;
 };
 
 // Rows of every card kind, weapon type and monster type, a small stage table and a fresh
 // player; a run started on a root node.
-class BattleFixture : public testing_tables::DataFixture {
+class BattleFixture : public RulesDataFixture {
   protected:
     // Monsters of each behaviour: row 700 + EMonsterType.
     static constexpr int kMonsterOfType = 700;
@@ -136,7 +155,6 @@ class BattleFixture : public testing_tables::DataFixture {
     game::CardBase* At(int pos) { return Logic().GetCardBase(pos); }
 
     RecordingPresenter presenter;
-    std::unique_ptr<eng::Node> root;
 };
 
 }  // namespace testing_battle

@@ -6,7 +6,6 @@
 
 #include "engine/core/Log.h"
 #include "game/battle/BattleFuncion.h"
-#include "game/battle/CardNode.h"
 #include "game/battle/Cards.h"
 #include "game/battle/Monster.h"
 #include "game/battle/Weapon.h"
@@ -145,8 +144,8 @@ TEST_F(CardModelTest, HeroStartsWithItsWeaponAtFullHealth) {
     ASSERT_TRUE(Hero().weapon);
     EXPECT_EQ(Hero().weapon->ID, 400);
     EXPECT_EQ(Hero().Att, 10);
-    EXPECT_EQ(card_node::LabelText(Hero().Node(), "info/hp"), "10/10");
-    EXPECT_EQ(card_node::LabelText(Hero().Node(), "info/att"), "10");
+    EXPECT_EQ(presenter.heroHp, "10/10");
+    EXPECT_EQ(presenter.heroAtt, "10");
 }
 
 }  // namespace

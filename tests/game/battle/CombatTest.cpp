@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "game/battle/CardNode.h"
 #include "game/battle/Monster.h"
 #include "game/battle/Weapon.h"
 #include "game/player/GameData.h"

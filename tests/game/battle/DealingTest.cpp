@@ -58,7 +58,7 @@ TEST_F(DealingTest, OpeningBoardFillsEveryPositionAndStartsTheChoice) {
 TEST_F(DealingTest, TutorialOpensBeforeTheFirstChoice) {
     InstallRows();
     GameData::Instance().Init();
-    Logic().InitNewBattle(*root);
+    Logic().InitNewBattle(BattleLogic::ERunClock::Timers);
     Step(1.05f);
     EXPECT_TRUE(presenter.Saw("teach open"));
     EXPECT_EQ(Logic().battleState, EBattle_null);
@@ -89,7 +89,7 @@ TEST_F(DealingTest, ReviveKeepsGoldAndCardSkills) {
     Logic().gold = 42;
     Logic().CardSkillList = {518, 519};
     Logic().bMovieRevive = true;
-    Logic().InitNewBattle(*root);
+    Logic().InitNewBattle(BattleLogic::ERunClock::Timers);
     RunUntilSettled();
     EXPECT_EQ(Logic().gold, 42);
     EXPECT_EQ(presenter.shownGold, 42);

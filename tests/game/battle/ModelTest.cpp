@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "game/battle/BattleModel.h"
+#include "game/battle/Weapon.h"
 #include "game/player/GameData.h"
 #include "game/resources/CueList.h"
 #include "tests/game/battle/BattleFixture.h"
@@ -32,7 +33,7 @@ class ModelTest : public BattleFixture {
         player.Init();
         player.TeachID = 1;
         player.SelectSkillList.clear();
-        model.emplace();
+        model.emplace(Logic());
         model->Start(kStage, 1234);
         ASSERT_TRUE(model->Settled());
     }
@@ -47,6 +48,14 @@ class ModelTest : public BattleFixture {
         std::vector<std::string> lines;
         for (const BattleEvent& e : events)
             lines.push_back(EventText(e));
+        return lines;
+    }
+
+    // The lines without their times, for what was shown outside an input.
+    static std::vector<std::string> Untimed(const std::vector<BattleEvent>& events) {
+        std::vector<std::string> lines = Lines(events);
+        for (std::string& line : lines)
+            line.erase(0, line.find(' ') + 1);
         return lines;
     }
 
@@ -148,6 +157,28 @@ TEST_F(ModelTest, AnInputIsAnsweredAtOnceWithWhatHappenedInOrderAndWhen) {
         EXPECT_EQ(model->Rules().battleState, c.state);
         EXPECT_EQ(model->Rules().gold, c.gold);
     }
+}
+
+// Spare weapons are told by their place in the list and card skills by id, so a list of events
+// is enough to draw them.
+TEST_F(ModelTest, SpareWeaponsAndCardSkillsAreToldByPlaceAndId) {
+    Board("3:gold 5; hp=5 weapon=400/10");
+    auto spare = std::make_shared<Weapon>(Logic(), 401);
+    spare->ReSetAtt(3);
+    const std::string sparePicture = spare->modelTexture;
+    Logic().AddWeapon(spare);
+    ExpectInOrder(Untimed(model->Pending()), {"spare weapon 3 " + sparePicture});
+    const std::string heldPicture = Hero().weaponmodel;
+    ExpectInOrder(Lines(model->Apply({.kind = Input::Kind::SpareWeapon, .value = 0})),
+                  {"0.00 spare weapon 0 taken", "0.00 spare weapon 10 " + heldPicture,
+                   "0.00 hero weapon " + sparePicture, "0.00 hero 5/10 att 3"});
+
+    Logic().AddCardSkill(518, nullptr);
+    ExpectInOrder(Untimed(model->Pending()), {"card skill 518 held"});
+    ExpectInOrder(Lines(model->Apply({.kind = Input::Kind::CardSkill, .value = 518})),
+                  {"0.00 card skill 518 played",
+                   "0.00 effect " + std::string(cue::effect::heal) + " on hero"});
+    EXPECT_EQ(Hero().HP, 10);
 }
 
 TEST_F(ModelTest, ARevivedRunKeepsItsGoldAndWaitsForTheChoiceAgain) {

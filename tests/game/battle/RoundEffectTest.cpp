@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "game/battle/CardNode.h"
 #include "game/battle/Cards.h"
 #include "game/battle/Monster.h"
 #include "tests/game/battle/BattleFixture.h"

@@ -101,12 +101,8 @@ class SceneFreeTest : public BattleFixture {
 TEST_F(SceneFreeTest, RulesAloneOnTheirOwnClockPlayAsUnderTheScreensTimers) {
     eng::LogCapture log;
     const std::vector<Turn> withScene =
-        Play([this] { Logic().InitNewBattle(*root); }, [this] { Step(0.05f); },
-             [this](int id) {
-                 eng::Node* icon = root->Find("cardskilllist/" + std::to_string(id));
-                 ASSERT_NE(icon, nullptr) << "no icon for held skill " << id;
-                 Logic().PlayCardSkill(*icon);
-             });
+        Play([this] { Logic().InitNewBattle(BattleLogic::ERunClock::Timers); },
+             [this] { Step(0.05f); }, [this](int id) { EXPECT_TRUE(Logic().PlayCardSkillId(id)); });
     const std::vector<Turn> alone =
         Play([this] { Logic().InitNewBattle(); }, [this] { Logic().Step(0.05f); },
              [this](int id) { EXPECT_TRUE(Logic().PlayCardSkillId(id)); });
@@ -234,7 +230,7 @@ TEST_F(SceneFreeTest, ARunUnderARootMovesWithTheTimersAfterARunWithNone) {
     GameData::Instance().TeachID = 1;
     Logic().InitNewBattle();
     ASSERT_TRUE(Logic().OwnClock());
-    Logic().InitNewBattle(*root);
+    Logic().InitNewBattle(BattleLogic::ERunClock::Timers);
     EXPECT_FALSE(Logic().OwnClock());
     // The own clock would run the opening delay twice as fast; it is left alone.
     Logic().Step(0.6f);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -27,6 +28,7 @@
 #include "game/battle/BattleHooks.h"
 #include "game/battle/BattleSetup.h"
 #include "game/battle/BattleUI.h"
+#include "game/battle/BattleViews.h"
 #include "game/battle/CardBase.h"
 #include "game/battle/CardInfoUI.h"
 #include "game/battle/CardNode.h"
@@ -48,6 +50,7 @@
 #include "game/ui/UILogicManager.h"
 #include "game/ui/UIRegistration.h"
 #include "tests/game/battle/BattleFixture.h"
+#include "tests/game/battle/ScreenResources.h"
 #include "tests/game/tables/TestTables.h"
 #include "tests/game/ui/UIFixture.h"
 
@@ -94,7 +97,7 @@ void ResetScreens() {
 }
 
 // The battle screens in a world with the UI root, on the fixture's tables and player.
-class ScreensTest : public BattleFixture {
+class ScreensTest : public BattleFixture, protected ScreenResources {
   protected:
     void SetUp() override {
         ResetScreens();
@@ -259,9 +262,9 @@ TEST_F(ScreensTest, HoldingACardOpensItsInfo) {
     EXPECT_EQ(Panel("CardInfoUI"), nullptr);
     // On the hero it shows the weapon in hand.
     SetBoard(";weapon=401/4");
-    auto* heroWatcher = Hero().Node()->GetComponent<LangPressWatcher>();
+    auto* heroWatcher = Panel("BattleUI")->Find("hero")->GetComponent<LangPressWatcher>();
     ASSERT_NE(heroWatcher, nullptr);
-    heroWatcher->OnPress(Hero().Node(), true);
+    heroWatcher->OnPress(Panel("BattleUI")->Find("hero"), true);
     Run(1.1f);
     ASSERT_NE(Panel("CardInfoUI"), nullptr);
     EXPECT_EQ(Text(Panel("CardInfoUI")->Find("name")), Hero().weapon->CardName);
@@ -486,7 +489,7 @@ TEST_F(ScreensTest, MovedCardsAndTheHeroSlideIntoTheirPlaces) {
     EXPECT_TRUE(Same(card->LocalPosition(), GetCardPosition(2)));
     EXPECT_EQ(card->Name(), "2");
 
-    eng::Node* hero = Hero().Node();
+    eng::Node* hero = Panel("BattleUI")->Find("hero");
     const float startX = hero->LocalPosition().x;
     Click(CardNode(*At(1)));
     Run(0.1f);
@@ -496,6 +499,15 @@ TEST_F(ScreensTest, MovedCardsAndTheHeroSlideIntoTheirPlaces) {
     EXPECT_TRUE(Between(hero->LocalPosition().x, startX, GetCardPosition(4).x));
     Run(0.3f);
     EXPECT_TRUE(Same(hero->LocalPosition(), {GetCardPosition(4).x, BHero::heroY, 0}));
+
+    // Part way along an earlier slide, the next one starts from there.
+    hero->SetLocalPosition({-200, BHero::heroY, 0});
+    Hero().MoveTo(3);
+    EXPECT_TRUE(Same(hero->LocalPosition(), {-200, BHero::heroY, 0}));
+    Run(0.1f);
+    EXPECT_TRUE(Between(hero->LocalPosition().x, -200, GetCardPosition(3).x));
+    Run(0.3f);
+    EXPECT_TRUE(Same(hero->LocalPosition(), {GetCardPosition(3).x, BHero::heroY, 0}));
 }
 
 // A card moved part way along an earlier slide slides on from where it is seen.
@@ -593,7 +605,7 @@ TEST_F(ScreensTest, TheHeroCardStaysOnTheScreenAtTheOuterPositions) {
         Click(CardNode(*At(target)));
         Run(0.5f);
         ASSERT_EQ(Logic().heroPos, target) << board;
-        eng::Node* hero = Hero().Node();
+        eng::Node* hero = Panel("BattleUI")->Find("hero");
         const float half = hero->Find("info")->GetComponent<eng::Widget>()->Width() * 0.5f;
         EXPECT_LE(std::abs(hero->LocalPosition().x) + half, 360.0f) << board;
         // Still on its own side of the board, beside its neighbour's place.
@@ -698,7 +710,7 @@ TEST_F(ScreensTest, TapsFindTheCardsAndTheSpareWeaponsByTheirPlace) {
     Logic().AddWeapon(spare);
     ASSERT_EQ(Logic().weaponitemList.size(), 1u);
     Run(0.1f);
-    eng::Node* button = Logic().weaponitemList[0].wobj.Get();
+    eng::Node* button = Panel("BattleUI")->Find("weaponlist")->Child(0);
     const eng::Vec3 at = button->Parent()->LocalPosition() + button->LocalPosition();
     // The tap takes the spare up, which removes its button.
     router.Tap(at.x + 30, at.y + 30);
@@ -706,6 +718,47 @@ TEST_F(ScreensTest, TapsFindTheCardsAndTheSpareWeaponsByTheirPlace) {
     EXPECT_EQ(Hero().Att, 3) << "the spare is in hand";
     ASSERT_EQ(Logic().weaponitemList.size(), 1u);
     EXPECT_EQ(Logic().weaponitemList[0].Att, 5) << "the weapon held before became the spare";
+}
+
+TEST_F(ScreensTest, SkillIconsShowTheirChargeAndTapsReachTheirSkill) {
+    BattleUI::Instance().Close();
+    GameData& player = GameData::Instance();
+    for (int type : {EBSkillType_addHp, EBSkillType_DecSkillCD}) {
+        player.SetSkill(kSkillOfType + type, 1);
+        player.SelectSkillList.push_back(kSkillOfType + type);
+    }
+    BattleUI::Open();
+    Run(1.5f);
+    eng::Node* panel = Panel("BattleUI");
+    ASSERT_NE(panel, nullptr);
+    eng::Node* heal = panel->Find("skill/" + std::to_string(kSkillOfType + EBSkillType_addHp));
+    eng::Node* passive =
+        panel->Find("skill/" + std::to_string(kSkillOfType + EBSkillType_DecSkillCD));
+    ASSERT_NE(heal, nullptr);
+    ASSERT_NE(passive, nullptr);
+    EXPECT_FALSE(panel->Find("skill/item")->ActiveSelf());
+    EXPECT_EQ(Text(heal->Find("Label")), std::to_string(Logic().BattleSkillList[0]->CD));
+    EXPECT_FALSE(passive->Find("Label")->ActiveSelf()) << "a passive skill shows no charge";
+    Click(heal);
+    Run(0.1f);
+    EXPECT_NE(Panel("MessageBoxUI"), nullptr) << "the heal's tip";
+
+    Logic().AddCardSkill(518, nullptr);
+    eng::Node* icon = panel->Find("cardskilllist/518");
+    ASSERT_NE(icon, nullptr);
+    Hero().HP = 1;
+    Click(icon);
+    EXPECT_TRUE(Logic().CardSkillList.empty());
+    EXPECT_EQ(Hero().HP, Hero().MaxHp);
+    EXPECT_TRUE(icon->IsDestroyed());
+}
+
+TEST_F(ScreensTest, ACardNodeIsTappedByTheNameOfItsPlace) {
+    EXPECT_EQ(CardViews::PositionOf(*CardNode(*At(4))), 4);
+    eng::Node stray("not a number");
+    eng::LogCapture log;
+    EXPECT_EQ(CardViews::PositionOf(stray), 0);
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning), 1);
 }
 
 TEST_F(ScreensTest, APooledNodeTakesTheLookOfItsNewCardsKind) {
@@ -762,7 +815,7 @@ TEST_F(ScreensTest, SpareWeaponButtonsAreCopiesOfTheLayoutsTemplate) {
     spare->ReSetAtt(3);
     Logic().AddWeapon(spare);
     ASSERT_EQ(Logic().weaponitemList.size(), 1u);
-    eng::Node* button = Logic().weaponitemList[0].wobj.Get();
+    eng::Node* button = Panel("BattleUI")->Find("weaponlist")->Child(0);
     ASSERT_NE(button, nullptr);
     EXPECT_NE(button, look);
     EXPECT_TRUE(button->ActiveSelf());

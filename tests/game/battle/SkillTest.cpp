@@ -5,9 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Node.h"
 #include "game/battle/BattleSkill.h"
-#include "game/battle/CardNode.h"
 #include "game/battle/Cards.h"
 #include "game/player/EChengjiuType.h"
 #include "game/player/GameData.h"
@@ -31,7 +29,7 @@ class SkillTest : public BattleFixture {
             player.SetSkill(kSkillOfType + type, level);
             player.SelectSkillList.push_back(kSkillOfType + type);
         }
-        Logic().InitNewBattle(*root);
+        Logic().InitNewBattle(BattleLogic::ERunClock::Timers);
         RunUntilSettled();
     }
     BattleSkill& Skill(int type) {
@@ -41,13 +39,14 @@ class SkillTest : public BattleFixture {
         ADD_FAILURE() << "no skill of type " << type;
         return *Logic().BattleSkillList.front();
     }
-    std::string SkillLabel(int type) {
-        return card_node::LabelText(Skill(type).obj.Get(), "Label");
-    }
+    std::string SkillLabel(int type) { return presenter.charges[Skill(type).index]; }
     static int Counter(EChengjiuType type) {
         return GameData::Instance().Chengjiu[static_cast<std::size_t>(type)];
     }
-    eng::Node* CardSkillIcon(int id) { return root->Find("cardskilllist/" + std::to_string(id)); }
+    bool HoldsIcon(int id) const {
+        const std::vector<int>& held = presenter.cardSkillIcons;
+        return std::find(held.begin(), held.end(), id) != held.end();
+    }
 };
 
 TEST_F(SkillTest, NumbersComeFromRowLevelAndPassive) {
@@ -60,13 +59,13 @@ TEST_F(SkillTest, NumbersComeFromRowLevelAndPassive) {
     EXPECT_EQ(heal.MAXCD, 1);
     EXPECT_EQ(heal.CD, 1);
     EXPECT_EQ(SkillLabel(EBSkillType_addHp), "1");
-    EXPECT_FALSE(Skill(EBSkillType_DecSkillCD).CDLabel.Get()->ActiveSelf());
-    // The saved selection is sorted and an icon is made for each id.
+    EXPECT_TRUE(presenter.chargeHidden.count(Skill(EBSkillType_DecSkillCD).index));
+    EXPECT_FALSE(presenter.chargeHidden.count(heal.index));
+    // The saved selection is sorted and an icon is made for each id, in that order.
     EXPECT_EQ(GameData::Instance().SelectSkillList,
               (std::vector<int>{kSkillOfType + 1, kSkillOfType + 4}));
-    EXPECT_NE(root->Find("skill/101"), nullptr);
-    EXPECT_NE(root->Find("skill/104"), nullptr);
-    EXPECT_FALSE(root->Find("skill/item")->ActiveSelf());
+    EXPECT_EQ(presenter.skillIcons, (std::vector<int>{101, 104}));
+    EXPECT_TRUE(presenter.Saw("skills arranged"));
 }
 
 TEST_F(SkillTest, ANeedOfNoChargeIsRaisedToOne) {
@@ -217,7 +216,7 @@ TEST_F(SkillTest, TipShowsPowerAndChargeExceptForPassive) {
     EXPECT_NE(Skill(EBSkillType_addHp).TipText().find(":3\n"), std::string::npos);
     const std::string passive = Skill(EBSkillType_DecSkillCD).TipText();
     EXPECT_EQ(std::count(passive.begin(), passive.end(), '\n'), 2);
-    Logic().SkillClick(*Skill(EBSkillType_addHp).obj.Get());
+    Logic().SkillClick(Skill(EBSkillType_addHp).index);
     EXPECT_TRUE(presenter.Saw("tip " + Skill(EBSkillType_addHp).TipText()));
 }
 
@@ -226,18 +225,18 @@ TEST_F(SkillTest, CardSkillsAreHeldUpToThree) {
     for (int id : {516, 517, 518, 519})
         Logic().AddCardSkill(id, nullptr);
     EXPECT_EQ(Logic().CardSkillList, (std::vector<int>{516, 517, 518}));
-    EXPECT_NE(CardSkillIcon(518), nullptr);
-    EXPECT_EQ(CardSkillIcon(519), nullptr);
+    EXPECT_TRUE(HoldsIcon(518));
+    EXPECT_FALSE(HoldsIcon(519));
     // Playing is only for the choice phase.
     Logic().battleState = EBattle_card_check;
-    Logic().PlayCardSkill(*CardSkillIcon(518));
+    Logic().PlayCardSkill(518);
     EXPECT_EQ(Logic().CardSkillList.size(), 3u);
     Logic().battleState = EBattle_choice;
     const int played = Counter(EChengjiuType::Echengjiu_use100cardskill);
-    Logic().PlayCardSkill(*CardSkillIcon(517));
+    Logic().PlayCardSkill(517);
     EXPECT_EQ(Logic().CardSkillList, (std::vector<int>{516, 518}));
     Step(0.05f);
-    EXPECT_EQ(CardSkillIcon(517), nullptr);
+    EXPECT_FALSE(HoldsIcon(517));
     EXPECT_EQ(Counter(EChengjiuType::Echengjiu_use100cardskill), played + 1);
 }
 
@@ -245,14 +244,14 @@ TEST_F(SkillTest, SheepTurnsTheStrongestMonsterOrNothing) {
     StartWithSkills({});
     SetBoard("1:gold 3, 2:cure 2");
     Logic().AddCardSkill(516, nullptr);
-    Logic().PlayCardSkill(*CardSkillIcon(516));
+    Logic().PlayCardSkill(516);
     EXPECT_TRUE(Logic().CardSkillList.empty()) << "spent even without a target";
     EXPECT_EQ(Logic().battleState, EBattle_choice);
     EXPECT_FALSE(presenter.Saw("sound bianyang_soundpkg"));
 
     SetBoard("1:monster 600 att=7, 2:monster 601 att=9, 4:monster 602 att=9");
     Logic().AddCardSkill(516, nullptr);
-    Logic().PlayCardSkill(*CardSkillIcon(516));
+    Logic().PlayCardSkill(516);
     EXPECT_EQ(At(2), nullptr);
     EXPECT_EQ(Logic().battleState, EBattle_choice_effect);
     Step(0.3f);
@@ -269,7 +268,7 @@ TEST_F(SkillTest, MeteorAndGoldTouch) {
         "1:monster 600 att=4, 2:gold 3, 3:cure 2, 4:goodbox, 5:gem 4, 6:gold 1, 7:gold 1, "
         "8:gold 1, 9:gold 1, 10:gold 1");
     Logic().AddCardSkill(519, nullptr);
-    Logic().PlayCardSkill(*CardSkillIcon(519));
+    Logic().PlayCardSkill(519);
     EXPECT_LE(At(1)->Att, 0) << "a monster of 4 loses 5";
     EXPECT_TRUE(At(1)->bWeaponAttack);
     EXPECT_EQ(At(3)->Att, 2) << "only monsters are struck";
@@ -281,7 +280,7 @@ TEST_F(SkillTest, MeteorAndGoldTouch) {
         "1:gate, 2:gold 3, 3:goodbox, 4:gem 4, 5:gold 2, 6:gold 1, 7:gold 1, 8:gold 1, "
         "9:gold 1, 10:gold 1");
     Logic().AddCardSkill(520, nullptr);
-    Logic().PlayCardSkill(*CardSkillIcon(520));
+    Logic().PlayCardSkill(520);
     EXPECT_EQ(At(1), nullptr);
     Step(0.3f);
     ASSERT_NE(At(1), nullptr);
@@ -296,10 +295,10 @@ TEST_F(SkillTest, PoisonAndHealCardSkills) {
     Hero().AiState = AState_poison;
     Logic().AddCardSkill(517, nullptr);
     Logic().AddCardSkill(518, nullptr);
-    Logic().PlayCardSkill(*CardSkillIcon(517));
+    Logic().PlayCardSkill(517);
     EXPECT_EQ(presenter.Count("effect zhongdu_yici_effectpkg"), 2);
     ASSERT_TRUE(RunUntilSettled());
-    Logic().PlayCardSkill(*CardSkillIcon(518));
+    Logic().PlayCardSkill(518);
     EXPECT_EQ(Hero().HP, 20);
     EXPECT_EQ(Hero().AiState, AState_noraml);
 }
@@ -310,16 +309,16 @@ TEST_F(SkillTest, CollectingASkillCardFliesItsIcon) {
     Take(3);
     EXPECT_EQ(Logic().CardSkillList, (std::vector<int>{517}));
     EXPECT_TRUE(presenter.Saw("skillicon fly"));
-    EXPECT_NE(CardSkillIcon(517), nullptr);
+    EXPECT_TRUE(HoldsIcon(517));
 }
 
 TEST_F(SkillTest, HeldCardSkillsSurviveARevive) {
     StartWithSkills({});
     Logic().AddCardSkill(519, nullptr);
     Logic().bMovieRevive = true;
-    Logic().InitNewBattle(*root);
+    Logic().InitNewBattle(BattleLogic::ERunClock::Timers);
     EXPECT_EQ(Logic().CardSkillList, (std::vector<int>{519}));
-    EXPECT_EQ(root->Find("cardskilllist")->ChildCount(), 2) << "template and one icon";
+    EXPECT_EQ(presenter.cardSkillIcons, (std::vector<int>{519}));
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST_F(SoakTest, RandomChoicesAcrossStagesKeepTheBoardWhole) {
         player.BattleHeroID = heroes[static_cast<std::size_t>(run) % heroes.size()];
         Logic().CurrentStage = stages[static_cast<std::size_t>(run) % stages.size()];
         ++run;
-        Logic().InitNewBattle(*root);
+        Logic().InitNewBattle(BattleLogic::ERunClock::Timers);
         ASSERT_TRUE(RunUntilSettled());
     };
     startRun();

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "game/battle/CardNode.h"
 #include "game/battle/Cards.h"
 #include "game/battle/Monster.h"
 #include "game/battle/Weapon.h"
@@ -183,18 +182,6 @@ TEST_F(TurnFlowTest, ChoiceOnAnEmptyPositionIsAnError) {
     EXPECT_EQ(Logic().battleState, EBattle_choice);
 }
 
-TEST_F(TurnFlowTest, CardNodeNameRoutesTheTap) {
-    SetBoard("4:gold 6");
-    eng::Node named("4");
-    Logic().CardClick(named);
-    RunUntilSettled();
-    EXPECT_EQ(Logic().gold, 6);
-    eng::Node stray("not a number");
-    eng::LogCapture log;
-    Logic().CardClick(stray);
-    EXPECT_EQ(log.Count(eng::LogLevel::Warning), 1);
-}
-
 TEST_F(TurnFlowTest, EndPhaseIsFinal) {
     SetBoard("3:monster 600 att=9; weapon=none hp=5");
     Take(3);
@@ -287,14 +274,10 @@ TEST_F(TurnFlowTest, EachTapShowsItsOwnSelection) {
     }
 }
 
-TEST_F(TurnFlowTest, TheHeroSlidesFromWhereItWasSeen) {
+TEST_F(TurnFlowTest, TheHeroMoveIsToldByItsPosition) {
     SetBoard("2:gold 4, 7:gold 3; pos=3");
-    eng::Node* hero = Hero().Node();
-    const eng::Vec3 seen = hero->LocalPosition();
     Hero().MoveTo(4);
-    EXPECT_TRUE(presenter.Saw("hero slide from " + std::to_string(static_cast<int>(seen.x)) + "," +
-                              std::to_string(static_cast<int>(seen.y))));
-    EXPECT_EQ(hero->LocalPosition(), (eng::Vec3{GetCardPosition(4).x, BHero::heroY, 0}));
+    EXPECT_TRUE(presenter.Saw("hero moved 4"));
 }
 
 // Health and the weapon's value pulse on their own, once for each change.

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "game/battle/BattleFuncion.h"
 #include "game/battle/RunResume.h"
@@ -67,7 +66,7 @@ void ResumeFixture::StartRunOf(std::uint32_t seed) {
     ++run_;
     revived_ = false;
     BattleFuncion::SetRandomSeed(static_cast<std::int32_t>(seed));
-    Logic().InitNewBattle(*root);
+    Logic().InitNewBattle(BattleLogic::ERunClock::Timers);
 }
 
 void ResumeFixture::PlayFrame(
@@ -77,7 +76,7 @@ void ResumeFixture::PlayFrame(
         if (!revived_ && rng() % 2 == 0) {
             revived_ = true;
             logic.bMovieRevive = true;
-            logic.InitNewBattle(*root);
+            logic.InitNewBattle(BattleLogic::ERunClock::Timers);
         } else {
             StartRunOf(static_cast<std::uint32_t>(rng()));
         }
@@ -100,8 +99,7 @@ void ResumeFixture::PlayFrame(
         logic.SellWeaponClick();
     } else if (roll < 74 && !logic.CardSkillList.empty()) {
         const int id = logic.CardSkillList[rng() % logic.CardSkillList.size()];
-        if (eng::Node* icon = root->Find("cardskilllist/" + std::to_string(id)))
-            logic.PlayCardSkill(*icon);
+        logic.PlayCardSkill(id);
     } else if (roll < 80 && !logic.weaponitemList.empty()) {
         // What the spare weapon's button does.
         const std::size_t i = rng() % logic.weaponitemList.size();
@@ -123,13 +121,12 @@ void ResumeFixture::NewSession() {
     GameData::ResetInstance();
     RunJournal::Current() = RunJournal{};
     RunResume::Forget();
-    root = std::make_unique<eng::Node>("BattleUI");
     ASSERT_EQ(GameData::Instance().Load(), ESaveLoadResult::Loaded);
 }
 
 void ResumeFixture::Resume(const InterruptedRun& run) {
     RunResume::ResumeNext(run);
-    Logic().InitNewBattle(*root);
+    Logic().InitNewBattle(BattleLogic::ERunClock::Timers);
     // The battle screen's first frame plays the run up to where it stood.
     Logic().Tick();
 }

@@ -30,7 +30,7 @@ class ResumeFixture : public testing_battle::BattleFixture {
                    const std::function<void(std::size_t, const std::string&)>& turnKept);
     // What a new session finds: the singletons gone, the save read from disk.
     void NewSession();
-    // Resumes `run` on a new root and plays it to where it stood.
+    // Resumes `run` in a new session and plays it to where it stood.
     void Resume(const game::InterruptedRun& run);
 
     int run_ = 0;

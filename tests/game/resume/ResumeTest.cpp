@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -9,6 +10,7 @@
 #include "game/player/GameData.h"
 #include "game/player/RunHistory.h"
 #include "game/player/RunJournal.h"
+#include "game/tables/Language.h"
 #include "tests/game/resume/ResumeFixture.h"
 
 namespace testing_resume {
@@ -107,7 +109,7 @@ TEST_F(ResumeTest, DecliningBooksTheRunAsGivenUpWhereItStood) {
     ASSERT_FALSE(run->revive) << "a revive continues its first part's history entry";
     ASSERT_GT(run->turnGold, 0) << "a run with gold shows the booking";
     const std::size_t historyBefore = RunHistory::Load().runs.size();
-    EXPECT_EQ(RunResume::GiveUp(*run), "");
+    EXPECT_EQ(RunResume::GiveUp(Logic(), *run), "");
     EXPECT_FALSE(RunFile::Load()) << "booked runs are not offered again";
     const auto runs = RunHistory::Load().runs;
     ASSERT_EQ(runs.size(), historyBefore + 1);
@@ -120,6 +122,25 @@ TEST_F(ResumeTest, DecliningBooksTheRunAsGivenUpWhereItStood) {
     EXPECT_EQ(gold, kept.at(run->inputs.size()).playerGold);
     NewSession();
     EXPECT_EQ(GameData::Instance().GetGold(), gold);
+}
+
+TEST_F(ResumeTest, ARunThatDoesNotPlayBackIsToldToThePlayer) {
+    Play(24, 900);
+    NewSession();
+    auto run = RunFile::Load();
+    ASSERT_TRUE(run);
+    const auto tap = std::find_if(run->inputs.begin(), run->inputs.end(), [](const RunInput& in) {
+        return in.kind == RunInput::Kind::Tap;
+    });
+    ASSERT_NE(tap, run->inputs.end());
+    // A card of no row: the board went another way.
+    tap->check = -1;
+    Logic().SetPresenter(&presenter);
+    eng::LogCapture log;
+    Resume(*run);
+    EXPECT_TRUE(presenter.Saw("tip " + Language::GetLanguage(TextIds::resumeFailed)));
+    EXPECT_GE(log.Count(eng::LogLevel::Error), 1);
+    Logic().SetPresenter(nullptr);
 }
 
 TEST_F(ResumeTest, OnlyARunBeingPlayedByThePlayerIsKept) {
