@@ -23,8 +23,10 @@
 #include "game/battle/LangPressWatcher.h"
 #include "game/battle/MoveToTarget.h"
 #include "game/battle/RunResume.h"
+#include "game/player/GameData.h"
 #include "game/resources/AudioTools.h"
 #include "game/resources/CueList.h"
+#include "game/tables/DataManager.h"
 #include "game/ui/ChangeDayEffectUI.h"
 #include "game/ui/MessageBoxUI.h"
 #include "game/ui/PanelManager.h"
@@ -108,7 +110,9 @@ void BattleUI::OnCreate(UIBehaviourBase* uibase) {
     UILogicBase::OnCreate(uibase);
     BattleLogic& logic = Logic();
     logic.SetPresenter(this);
-    // The rules' lookups on the board tell of a node the layout lacks.
+    // The run the screen starts reads the loaded game's tables and player data.
+    logic.SetSources(&DataManager::Instance(), &GameData::Instance());
+    // The screen's lookups on the board tell of a node the layout lacks.
     card_node::SetFinder(
         [this](eng::Node* under, std::string_view path) { return FindWidgetIn(under, path); });
     cards_.SetWiring([this](eng::Node& cardNode) { WireCard(cardNode); });
@@ -182,6 +186,7 @@ void BattleUI::Destroy() {
         BattleLogic& logic = Logic();
         logic.End();
         logic.SetPresenter(nullptr);
+        logic.SetSources(nullptr, nullptr);
     }
     views_.Drop();
     card_node::SetFinder(nullptr);

@@ -115,7 +115,7 @@ class RecordingPresenter : public game::BattlePresenter {
 };
 
 // Rows of every card kind, weapon type and monster type, a small stage table and a fresh
-// player; a run started on a root node.
+// player; a run started on the timer service, with no scene.
 class BattleFixture : public RulesDataFixture {
   protected:
     // Monsters of each behaviour: row 700 + EMonsterType.

@@ -224,7 +224,7 @@ TEST_F(SceneFreeTest, CardSkillByIdPlaysOnlyAHeldSkillInTheChoicePhase) {
     EXPECT_EQ(Hero().HP, Hero().MaxHp);
 }
 
-TEST_F(SceneFreeTest, ARunUnderARootMovesWithTheTimersAfterARunWithNone) {
+TEST_F(SceneFreeTest, ARunOnTheTimersMovesWithThemAfterARunOnTheOwnClock) {
     InstallRows();
     GameData::Instance().Init();
     GameData::Instance().TeachID = 1;
