@@ -25,6 +25,17 @@ constexpr std::size_t kMaxScaledBytes = 32u << 20;
 constexpr double kMostOfTheFrame = 0.6;
 
 // A part named either way round that is not empty and lies inside a `width` x `height` picture.
+// The pixels an upright quad on whole pixels covers; empty for any other quad.
+PixelRect WholePixelRect(const Quad& quad) {
+    if (!IsAxisAligned(quad))
+        return {};
+    const auto whole = [](float v) { return std::fabs(v) < 1.0e7f && v == std::floor(v); };
+    if (!whole(quad[0].x) || !whole(quad[0].y) || !whole(quad[2].x) || !whole(quad[2].y))
+        return {};
+    return {static_cast<int>(quad[0].x), static_cast<int>(quad[0].y), static_cast<int>(quad[2].x),
+            static_cast<int>(quad[2].y)};
+}
+
 bool PartInside(const SDL_Rect& part, int width, int height) {
     const int x0 = std::min(part.x, part.x + part.w), x1 = std::max(part.x, part.x + part.w);
     const int y0 = std::min(part.y, part.y + part.h), y1 = std::max(part.y, part.y + part.h);
@@ -238,6 +249,8 @@ void SdlRenderer::PlanFrame() {
                 planned.mapped =
                     !IsAxisAligned(command.quad) && CanMap(whitePixel_.get(), command.quad);
                 planned.wholeOnly = !IsAxisAligned(command.quad) && !planned.mapped;
+                if (ToSdl(command.color).a == 255)
+                    planned.hides = WholePixelRect(command.quad);
                 break;
             case DrawCommand::Type::Image:
                 planned.picture = PictureFor(command.texture);
@@ -255,12 +268,16 @@ void SdlRenderer::PlanFrame() {
                 planned.scaled = target_ && !planned.wholeOnly && !planned.picture->uniform &&
                                  !IsUnscaledCopy(command.quad, command.uv, planned.picture->width,
                                                  planned.picture->height);
+                if (planned.picture->uniform &&
+                    ModulateColor(planned.picture->uniformColor, ToSdl(command.color)).a == 255)
+                    planned.hides = WholePixelRect(command.quad);
                 break;
             case DrawCommand::Type::Text:
                 PlanText(command, planned);
                 break;
         }
         planned.bounds = IntersectRects(planned.bounds, planned.clip);
+        planned.hides = IntersectRects(planned.hides, planned.bounds);
         planned.drawn = !planned.bounds.Empty() && ToSdl(command.color).a != 0;
         if (command.type == DrawCommand::Type::Text)
             planned.drawn = !planned.bounds.Empty();
@@ -321,12 +338,24 @@ bool SdlRenderer::FindDamage(DamageRegion& damage) {
         keptBefore[i] = true;
         keptAfter[j] = true;
     }
+    // A change wholly under a command that hides it in both frames (kept, so the same in
+    // both) shows nowhere; what is above that command still counts.
+    const auto hiddenByKept = [](const std::vector<Item>& items, const std::vector<bool>& kept,
+                                 std::size_t index) {
+        const PixelRect& bounds = items[index].planned->bounds;
+        for (std::size_t k = index + 1; k < items.size(); ++k) {
+            if (kept[k] && items[k].planned->hides.Contains(bounds) &&
+                !items[k].planned->hides.Empty())
+                return true;
+        }
+        return false;
+    };
     for (std::size_t i = 0; i < before.size(); ++i) {
-        if (!keptBefore[i])
+        if (!keptBefore[i] && !hiddenByKept(before, keptBefore, i))
             damage.Add(before[i].planned->bounds);
     }
     for (std::size_t j = 0; j < after.size(); ++j) {
-        if (!keptAfter[j])
+        if (!keptAfter[j] && !hiddenByKept(after, keptAfter, j))
             damage.Add(after[j].planned->bounds);
     }
     // A command that cannot be drawn in part and meets the damage is drawn again whole; that
@@ -368,6 +397,12 @@ std::size_t SdlRenderer::UnchangedPrefix() const {
 void SdlRenderer::DrawWholeFrame(bool layerUsable) {
     const PixelRect screen{0, 0, frameWidth_, frameHeight_};
     const std::size_t count = frame_.commands.size();
+    // Under a command that hides the whole screen nothing needs drawing, nor a layer keeping.
+    // Without partial redraw every command is drawn, as the reference partial frames match.
+    if (const std::size_t seen = partialRedraw_ ? FirstSeenWithin(screen, 0) : 0; seen > 0) {
+        DrawCommandsWithin(screen, seen, count);
+        return;
+    }
     const std::size_t prefix = layerUsable ? UnchangedPrefix() : 0;
     const std::size_t frameBytes =
         target_ ? static_cast<std::size_t>(target_->pitch) * target_->h : 0;
@@ -416,8 +451,19 @@ void SdlRenderer::ClearWithin(const PixelRect& area, bool clearWithFill) {
 }
 
 void SdlRenderer::DrawFrameWithin(const PixelRect& area) {
-    ClearWithin(area, true);
-    DrawCommandsWithin(area, 0, frame_.commands.size());
+    const std::size_t seen = FirstSeenWithin(area, 0);
+    if (seen == 0)
+        ClearWithin(area, true);
+    DrawCommandsWithin(area, seen, frame_.commands.size());
+}
+
+std::size_t SdlRenderer::FirstSeenWithin(const PixelRect& area, std::size_t from) const {
+    for (std::size_t i = plan_.size(); i > from; --i) {
+        const Planned& planned = plan_[i - 1];
+        if (planned.drawn && !planned.hides.Empty() && planned.hides.Contains(area))
+            return i - 1;
+    }
+    return from;
 }
 
 void SdlRenderer::DrawCommandsWithin(const PixelRect& area, std::size_t from, std::size_t to) {

@@ -120,6 +120,8 @@ class SdlRenderer final : public Renderer {
         bool scaled = false;
         PixelRect clip;
         PixelRect bounds;
+        // Where the command sets every pixel whatever lies beneath (an opaque upright fill).
+        PixelRect hides;
         PictureTexture* picture = nullptr;
         std::size_t hash = 0;
     };
@@ -136,6 +138,8 @@ class SdlRenderer final : public Renderer {
     void DrawFrameWithin(const PixelRect& area);
     void ClearWithin(const PixelRect& area, bool clearWithFill);
     void DrawCommandsWithin(const PixelRect& area, std::size_t from, std::size_t to);
+    // The last command from `from` on that hides all of `area`, or `from` when none does.
+    std::size_t FirstSeenWithin(const PixelRect& area, std::size_t from) const;
     void DrawPlanned(const DrawCommand& command, const Planned& planned);
     void SetClip(const PixelRect& clip);
     // The uploaded picture, or null when it cannot be drawn.
