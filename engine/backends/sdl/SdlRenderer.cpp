@@ -1,6 +1,7 @@
 #include "engine/backends/sdl/SdlRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -23,8 +24,9 @@ constexpr std::size_t kMaxScaledEntries = 1024;
 constexpr std::size_t kMaxScaledBytes = 32u << 20;
 // Past this share of the frame, one whole redraw costs less than many pieces.
 constexpr double kMostOfTheFrame = 0.6;
+// How long a frame spends rasterising text that nothing of shows yet.
+constexpr std::chrono::microseconds kHiddenTextBudget{1500};
 
-// A part named either way round that is not empty and lies inside a `width` x `height` picture.
 // The pixels an upright quad on whole pixels covers; empty for any other quad.
 PixelRect WholePixelRect(const Quad& quad) {
     if (!IsAxisAligned(quad))
@@ -36,6 +38,7 @@ PixelRect WholePixelRect(const Quad& quad) {
             static_cast<int>(quad[2].y)};
 }
 
+// A part named either way round that is not empty and lies inside a `width` x `height` picture.
 bool PartInside(const SDL_Rect& part, int width, int height) {
     const int x0 = std::min(part.x, part.x + part.w), x1 = std::max(part.x, part.x + part.w);
     const int y0 = std::min(part.y, part.y + part.h), y1 = std::max(part.y, part.y + part.h);
@@ -231,6 +234,7 @@ void SdlRenderer::PlanFrame() {
     plan_.assign(frame_.commands.size(), Planned{});
     const PixelRect screen{0, 0, frameWidth_, frameHeight_};
     std::vector<PixelRect> clips{screen};
+    std::vector<std::size_t> texts;
     for (std::size_t i = 0; i < frame_.commands.size(); ++i) {
         const DrawCommand& command = frame_.commands[i];
         Planned& planned = plan_[i];
@@ -273,14 +277,31 @@ void SdlRenderer::PlanFrame() {
                     planned.hides = WholePixelRect(command.quad);
                 break;
             case DrawCommand::Type::Text:
-                PlanText(command, planned);
-                break;
+                texts.push_back(i);
+                continue;
         }
         planned.bounds = IntersectRects(planned.bounds, planned.clip);
         planned.hides = IntersectRects(planned.hides, planned.bounds);
         planned.drawn = !planned.bounds.Empty() && ToSdl(command.color).a != 0;
-        if (command.type == DrawCommand::Type::Text)
-            planned.drawn = !planned.bounds.Empty();
+    }
+    // Text under a command that hides the whole screen (a screen laid out under the cover of
+    // a screen change) is rasterised a budget's worth a frame, ready before the cover lifts.
+    std::size_t hiddenBelow = 0;
+    if (partialRedraw_) {
+        for (std::size_t i = plan_.size(); i > 0 && hiddenBelow == 0; --i) {
+            if (plan_[i - 1].drawn && plan_[i - 1].hides.Contains(screen) &&
+                !plan_[i - 1].hides.Empty())
+                hiddenBelow = i - 1;
+        }
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (const std::size_t i : texts) {
+        Planned& planned = plan_[i];
+        if (i < hiddenBelow && std::chrono::steady_clock::now() - start > kHiddenTextBudget)
+            continue;
+        PlanText(frame_.commands[i], planned);
+        planned.bounds = IntersectRects(planned.bounds, planned.clip);
+        planned.drawn = !planned.bounds.Empty();
     }
 }
 

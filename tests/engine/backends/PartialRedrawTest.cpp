@@ -178,6 +178,19 @@ const SceneCase kScenes[] = {
          return list;
      },
      true},
+    // More new lines than a frame rasterises while they are hidden.
+    {"a screen of new labels is laid out under an opaque cover that then lifts",
+     [](const Pictures& p, int f) {
+         DrawList list = WithBackdrop(p);
+         for (int i = 0; f >= 2 && i < 120; ++i)
+             list.commands.push_back(
+                 Label("Line " + std::to_string(i * 7 + 3), 4.0f + (i % 4) * 40, 2.0f * (i / 4)));
+         const float cover = f < 6 ? 1.0f : 1.0f - 0.25f * (f - 5);
+         list.commands.push_back(
+             Picture(p.white, RectQuad(0, 0, kWidth, kHeight), Color{0, 0, 0, cover}));
+         return list;
+     },
+     true},
     {"things come and go and the clear colour changes",
      [](const Pictures& p, int f) {
          DrawList list;
