@@ -196,13 +196,13 @@ void SdlRenderer::End() {
     DamageRegion damage(screen);
     const std::uint64_t fontGeneration = fonts_ ? fonts_->Generation() : 0;
     const std::size_t prefix = UnchangedPrefix();
-    if (prefix < layerLength_)
-        layerLength_ = 0;
     const bool partial = partialRedraw_ && !window_ && lastFrameValid_ && sameSize &&
                          fontGeneration == lastFontGeneration_ &&
                          frame_.clearColor == lastFrame_.clearColor && FindDamage(damage) &&
                          damage.Area() < static_cast<std::int64_t>(kMostOfTheFrame * screen.Area());
     if (partial) {
+        if (prefix < layerLength_)
+            layerLength_ = 0;
         for (const PixelRect& area : damage.Rects())
             DrawFrameWithin(area);
         ++stats_.partialFrames;
@@ -332,21 +332,28 @@ void SdlRenderer::PlanText(const DrawCommand& command, Planned& planned) {
 }
 
 bool SdlRenderer::FindDamage(DamageRegion& damage) {
+    FindDamageBelow(damage, lastPlan_.size(), plan_.size());
+    return true;
+}
+
+void SdlRenderer::FindDamageBelow(DamageRegion& damage, std::size_t beforeCount,
+                                  std::size_t afterCount) const {
     struct Item {
         const DrawCommand* command;
         const Planned* planned;
     };
-    const auto drawnItems = [](const DrawList& list, const std::vector<Planned>& plan) {
+    const auto drawnItems = [](const DrawList& list, const std::vector<Planned>& plan,
+                               std::size_t count) {
         std::vector<Item> items;
-        items.reserve(plan.size());
-        for (std::size_t i = 0; i < plan.size(); ++i) {
+        items.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
             if (plan[i].drawn)
                 items.push_back({&list.commands[i], &plan[i]});
         }
         return items;
     };
-    const std::vector<Item> before = drawnItems(lastFrame_, lastPlan_);
-    const std::vector<Item> after = drawnItems(frame_, plan_);
+    const std::vector<Item> before = drawnItems(lastFrame_, lastPlan_, beforeCount);
+    const std::vector<Item> after = drawnItems(frame_, plan_, afterCount);
     const auto pairs = MatchInOrder(
         before, after, [](const Item& item) { return item.planned->hash; },
         [](const Item& a, const Item& b) {
@@ -383,12 +390,12 @@ bool SdlRenderer::FindDamage(DamageRegion& damage) {
     // can make the damage meet further such commands.
     for (bool grew = true; grew;) {
         grew = false;
-        for (const Planned& planned : plan_) {
+        for (std::size_t i = 0; i < afterCount; ++i) {
+            const Planned& planned = plan_[i];
             if (planned.drawn && planned.wholeOnly && damage.Swallow(planned.bounds))
                 grew = true;
         }
     }
-    return true;
 }
 
 void SdlRenderer::SetClip(const PixelRect& clip) {
@@ -418,13 +425,17 @@ std::size_t SdlRenderer::UnchangedPrefix() const {
 void SdlRenderer::DrawWholeFrame(bool layerUsable) {
     const PixelRect screen{0, 0, frameWidth_, frameHeight_};
     const std::size_t count = frame_.commands.size();
-    // Under a command that hides the whole screen nothing needs drawing, nor a layer keeping.
+    const std::size_t prefix = layerUsable ? UnchangedPrefix() : 0;
+    // Under a command that hides the whole screen nothing needs drawing.
     // Without partial redraw every command is drawn, as the reference partial frames match.
-    if (const std::size_t seen = partialRedraw_ ? FirstSeenWithin(screen, 0) : 0; seen > 0) {
+    if (const std::size_t seen = partialRedraw_ ? FirstSeenWithin(screen, count) : 0; seen > 0) {
+        if (prefix < layerLength_)
+            layerLength_ = 0;
         DrawCommandsWithin(screen, seen, count);
         return;
     }
-    const std::size_t prefix = layerUsable ? UnchangedPrefix() : 0;
+    if (layerUsable && DrawFromLayerBelowCover())
+        return;
     const std::size_t frameBytes =
         target_ ? static_cast<std::size_t>(target_->pitch) * target_->h : 0;
     std::size_t drawn = 0;
@@ -437,21 +448,32 @@ void SdlRenderer::DrawWholeFrame(bool layerUsable) {
         ClearWithin(screen, false);
         layerLength_ = 0;
     }
-    // What stayed the same is kept as a layer, for frames where only what is above it changes
-    // (a cover fading over a still screen).
-    if (layerUsable && prefix > drawn) {
-        DrawCommandsWithin(screen, drawn, prefix);
-        drawn = prefix;
+    // What stayed the same, or what lies below a full-screen cover, is kept as a layer for
+    // frames where the cover fades over it.
+    const std::size_t keep = layerUsable ? std::max(prefix, TopFullScreenCommand()) : 0;
+    if (keep > drawn) {
+        DrawCommandsWithin(screen, drawn, keep);
+        drawn = keep;
+        FlushQueued();
         SDL_RenderFlush(renderer_.get());
         if (!layer_ || layer_->w != target_->w || layer_->h != target_->h)
             layer_.reset(SDL_CreateRGBSurfaceWithFormat(0, target_->w, target_->h, 32,
                                                         target_->format->format));
         if (layer_ && layer_->pitch == target_->pitch) {
             std::memcpy(layer_->pixels, target_->pixels, frameBytes);
-            layerLength_ = prefix;
+            layerLength_ = keep;
         }
     }
     DrawCommandsWithin(screen, drawn, count);
+}
+
+std::size_t SdlRenderer::TopFullScreenCommand() const {
+    const PixelRect screen{0, 0, frameWidth_, frameHeight_};
+    for (std::size_t i = plan_.size(); i > 0; --i) {
+        if (plan_[i - 1].drawn && plan_[i - 1].bounds == screen)
+            return i - 1;
+    }
+    return 0;
 }
 
 void SdlRenderer::ClearWithin(const PixelRect& area, bool clearWithFill) {
@@ -472,19 +494,53 @@ void SdlRenderer::ClearWithin(const PixelRect& area, bool clearWithFill) {
 }
 
 void SdlRenderer::DrawFrameWithin(const PixelRect& area) {
-    const std::size_t seen = FirstSeenWithin(area, 0);
-    if (seen == 0)
-        ClearWithin(area, true);
-    DrawCommandsWithin(area, seen, frame_.commands.size());
+    DrawFrameWithin(area, frame_.commands.size());
 }
 
-std::size_t SdlRenderer::FirstSeenWithin(const PixelRect& area, std::size_t from) const {
-    for (std::size_t i = plan_.size(); i > from; --i) {
+void SdlRenderer::DrawFrameWithin(const PixelRect& area, std::size_t to) {
+    const std::size_t seen = FirstSeenWithin(area, to);
+    if (seen == 0)
+        ClearWithin(area, true);
+    DrawCommandsWithin(area, seen, to);
+}
+
+std::size_t SdlRenderer::FirstSeenWithin(const PixelRect& area, std::size_t to) const {
+    for (std::size_t i = to; i > 0; --i) {
         const Planned& planned = plan_[i - 1];
         if (planned.drawn && !planned.hides.Empty() && planned.hides.Contains(area))
             return i - 1;
     }
-    return from;
+    return 0;
+}
+
+bool SdlRenderer::DrawFromLayerBelowCover() {
+    const PixelRect screen{0, 0, frameWidth_, frameHeight_};
+    if (!layer_ || layerLength_ == 0 || layerLength_ > lastPlan_.size() ||
+        layer_->w != target_->w || layer_->h != target_->h || layer_->pitch != target_->pitch)
+        return false;
+    // A cover fading over a screen that moves beneath it: the screen is drawn again only
+    // where it moved, and the cover over all of it.
+    const std::size_t cover = TopFullScreenCommand();
+    if (cover == 0)
+        return false;
+    DamageRegion damage(screen);
+    FindDamageBelow(damage, layerLength_, cover);
+    if (damage.Area() >= static_cast<std::int64_t>(kMostOfTheFrame * screen.Area()))
+        return false;
+    const std::size_t frameBytes = static_cast<std::size_t>(target_->pitch) * target_->h;
+    SDL_RenderFlush(renderer_.get());
+    std::memcpy(target_->pixels, layer_->pixels, frameBytes);
+    for (const PixelRect& area : damage.Rects())
+        DrawFrameWithin(area, cover);
+    if (!damage.Empty()) {
+        FlushQueued();
+        SDL_RenderFlush(renderer_.get());
+        std::memcpy(layer_->pixels, target_->pixels, frameBytes);
+    }
+    layerLength_ = cover;
+    ++stats_.layerFrames;
+    DrawCommandsWithin(screen, cover, plan_.size());
+    return true;
 }
 
 void SdlRenderer::DrawCommandsWithin(const PixelRect& area, std::size_t from, std::size_t to) {

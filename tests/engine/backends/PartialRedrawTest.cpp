@@ -191,6 +191,18 @@ const SceneCase kScenes[] = {
          return list;
      },
      true},
+    {"a card moves and turns under a cover that fades in, below a label that changes",
+     [](const Pictures& p, int f) {
+         DrawList list = WithBackdrop(p);
+         list.commands.push_back(Picture(p.card, RectQuad(20.0f + 7 * f, 40.5f + f, 24, 32)));
+         list.commands.push_back(Picture(p.card, Turned(90, 150, 30, 40, 11.0f * f)));
+         list.commands.push_back(Label("Round " + std::to_string(f), 10, 200));
+         list.commands.push_back(
+             Picture(p.white, RectQuad(0, 0, kWidth, kHeight), Color{0, 0, 0, 0.08f * (f + 1)}));
+         list.commands.push_back(Label(f % 2 ? "Loading" : "Loading.", 50, 100));
+         return list;
+     },
+     false, true},
     {"things come and go and the clear colour changes",
      [](const Pictures& p, int f) {
          DrawList list;
