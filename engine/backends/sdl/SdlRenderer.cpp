@@ -1,6 +1,7 @@
 #include "engine/backends/sdl/SdlRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -23,6 +24,19 @@ constexpr std::size_t kMaxScaledEntries = 1024;
 constexpr std::size_t kMaxScaledBytes = 32u << 20;
 // Past this share of the frame, one whole redraw costs less than many pieces.
 constexpr double kMostOfTheFrame = 0.6;
+// How long a frame spends rasterising text that nothing of shows yet.
+constexpr std::chrono::microseconds kHiddenTextBudget{1500};
+
+// The pixels an upright quad on whole pixels covers; empty for any other quad.
+PixelRect WholePixelRect(const Quad& quad) {
+    if (!IsAxisAligned(quad))
+        return {};
+    const auto whole = [](float v) { return std::fabs(v) < 1.0e7f && v == std::floor(v); };
+    if (!whole(quad[0].x) || !whole(quad[0].y) || !whole(quad[2].x) || !whole(quad[2].y))
+        return {};
+    return {static_cast<int>(quad[0].x), static_cast<int>(quad[0].y), static_cast<int>(quad[2].x),
+            static_cast<int>(quad[2].y)};
+}
 
 // A part named either way round that is not empty and lies inside a `width` x `height` picture.
 bool PartInside(const SDL_Rect& part, int width, int height) {
@@ -182,13 +196,13 @@ void SdlRenderer::End() {
     DamageRegion damage(screen);
     const std::uint64_t fontGeneration = fonts_ ? fonts_->Generation() : 0;
     const std::size_t prefix = UnchangedPrefix();
-    if (prefix < layerLength_)
-        layerLength_ = 0;
     const bool partial = partialRedraw_ && !window_ && lastFrameValid_ && sameSize &&
                          fontGeneration == lastFontGeneration_ &&
                          frame_.clearColor == lastFrame_.clearColor && FindDamage(damage) &&
                          damage.Area() < static_cast<std::int64_t>(kMostOfTheFrame * screen.Area());
     if (partial) {
+        if (prefix < layerLength_)
+            layerLength_ = 0;
         for (const PixelRect& area : damage.Rects())
             DrawFrameWithin(area);
         ++stats_.partialFrames;
@@ -220,6 +234,7 @@ void SdlRenderer::PlanFrame() {
     plan_.assign(frame_.commands.size(), Planned{});
     const PixelRect screen{0, 0, frameWidth_, frameHeight_};
     std::vector<PixelRect> clips{screen};
+    std::vector<std::size_t> texts;
     for (std::size_t i = 0; i < frame_.commands.size(); ++i) {
         const DrawCommand& command = frame_.commands[i];
         Planned& planned = plan_[i];
@@ -238,6 +253,8 @@ void SdlRenderer::PlanFrame() {
                 planned.mapped =
                     !IsAxisAligned(command.quad) && CanMap(whitePixel_.get(), command.quad);
                 planned.wholeOnly = !IsAxisAligned(command.quad) && !planned.mapped;
+                if (ToSdl(command.color).a == 255)
+                    planned.hides = WholePixelRect(command.quad);
                 break;
             case DrawCommand::Type::Image:
                 planned.picture = PictureFor(command.texture);
@@ -255,15 +272,36 @@ void SdlRenderer::PlanFrame() {
                 planned.scaled = target_ && !planned.wholeOnly && !planned.picture->uniform &&
                                  !IsUnscaledCopy(command.quad, command.uv, planned.picture->width,
                                                  planned.picture->height);
+                if (planned.picture->uniform &&
+                    ModulateColor(planned.picture->uniformColor, ToSdl(command.color)).a == 255)
+                    planned.hides = WholePixelRect(command.quad);
                 break;
             case DrawCommand::Type::Text:
-                PlanText(command, planned);
-                break;
+                texts.push_back(i);
+                continue;
         }
         planned.bounds = IntersectRects(planned.bounds, planned.clip);
+        planned.hides = IntersectRects(planned.hides, planned.bounds);
         planned.drawn = !planned.bounds.Empty() && ToSdl(command.color).a != 0;
-        if (command.type == DrawCommand::Type::Text)
-            planned.drawn = !planned.bounds.Empty();
+    }
+    // Text under a command that hides the whole screen (a screen laid out under the cover of
+    // a screen change) is rasterised a budget's worth a frame, ready before the cover lifts.
+    std::size_t hiddenBelow = 0;
+    if (partialRedraw_) {
+        for (std::size_t i = plan_.size(); i > 0 && hiddenBelow == 0; --i) {
+            if (plan_[i - 1].drawn && plan_[i - 1].hides.Contains(screen) &&
+                !plan_[i - 1].hides.Empty())
+                hiddenBelow = i - 1;
+        }
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (const std::size_t i : texts) {
+        Planned& planned = plan_[i];
+        if (i < hiddenBelow && std::chrono::steady_clock::now() - start > kHiddenTextBudget)
+            continue;
+        PlanText(frame_.commands[i], planned);
+        planned.bounds = IntersectRects(planned.bounds, planned.clip);
+        planned.drawn = !planned.bounds.Empty();
     }
 }
 
@@ -294,21 +332,28 @@ void SdlRenderer::PlanText(const DrawCommand& command, Planned& planned) {
 }
 
 bool SdlRenderer::FindDamage(DamageRegion& damage) {
+    FindDamageBelow(damage, lastPlan_.size(), plan_.size());
+    return true;
+}
+
+void SdlRenderer::FindDamageBelow(DamageRegion& damage, std::size_t beforeCount,
+                                  std::size_t afterCount) const {
     struct Item {
         const DrawCommand* command;
         const Planned* planned;
     };
-    const auto drawnItems = [](const DrawList& list, const std::vector<Planned>& plan) {
+    const auto drawnItems = [](const DrawList& list, const std::vector<Planned>& plan,
+                               std::size_t count) {
         std::vector<Item> items;
-        items.reserve(plan.size());
-        for (std::size_t i = 0; i < plan.size(); ++i) {
+        items.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
             if (plan[i].drawn)
                 items.push_back({&list.commands[i], &plan[i]});
         }
         return items;
     };
-    const std::vector<Item> before = drawnItems(lastFrame_, lastPlan_);
-    const std::vector<Item> after = drawnItems(frame_, plan_);
+    const std::vector<Item> before = drawnItems(lastFrame_, lastPlan_, beforeCount);
+    const std::vector<Item> after = drawnItems(frame_, plan_, afterCount);
     const auto pairs = MatchInOrder(
         before, after, [](const Item& item) { return item.planned->hash; },
         [](const Item& a, const Item& b) {
@@ -321,24 +366,36 @@ bool SdlRenderer::FindDamage(DamageRegion& damage) {
         keptBefore[i] = true;
         keptAfter[j] = true;
     }
+    // A change wholly under a command that hides it in both frames (kept, so the same in
+    // both) shows nowhere; what is above that command still counts.
+    const auto hiddenByKept = [](const std::vector<Item>& items, const std::vector<bool>& kept,
+                                 std::size_t index) {
+        const PixelRect& bounds = items[index].planned->bounds;
+        for (std::size_t k = index + 1; k < items.size(); ++k) {
+            if (kept[k] && items[k].planned->hides.Contains(bounds) &&
+                !items[k].planned->hides.Empty())
+                return true;
+        }
+        return false;
+    };
     for (std::size_t i = 0; i < before.size(); ++i) {
-        if (!keptBefore[i])
+        if (!keptBefore[i] && !hiddenByKept(before, keptBefore, i))
             damage.Add(before[i].planned->bounds);
     }
     for (std::size_t j = 0; j < after.size(); ++j) {
-        if (!keptAfter[j])
+        if (!keptAfter[j] && !hiddenByKept(after, keptAfter, j))
             damage.Add(after[j].planned->bounds);
     }
     // A command that cannot be drawn in part and meets the damage is drawn again whole; that
     // can make the damage meet further such commands.
     for (bool grew = true; grew;) {
         grew = false;
-        for (const Planned& planned : plan_) {
+        for (std::size_t i = 0; i < afterCount; ++i) {
+            const Planned& planned = plan_[i];
             if (planned.drawn && planned.wholeOnly && damage.Swallow(planned.bounds))
                 grew = true;
         }
     }
-    return true;
 }
 
 void SdlRenderer::SetClip(const PixelRect& clip) {
@@ -369,6 +426,16 @@ void SdlRenderer::DrawWholeFrame(bool layerUsable) {
     const PixelRect screen{0, 0, frameWidth_, frameHeight_};
     const std::size_t count = frame_.commands.size();
     const std::size_t prefix = layerUsable ? UnchangedPrefix() : 0;
+    // Under a command that hides the whole screen nothing needs drawing.
+    // Without partial redraw every command is drawn, as the reference partial frames match.
+    if (const std::size_t seen = partialRedraw_ ? FirstSeenWithin(screen, count) : 0; seen > 0) {
+        if (prefix < layerLength_)
+            layerLength_ = 0;
+        DrawCommandsWithin(screen, seen, count);
+        return;
+    }
+    if (layerUsable && DrawFromLayerBelowCover())
+        return;
     const std::size_t frameBytes =
         target_ ? static_cast<std::size_t>(target_->pitch) * target_->h : 0;
     std::size_t drawn = 0;
@@ -381,21 +448,32 @@ void SdlRenderer::DrawWholeFrame(bool layerUsable) {
         ClearWithin(screen, false);
         layerLength_ = 0;
     }
-    // What stayed the same is kept as a layer, for frames where only what is above it changes
-    // (a cover fading over a still screen).
-    if (layerUsable && prefix > drawn) {
-        DrawCommandsWithin(screen, drawn, prefix);
-        drawn = prefix;
+    // What stayed the same, or what lies below a full-screen cover, is kept as a layer for
+    // frames where the cover fades over it.
+    const std::size_t keep = layerUsable ? std::max(prefix, TopFullScreenCommand()) : 0;
+    if (keep > drawn) {
+        DrawCommandsWithin(screen, drawn, keep);
+        drawn = keep;
+        FlushQueued();
         SDL_RenderFlush(renderer_.get());
         if (!layer_ || layer_->w != target_->w || layer_->h != target_->h)
             layer_.reset(SDL_CreateRGBSurfaceWithFormat(0, target_->w, target_->h, 32,
                                                         target_->format->format));
         if (layer_ && layer_->pitch == target_->pitch) {
             std::memcpy(layer_->pixels, target_->pixels, frameBytes);
-            layerLength_ = prefix;
+            layerLength_ = keep;
         }
     }
     DrawCommandsWithin(screen, drawn, count);
+}
+
+std::size_t SdlRenderer::TopFullScreenCommand() const {
+    const PixelRect screen{0, 0, frameWidth_, frameHeight_};
+    for (std::size_t i = plan_.size(); i > 0; --i) {
+        if (plan_[i - 1].drawn && plan_[i - 1].bounds == screen)
+            return i - 1;
+    }
+    return 0;
 }
 
 void SdlRenderer::ClearWithin(const PixelRect& area, bool clearWithFill) {
@@ -416,8 +494,53 @@ void SdlRenderer::ClearWithin(const PixelRect& area, bool clearWithFill) {
 }
 
 void SdlRenderer::DrawFrameWithin(const PixelRect& area) {
-    ClearWithin(area, true);
-    DrawCommandsWithin(area, 0, frame_.commands.size());
+    DrawFrameWithin(area, frame_.commands.size());
+}
+
+void SdlRenderer::DrawFrameWithin(const PixelRect& area, std::size_t to) {
+    const std::size_t seen = FirstSeenWithin(area, to);
+    if (seen == 0)
+        ClearWithin(area, true);
+    DrawCommandsWithin(area, seen, to);
+}
+
+std::size_t SdlRenderer::FirstSeenWithin(const PixelRect& area, std::size_t to) const {
+    for (std::size_t i = to; i > 0; --i) {
+        const Planned& planned = plan_[i - 1];
+        if (planned.drawn && !planned.hides.Empty() && planned.hides.Contains(area))
+            return i - 1;
+    }
+    return 0;
+}
+
+bool SdlRenderer::DrawFromLayerBelowCover() {
+    const PixelRect screen{0, 0, frameWidth_, frameHeight_};
+    if (!layer_ || layerLength_ == 0 || layerLength_ > lastPlan_.size() ||
+        layer_->w != target_->w || layer_->h != target_->h || layer_->pitch != target_->pitch)
+        return false;
+    // A cover fading over a screen that moves beneath it: the screen is drawn again only
+    // where it moved, and the cover over all of it.
+    const std::size_t cover = TopFullScreenCommand();
+    if (cover == 0)
+        return false;
+    DamageRegion damage(screen);
+    FindDamageBelow(damage, layerLength_, cover);
+    if (damage.Area() >= static_cast<std::int64_t>(kMostOfTheFrame * screen.Area()))
+        return false;
+    const std::size_t frameBytes = static_cast<std::size_t>(target_->pitch) * target_->h;
+    SDL_RenderFlush(renderer_.get());
+    std::memcpy(target_->pixels, layer_->pixels, frameBytes);
+    for (const PixelRect& area : damage.Rects())
+        DrawFrameWithin(area, cover);
+    if (!damage.Empty()) {
+        FlushQueued();
+        SDL_RenderFlush(renderer_.get());
+        std::memcpy(layer_->pixels, target_->pixels, frameBytes);
+    }
+    layerLength_ = cover;
+    ++stats_.layerFrames;
+    DrawCommandsWithin(screen, cover, plan_.size());
+    return true;
 }
 
 void SdlRenderer::DrawCommandsWithin(const PixelRect& area, std::size_t from, std::size_t to) {

@@ -120,6 +120,8 @@ class SdlRenderer final : public Renderer {
         bool scaled = false;
         PixelRect clip;
         PixelRect bounds;
+        // Where the command sets every pixel whatever lies beneath (an opaque upright fill).
+        PixelRect hides;
         PictureTexture* picture = nullptr;
         std::size_t hash = 0;
     };
@@ -130,12 +132,22 @@ class SdlRenderer final : public Renderer {
     void PlanText(const DrawCommand& command, Planned& planned);
     // The rectangles that differ from the last frame; false when the whole frame is to be drawn.
     bool FindDamage(DamageRegion& damage);
+    // The same for the last frame's first `before` commands against this frame's first `after`.
+    void FindDamageBelow(DamageRegion& damage, std::size_t before, std::size_t after) const;
     // How many of this frame's first commands are the last frame's, unchanged.
     std::size_t UnchangedPrefix() const;
     void DrawWholeFrame(bool layerUsable);
     void DrawFrameWithin(const PixelRect& area);
+    void DrawFrameWithin(const PixelRect& area, std::size_t to);
+    // The kept layer brought up to this frame's commands below the topmost full-screen one,
+    // drawing only where they changed; false when that would not pay.
+    bool DrawFromLayerBelowCover();
+    // The index of the last drawn command covering the whole frame, or 0.
+    std::size_t TopFullScreenCommand() const;
     void ClearWithin(const PixelRect& area, bool clearWithFill);
     void DrawCommandsWithin(const PixelRect& area, std::size_t from, std::size_t to);
+    // The last command before `to` that hides all of `area`, or 0 when none does.
+    std::size_t FirstSeenWithin(const PixelRect& area, std::size_t to) const;
     void DrawPlanned(const DrawCommand& command, const Planned& planned);
     void SetClip(const PixelRect& clip);
     // The uploaded picture, or null when it cannot be drawn.
@@ -215,7 +227,7 @@ class SdlRenderer final : public Renderer {
     int frameWidth_ = 0;
     int frameHeight_ = 0;
 
-    // The frame as drawn up to layerLength_ commands that stayed the same, to start from.
+    // The last frame as drawn up to its layerLength_-th command, to start from.
     sdl::SurfacePtr layer_;
     std::size_t layerLength_ = 0;
 

@@ -161,6 +161,48 @@ const SceneCase kScenes[] = {
          return list;
      },
      false, true},
+    {"things change under an opaque cover and a panel, and above them, until the cover lifts",
+     [](const Pictures& p, int f) {
+         DrawList list = WithBackdrop(p);
+         list.commands.push_back(Picture(p.card, RectQuad(10.0f + 5 * f, 60, 24, 32)));
+         list.commands.push_back(Label("Turn " + std::to_string(f), 10, 20));
+         if (f >= 3 && f < 9)
+             list.commands.push_back(Fill(0, 0, kWidth / 2, kHeight, Color::FromBytes(200, 0, 0)));
+         list.commands.push_back(Picture(p.card, RectQuad(5, 150.0f + f, 24, 32)));
+         const float cover = f < 3   ? 0.3f * f
+                             : f < 8 ? 1.0f
+                                     : std::max(0.0f, 1.0f - 0.3f * (f - 7));
+         list.commands.push_back(
+             Picture(p.white, RectQuad(0, 0, kWidth, kHeight), Color{0, 0, 0, cover}));
+         list.commands.push_back(Label(f % 2 ? "Wait" : "Go", 60, 200));
+         return list;
+     },
+     true},
+    // More new lines than a frame rasterises while they are hidden.
+    {"a screen of new labels is laid out under an opaque cover that then lifts",
+     [](const Pictures& p, int f) {
+         DrawList list = WithBackdrop(p);
+         for (int i = 0; f >= 2 && i < 120; ++i)
+             list.commands.push_back(
+                 Label("Line " + std::to_string(i * 7 + 3), 4.0f + (i % 4) * 40, 2.0f * (i / 4)));
+         const float cover = f < 6 ? 1.0f : 1.0f - 0.25f * (f - 5);
+         list.commands.push_back(
+             Picture(p.white, RectQuad(0, 0, kWidth, kHeight), Color{0, 0, 0, cover}));
+         return list;
+     },
+     true},
+    {"a card moves and turns under a cover that fades in, below a label that changes",
+     [](const Pictures& p, int f) {
+         DrawList list = WithBackdrop(p);
+         list.commands.push_back(Picture(p.card, RectQuad(20.0f + 7 * f, 40.5f + f, 24, 32)));
+         list.commands.push_back(Picture(p.card, Turned(90, 150, 30, 40, 11.0f * f)));
+         list.commands.push_back(Label("Round " + std::to_string(f), 10, 200));
+         list.commands.push_back(
+             Picture(p.white, RectQuad(0, 0, kWidth, kHeight), Color{0, 0, 0, 0.08f * (f + 1)}));
+         list.commands.push_back(Label(f % 2 ? "Loading" : "Loading.", 50, 100));
+         return list;
+     },
+     false, true},
     {"things come and go and the clear colour changes",
      [](const Pictures& p, int f) {
          DrawList list;
@@ -219,6 +261,32 @@ TEST(PartialRedrawTest, AnUnchangedFrameDrawsNothingAgain) {
     const RendererStats stats = renderer->Stats();
     EXPECT_EQ(stats.partialFrames, 2);
     EXPECT_EQ(stats.pixelsRedrawn, kWidth * kHeight);
+}
+
+// While an opaque cover hides every change, a frame draws only what changed above the cover.
+TEST(PartialRedrawTest, ChangesUnderAnOpaqueCoverDrawNothing) {
+    Pictures pictures;
+    auto renderer = CreateSoftwareRenderer(&SharedFonts());
+    const auto frame = [&](int f, bool markAbove) {
+        DrawList list = WithBackdrop(pictures);
+        list.commands.push_back(Picture(pictures.card, RectQuad(10.0f + 5 * f, 60, 24, 32)));
+        list.commands.push_back(Label("Turn " + std::to_string(f), 10, 20));
+        list.commands.push_back(Fill(0, 0, kWidth, kHeight, Color::FromBytes(0, 0, 0)));
+        if (markAbove)
+            list.commands.push_back(Fill(10, 10, 20, 20, Color{1, 1, 1, 0.5f}));
+        renderer->Begin(kWidth, kHeight);
+        renderer->Draw(list);
+        renderer->End();
+        return renderer->Stats().pixelsRedrawn;
+    };
+    const std::int64_t first = frame(0, false);
+    EXPECT_EQ(frame(1, false), first);
+    EXPECT_EQ(frame(2, false), first);
+    // Only about the mark's own square, not the moved card's.
+    const std::int64_t marked = frame(3, true) - first;
+    EXPECT_GE(marked, 20 * 20);
+    EXPECT_LE(marked, 24 * 24);
+    EXPECT_EQ(renderer->ReadPixels().At(100, 100), (Rgba8{0, 0, 0, 255}));
 }
 
 TEST(PartialRedrawTest, SeveralListsInAFrameAreOneFrame) {
