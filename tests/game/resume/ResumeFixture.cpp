@@ -84,14 +84,17 @@ void ResumeFixture::PlayFrame(
     eng::Time::BeginFrame(static_cast<float>(rng() % 50 + 10) / 1000.0f);
     TimerManager::Instance().OnUpdate();
     logic.Tick();
-    const bool choice = logic.battleState == EBattle_choice;
-    if (choice && !wasChoice_) {
+    // A turn's board is told once its delays have run out: at the turn's first frame one may
+    // still be due, which frames of other lengths (the playback's) run before or after it.
+    const bool settled = logic.battleState == EBattle_choice && logic.Idle();
+    if (settled && !wasSettled_) {
         if (const auto kept = RunFile::Load())
             turnKept(kept->inputs.size(), Board());
     }
-    wasChoice_ = choice;
+    wasSettled_ = settled;
     const unsigned roll = rng() % 100;
-    if (!choice && roll >= 3)
+    // Now and then a tap while the rules act, which is carried out afterwards.
+    if (!settled && roll >= 3)
         return;
     if (roll < 60) {
         logic.CardClickAt(static_cast<int>(rng() % 10) + 1);
@@ -129,6 +132,12 @@ void ResumeFixture::Resume(const InterruptedRun& run) {
     Logic().InitNewBattle(BattleLogic::ERunClock::Timers);
     // The battle screen's first frame plays the run up to where it stood.
     Logic().Tick();
+    // Then the turn's last delays run out, as they would on the screen.
+    for (int frame = 0; frame < 600 && !Logic().Idle(); ++frame) {
+        eng::Time::BeginFrame(1.0f / 60.0f);
+        TimerManager::Instance().OnUpdate();
+        Logic().Tick();
+    }
 }
 
 }  // namespace testing_resume

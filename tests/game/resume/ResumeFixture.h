@@ -22,20 +22,20 @@ class ResumeFixture : public testing_battle::BattleFixture {
 
     // Starts a run of the next hero and stage with `seed`.
     void StartRunOf(std::uint32_t seed);
-    // One frame of `seconds`, then maybe an input (in any phase, as a player may tap), with
-    // a focus-loss save now and then. `turnKept` hears the board each time a turn completes,
-    // with the number of inputs the run file then holds. Deaths are revived once, or a new
-    // run starts.
+    // One frame of `seconds`, then maybe an input (mostly once the rules wait for the player,
+    // now and then while they act), with a focus-loss save now and then. `turnKept` hears the
+    // board each time a turn completes and its delays ran out, with the number of inputs the
+    // run file then holds. Deaths are revived once, or a new run starts.
     void PlayFrame(std::mt19937& rng,
                    const std::function<void(std::size_t, const std::string&)>& turnKept);
     // What a new session finds: the singletons gone, the save read from disk.
     void NewSession();
-    // Resumes `run` in a new session and plays it to where it stood.
+    // Resumes `run` in a new session, plays it to where it stood and lets its delays run out.
     void Resume(const game::InterruptedRun& run);
 
     int run_ = 0;
     bool revived_ = false;
-    bool wasChoice_ = false;
+    bool wasSettled_ = false;
 };
 
 }  // namespace testing_resume
