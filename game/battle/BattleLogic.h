@@ -208,6 +208,8 @@ class BattleLogic : public Singleton<BattleLogic> {
   private:
     // RemoveUsedUpCards' copy of the board, kept to make none on every check.
     std::vector<CardBase*> boardScratch_;
+    // RoundCheck's copy of the board, likewise.
+    std::vector<CardPtr> roundScratch_;
     void ListenForGold();
     void StopListeningForGold();
     void EnterChoice();
