@@ -231,9 +231,10 @@ void BattleLogic::CheckSellWeapon() {
     const bool armed = hero && hero->Att > 0;
     presenter_->RefreshSellArea(armed, armed ? hero->weaponmodel : std::string());
     // Spiders hide in their webs while the hero is armed.
-    for (const auto& card : std::vector<CardPtr>(cardList))
-        if (card->cardType == ECard_monster)
-            static_cast<Monster&>(*card).CheckEquip();
+    // By index: a spider's check changes only the spider.
+    for (std::size_t i = 0; i < cardList.size(); ++i)
+        if (cardList[i]->cardType == ECard_monster)
+            static_cast<Monster&>(*cardList[i]).CheckEquip();
 }
 
 void BattleLogic::SellWeaponClick() {

@@ -122,7 +122,11 @@ int BattleLogic::SkipQuietFrames(float dt, int most) {
         }
         quiet = frames;
     }
+    // Delays made in one frame share their elapsed sums: of those, the shortest bounds the rest.
+    const Delay* bounding = nullptr;
     for (const Delay& delay : delays_) {
+        if (bounding && delay.elapsed == bounding->elapsed && delay.seconds >= bounding->seconds)
+            continue;
         float elapsed = delay.elapsed;
         int frames = 0;
         while (frames < quiet && !(elapsed + dt > delay.seconds)) {
@@ -130,15 +134,27 @@ int BattleLogic::SkipQuietFrames(float dt, int most) {
             ++frames;
         }
         quiet = frames;
+        bounding = &delay;
     }
     if (quiet == 0)
         return 0;
     for (int frame = 0; frame < quiet; ++frame)
         ownSeconds_ += dt;
     ownPass_ += static_cast<std::uint64_t>(quiet);
-    for (Delay& delay : delays_)
+    float summedFrom = 0;
+    float summedTo = 0;
+    bool summed = false;
+    for (Delay& delay : delays_) {
+        if (summed && delay.elapsed == summedFrom) {
+            delay.elapsed = summedTo;
+            continue;
+        }
+        summedFrom = delay.elapsed;
         for (int frame = 0; frame < quiet; ++frame)
             delay.elapsed += dt;
+        summedTo = delay.elapsed;
+        summed = true;
+    }
     if (timed)
         for (int frame = 0; frame < quiet; ++frame)
             effectTime -= dt;
@@ -242,6 +258,15 @@ CardBase* BattleLogic::GetCardBase(int pos) const {
         if (card->Pos == pos)
             return card.get();
     return nullptr;
+}
+
+std::array<CardBase*, 11> BattleLogic::CardsByPos() const {
+    std::array<CardBase*, 11> at{};
+    // The first card at a position is the one a search by position finds.
+    for (const auto& card : cardList)
+        if (card->Pos >= 1 && card->Pos <= 10 && !at[static_cast<std::size_t>(card->Pos)])
+            at[static_cast<std::size_t>(card->Pos)] = card.get();
+    return at;
 }
 
 BattleLogic::CardPtr BattleLogic::GetCardPtr(int pos) const {
@@ -516,27 +541,35 @@ void BattleLogic::ApplyCardRule(CardBase& card) {
 }
 
 bool BattleLogic::RemoveUsedUpCards() {
-    // The board as the check began: the loops take cards off it.
-    const std::vector<CardPtr> cards = cardList;
+    // The board as the check began: the loops take cards off it. A card taken off has had its
+    // leaving started, which keeps it alive, so plain pointers do.
+    std::vector<CardBase*>& cards = boardScratch_;
+    cards.clear();
+    for (const auto& card : cardList)
+        cards.push_back(card.get());
+    auto takeOff = [this](CardBase* card) {
+        std::erase_if(cardList, [card](const CardPtr& held) { return held.get() == card; });
+    };
     bool removed = false;
-    for (const auto& card : cards) {
+    for (CardBase* card : cards) {
         if (card->Pos < 1 || card->Pos > 5 || !card->Bdie())
             continue;
         card->DieEffect();
         CardBase* behind = GetCardBase(card->Pos + 5);
         if (behind && !behind->Bdie()) {
             behind->ChangePos(card->Pos);
-            std::erase(cardList, card);
+            takeOff(card);
             removed = true;
         }
     }
-    for (const auto& card : cards) {
+    for (CardBase* card : cards) {
         if (card->Pos < 6 || card->Pos > 10 || !card->Bdie())
             continue;
-        if (std::find(cardList.begin(), cardList.end(), card) == cardList.end())
+        if (std::none_of(cardList.begin(), cardList.end(),
+                         [card](const CardPtr& held) { return held.get() == card; }))
             continue;
         card->DieEffect();
-        std::erase(cardList, card);
+        takeOff(card);
         removed = true;
     }
     return removed;
@@ -565,8 +598,10 @@ void BattleLogic::CardCheck() {
     if (anyUsedUp && RemoveUsedUpCards())
         return;
     bool dealt = false;
+    // Dealing a card adds nothing to the board but the card itself, at its own position.
+    const std::array<CardBase*, 11> at = CardsByPos();
     for (int pos = 6; pos <= 10; ++pos) {
-        if (GetCardBase(pos))
+        if (at[static_cast<std::size_t>(pos)])
             continue;
         CardPtr card = CreateRandomCard(pos);
         if (!card)
@@ -671,8 +706,9 @@ bool BattleLogic::CheckChangeGold() {
         }
         inRun = 0;
     };
+    const std::array<CardBase*, 11> at = CardsByPos();
     for (int pos = 1; pos <= 10; ++pos) {
-        CardBase* card = GetCardBase(pos);
+        CardBase* card = at[static_cast<std::size_t>(pos)];
         if (card && card->cardType == ECard_gold)
             run[inRun++] = static_cast<Gold*>(card);
         else

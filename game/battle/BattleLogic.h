@@ -157,6 +157,8 @@ class BattleLogic : public Singleton<BattleLogic> {
     void CheckSave();
 
     CardBase* GetCardBase(int pos) const;
+    // The card GetCardBase(pos) finds, for every position 1 to 10 at once (index 0 unused).
+    std::array<CardBase*, 11> CardsByPos() const;
     CardPtr GetCardPtr(int pos) const;
     int HeroSkillType() const;
     // Runs `action` once after `seconds` of game time, with a timer's timing: on the first pass
@@ -204,6 +206,10 @@ class BattleLogic : public Singleton<BattleLogic> {
     bool HasTimers() const;
 
   private:
+    // RemoveUsedUpCards' copy of the board, kept to make none on every check.
+    std::vector<CardBase*> boardScratch_;
+    // RoundCheck's copy of the board, likewise.
+    std::vector<CardPtr> roundScratch_;
     void ListenForGold();
     void StopListeningForGold();
     void EnterChoice();

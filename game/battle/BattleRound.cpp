@@ -9,8 +9,13 @@ namespace game {
 void BattleLogic::RoundCheck() {
     broundCheck = false;
     bool anything = false;
-    for (const auto& card : std::vector<CardPtr>(cardList))
+    // Held while the effects may take cards off the board; the list is reused, not remade.
+    std::vector<CardPtr> held = std::move(roundScratch_);
+    held.assign(cardList.begin(), cardList.end());
+    for (const auto& card : held)
         anything = card->RoundEffect() || anything;
+    held.clear();
+    roundScratch_ = std::move(held);
     const bool gems = CheckChangeGold();
     if (hero)
         anything = hero->RoundEffect() || anything;

@@ -658,9 +658,9 @@ void AutoPlayer::SkipQuietFrames(float dt) {
     // Frames in which nothing acts change nothing the bot looks at but its own clocks, which
     // move by the same sums; the frame that would pass a time limit is stepped.
     BattleLogic& logic = Logic();
-    // Offered in growing batches: most waits are a few frames, a stuck one lasts to the limit.
+    // Offered in growing batches: most waits are under a second, a stuck one lasts to the limit.
     constexpr int kMostBatch = 1 << 16;
-    for (int batch = 8;; batch *= 2) {
+    for (int batch = 32;; batch *= 2) {
         // Far from the limit, with room to spare for rounding, the frames need no counting.
         int room = batch;
         if (phaseSeconds_ + 2.0f * static_cast<float>(batch + 1) * dt >= plan_.screenTimeout) {
