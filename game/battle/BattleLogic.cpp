@@ -353,22 +353,13 @@ bool BattleLogic::TimedPhase(EBattleState state) {
 }
 
 void BattleLogic::TickPhase(float dt) {
-    switch (battleState) {
-        case EBattle_choice_effect:
-        case EBattle_card_check:
-        case EBattle_Box_open:
-        case EBattle_card_round_check:
-        case EBattle_penhuoqi_effect_check:
-        case EBattle_Xipai:
-            effectTime -= dt;
-            if (effectTime <= 0)
-                ChangeState(EBattle_card_check);
-            if (!ownClock_)
-                eng::FrameDemand::Within(effectTime);
-            break;
-        default:
-            break;
-    }
+    if (!TimedPhase(battleState))
+        return;
+    effectTime -= dt;
+    if (effectTime <= 0)
+        ChangeState(EBattle_card_check);
+    if (!ownClock_)
+        eng::FrameDemand::Within(effectTime);
 }
 
 bool BattleLogic::CanWalkTo(int pos) const {
