@@ -27,7 +27,8 @@ class FontFile {
     FontFile() = default;
     const void* data_ = nullptr;
     std::size_t size_ = 0;
-    bool mapped_ = false;
+    // Only where files are mapped: the browser build reads them into `bytes_`.
+    [[maybe_unused]] bool mapped_ = false;
     std::vector<unsigned char> bytes_;
 };
 
