@@ -4,18 +4,8 @@
 #include <utility>
 
 namespace eng {
-HttpFetch::HttpFetch(HttpRequest request) : request_(std::move(request)) {}
-
 bool HttpFetch::FinishesInsideALoop() {
     return true;
-}
-
-std::shared_ptr<HttpFetch> HttpFetch::Get(std::string url, HttpLimits limits) {
-    return Start(std::move(url), std::nullopt, std::move(limits));
-}
-
-std::shared_ptr<HttpFetch> HttpFetch::Post(std::string url, HttpForm form, HttpLimits limits) {
-    return Start(std::move(url), std::move(form), std::move(limits));
 }
 
 std::shared_ptr<HttpFetch> HttpFetch::Start(std::string url, std::optional<HttpForm> form,

@@ -1,6 +1,9 @@
 #include "engine/net/HttpFetch.h"
 
-// What a finished fetch gives its owner, the same over libcurl and the browser's fetch.
+#include <utility>
+
+// How a fetch is asked for and what a finished one gives its owner, the same over libcurl and the
+// browser's fetch.
 namespace eng {
 namespace {
 
@@ -8,6 +11,16 @@ const Bytes kNoBytes;
 const std::string kNoError;
 
 }  // namespace
+
+HttpFetch::HttpFetch(HttpRequest request) : request_(std::move(request)) {}
+
+std::shared_ptr<HttpFetch> HttpFetch::Get(std::string url, HttpLimits limits) {
+    return Start(std::move(url), std::nullopt, std::move(limits));
+}
+
+std::shared_ptr<HttpFetch> HttpFetch::Post(std::string url, HttpForm form, HttpLimits limits) {
+    return Start(std::move(url), std::move(form), std::move(limits));
+}
 
 HttpFetch::~HttpFetch() {
     Dispose();
