@@ -173,6 +173,21 @@ std::string KeepDamagedAside(const std::string& path, std::string_view what,
     return ec ? path : aside;
 }
 
+bool LoadOwnFile(const std::string& path, std::string_view what,
+                 const std::function<bool(const std::string& text, std::string& problem)>& decode,
+                 std::optional<std::string>& keptAs) {
+    RemoveStaleTemporaryFiles(path);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return false;
+    std::string text;
+    std::string problem;
+    if (ReadWholeFile(path, text, &problem) && decode(text, problem))
+        return true;
+    keptAs = KeepDamagedAside(path, what, problem);
+    return false;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& out, std::string* error) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,13 @@ std::string FreeDamagedCopyName(const std::string& path);
 // the name it was kept as, or `path` itself when it could not be moved.
 std::string KeepDamagedAside(const std::string& path, std::string_view what,
                              const std::string& problem);
+
+// Reads a file the game writes itself, on the thread that writes it: false when there is none or
+// it is damaged. Temporary files of writes cut off are removed first; a file that cannot be read
+// or `decode`d is kept aside (logged as `what`) and the name it was kept as goes to `keptAs`.
+bool LoadOwnFile(const std::string& path, std::string_view what,
+                 const std::function<bool(const std::string& text, std::string& problem)>& decode,
+                 std::optional<std::string>& keptAs);
 
 // The whole file, or false (with `error`) when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& out, std::string* error = nullptr);

@@ -176,18 +176,14 @@ std::string DailyRun::Path() {
 }
 
 std::optional<DailyRun::Record> DailyRun::Load() {
-    const std::string path = Path();
-    // Writes cut off by a crash leave their temporary files behind; the game writes on this thread.
-    eng::RemoveStaleTemporaryFiles(path);
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
-        return std::nullopt;
-    std::string text;
-    std::string problem;
     Record record;
-    if (eng::ReadWholeFile(path, text, &problem) && Decode(text, record, problem))
+    if (eng::LoadOwnFile(
+            Path(), "The daily run record",
+            [&record](const std::string& text, std::string& problem) {
+                return Decode(text, record, problem);
+            },
+            PendingDamage()))
         return record;
-    PendingDamage() = eng::KeepDamagedAside(path, "The daily run record", problem);
     return std::nullopt;
 }
 

@@ -233,18 +233,14 @@ std::string RunFile::Path() {
 }
 
 std::optional<InterruptedRun> RunFile::Load() {
-    const std::string path = Path();
-    // Writes cut off by a kill leave their temporary files behind; the game writes on this thread.
-    eng::RemoveStaleTemporaryFiles(path);
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
-        return std::nullopt;
-    std::string text;
-    std::string problem;
     InterruptedRun run;
-    if (eng::ReadWholeFile(path, text, &problem) && Decode(text, run, problem))
+    if (eng::LoadOwnFile(
+            Path(), "The interrupted run",
+            [&run](const std::string& text, std::string& problem) {
+                return Decode(text, run, problem);
+            },
+            PendingDamage()))
         return run;
-    PendingDamage() = eng::KeepDamagedAside(path, "The interrupted run", problem);
     return std::nullopt;
 }
 
