@@ -4,6 +4,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -44,11 +45,8 @@ class SceneFreeTest : public BattleFixture {
         BattleSnapshot state;
     };
 
-    // Seeded runs over the shipped stages and heroes, the same choices each time; `start`
-    // begins a run, `frame` plays 0.05 s and `playSkill` plays a held card skill. What the
-    // rules hold after every settled turn.
-    std::vector<Turn> Play(const std::function<void()>& start, const std::function<void()>& frame,
-                           const std::function<void(int)>& playSkill) {
+    // A fresh case with the shipped tables; their hero and stage ids.
+    std::pair<std::vector<int>, std::vector<int>> FreshShippedCase() {
         NewCase();
         InstallShippedTables();
         std::vector<int> heroes;
@@ -57,6 +55,17 @@ class SceneFreeTest : public BattleFixture {
         std::vector<int> stages;
         for (const HeroConfig* row : DataManager::Instance().GetStageConfigList())
             stages.push_back(row->id);
+        return {heroes, stages};
+    }
+
+    // Seeded runs over the shipped stages and heroes, the same choices each time; `start`
+    // begins a run, `frame` plays 0.05 s and `playSkill` plays a held card skill. What the
+    // rules hold after every settled turn.
+    std::vector<Turn> Play(const std::function<void()>& start, const std::function<void()>& frame,
+                           const std::function<void(int)>& playSkill) {
+        const auto shipped = FreshShippedCase();
+        const std::vector<int>& heroes = shipped.first;
+        const std::vector<int>& stages = shipped.second;
         BattleFuncion::SetRandomSeed(77);
         std::mt19937 chooser(5);
         std::vector<Turn> seen;
@@ -127,14 +136,9 @@ TEST_F(SceneFreeTest, SkippingQuietFramesPlaysAsSteppingEveryFrame) {
         BattleSnapshot state;
     };
     auto play = [this](bool skip) {
-        NewCase();
-        InstallShippedTables();
-        std::vector<int> heroes;
-        for (const HeroConfig* row : DataManager::Instance().GetHeroConfigList())
-            heroes.push_back(row->id);
-        std::vector<int> stages;
-        for (const HeroConfig* row : DataManager::Instance().GetStageConfigList())
-            stages.push_back(row->id);
+        const auto shipped = FreshShippedCase();
+        const std::vector<int>& heroes = shipped.first;
+        const std::vector<int>& stages = shipped.second;
         BattleFuncion::SetRandomSeed(91);
         std::mt19937 chooser(3);
         long frames = 0;
