@@ -229,7 +229,8 @@ void BattleLogic::tiejiangWeaponCheck() {
 
 void BattleLogic::CheckSellWeapon() {
     const bool armed = hero && hero->Att > 0;
-    presenter_->RefreshSellArea(armed, armed ? hero->weaponmodel : std::string());
+    presenter_->RefreshSellArea(armed, armed ? hero->weaponmodel : std::string(),
+                                armed ? hero->Att : 0);
     // Spiders hide in their webs while the hero is armed.
     // By index: a spider's check changes only the spider.
     for (std::size_t i = 0; i < cardList.size(); ++i)

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/battle/CardBase.h"
+#include "game/battle/CardNumbers.h"
 
 namespace game {
 namespace {
@@ -72,6 +73,7 @@ std::string EventText(const BattleEvent& e) {
         case K::Music:
             return text + "music " + e.name;
         case K::Effect:
+        case K::EffectSent:
             return text + "effect " + e.name + (e.card ? " on card " + pos : std::string());
         case K::HeroEffect:
             return text + "effect " + e.name + " on hero";
@@ -103,6 +105,8 @@ std::string EventText(const BattleEvent& e) {
         case K::Gold:
             return text + "gold " + std::to_string(e.value);
         case K::Coin:
+        case K::SkillCoin:
+        case K::SellCoin:
             return text + (e.value ? "gem" : "coin") + " flies";
         case K::LowHealth:
             return text + (e.value ? "low health" : "health ok");
@@ -200,349 +204,417 @@ std::function<void(bool)> BattleEventList::TakeConfirm() {
     return answer;
 }
 
-BattleEvent& BattleEventList::Add(BattleEvent::Kind kind) {
-    BattleEvent& event = events_.emplace_back();
+void BattleEventList::Record(BattleEvent event) {
+    if (event.kind == BattleEvent::Kind::Confirm)
+        confirm_ = event.answer;
+    events_.push_back(std::move(event));
+}
+
+void BattleEventList::PresentEvent(const BattleEvent& event) {
+    BattleEvent again = event;
+    again.at = clock_ ? clock_() : 0.0f;
+    Record(std::move(again));
+}
+
+BattleEvent BattleEventList::Make(BattleEvent::Kind kind) const {
+    BattleEvent event;
     event.at = clock_ ? clock_() : 0.0f;
     event.kind = kind;
     return event;
 }
 
-void BattleEventList::PlayHeroEffect(std::string_view name, float seconds) {
-    BattleEvent& e = Add(BattleEvent::Kind::HeroEffect);
-    e.name = name;
-    e.seconds = seconds;
+BattleEvent BattleEventList::MakeForCard(BattleEvent::Kind kind, const CardBase& card) const {
+    BattleEvent event = Make(kind);
+    event.card = card.Serial();
+    event.pos = card.Pos;
+    return event;
 }
 
-void BattleEventList::PlayEffectAt(std::string_view name, eng::Vec3, float seconds, float) {
-    BattleEvent& e = Add(BattleEvent::Kind::EffectAt);
+void BattleEventList::PlayHeroEffect(std::string_view name, float seconds) {
+    BattleEvent e = Make(BattleEvent::Kind::HeroEffect);
     e.name = name;
     e.seconds = seconds;
+    Record(std::move(e));
+}
+
+void BattleEventList::PlayEffectAt(std::string_view name, eng::Vec3 local, float seconds,
+                                   float angleZ) {
+    BattleEvent e = Make(BattleEvent::Kind::EffectAt);
+    e.name = name;
+    e.where = local;
+    e.seconds = seconds;
+    e.angle = angleZ;
+    Record(std::move(e));
 }
 
 void BattleEventList::PlaySound(std::string_view name) {
-    Add(BattleEvent::Kind::Sound).name = name;
+    BattleEvent e = Make(BattleEvent::Kind::Sound);
+    e.name = name;
+    Record(std::move(e));
 }
 
-void BattleEventList::PlayMusic(std::string_view name, float, bool) {
-    Add(BattleEvent::Kind::Music).name = name;
+void BattleEventList::PlayMusic(std::string_view name, float volume, bool loop) {
+    BattleEvent e = Make(BattleEvent::Kind::Music);
+    e.name = name;
+    e.volume = volume;
+    e.value = loop ? 1 : 0;
+    Record(std::move(e));
 }
 
-void BattleEventList::PopWord(std::string_view text, std::string_view) {
-    Add(BattleEvent::Kind::Word).name = text;
+void BattleEventList::PopWord(std::string_view text, std::string_view color) {
+    BattleEvent e = Make(BattleEvent::Kind::Word);
+    e.name = text;
+    e.color = color;
+    Record(std::move(e));
 }
 
 void BattleEventList::ShowTopTip(std::string_view text) {
-    Add(BattleEvent::Kind::TopTip).name = text;
+    BattleEvent e = Make(BattleEvent::Kind::TopTip);
+    e.name = text;
+    Record(std::move(e));
 }
 
 void BattleEventList::PlayCardAnim(const CardBase& card, ECardAnim anim, float delay) {
-    BattleEvent& e = Add(BattleEvent::Kind::CardAnim);
-    e.card = card.Serial();
-    e.pos = card.Pos;
+    BattleEvent e = MakeForCard(BattleEvent::Kind::CardAnim, card);
     e.anim = anim;
     e.seconds = delay;
+    Record(std::move(e));
 }
 
 void BattleEventList::PlayHeroAnim(ECardAnim anim) {
-    Add(BattleEvent::Kind::HeroAnim).anim = anim;
+    BattleEvent e = Make(BattleEvent::Kind::HeroAnim);
+    e.anim = anim;
+    Record(std::move(e));
 }
 
-void BattleEventList::SlideHero(eng::Vec3) {}
-
 void BattleEventList::MoveCard(const CardBase& card, int from) {
-    BattleEvent& e = Add(BattleEvent::Kind::CardMoved);
-    e.card = card.Serial();
-    e.pos = card.Pos;
+    BattleEvent e = MakeForCard(BattleEvent::Kind::CardMoved, card);
     e.from = from;
+    Record(std::move(e));
 }
 
 void BattleEventList::MoveHero(int pos) {
-    Add(BattleEvent::Kind::HeroMoved).pos = pos;
+    BattleEvent e = Make(BattleEvent::Kind::HeroMoved);
+    e.pos = pos;
+    Record(std::move(e));
 }
 
 void BattleEventList::ShowCardValue(const CardBase& card, int value) {
-    BattleEvent& e = Add(BattleEvent::Kind::CardValue);
-    e.card = card.Serial();
-    e.pos = card.Pos;
+    BattleEvent e = MakeForCard(BattleEvent::Kind::CardValue, card);
     e.value = value;
+    Record(std::move(e));
 }
 
 void BattleEventList::ShowCardLook(const CardBase& card) {
-    BattleEvent& e = Add(BattleEvent::Kind::CardLook);
-    e.card = card.Serial();
-    e.pos = card.Pos;
+    BattleEvent e = MakeForCard(BattleEvent::Kind::CardLook, card);
     e.name = card.modelTexture;
+    Record(std::move(e));
 }
 
 void BattleEventList::ShowCardTurns(const CardBase& card, int turns) {
-    BattleEvent& e = Add(BattleEvent::Kind::CardTurns);
-    e.card = card.Serial();
-    e.pos = card.Pos;
+    BattleEvent e = MakeForCard(BattleEvent::Kind::CardTurns, card);
     e.value = turns;
+    Record(std::move(e));
 }
 
 void BattleEventList::HideCard(const CardBase& card) {
-    BattleEvent& e = Add(BattleEvent::Kind::CardHidden);
-    e.card = card.Serial();
-    e.pos = card.Pos;
+    Record(MakeForCard(BattleEvent::Kind::CardHidden, card));
 }
 
 void BattleEventList::ShowHeroValues(int hp, int maxHp, int att) {
-    BattleEvent& e = Add(BattleEvent::Kind::HeroValues);
+    BattleEvent e = Make(BattleEvent::Kind::HeroValues);
     e.value = hp;
     e.max = maxHp;
     e.att = att;
+    Record(std::move(e));
 }
 
-void BattleEventList::RefreshSellArea(bool armed, std::string_view weaponmodel) {
-    BattleEvent& e = Add(BattleEvent::Kind::SellArea);
+void BattleEventList::RefreshSellArea(bool armed, std::string_view weaponmodel, int price) {
+    BattleEvent e = Make(BattleEvent::Kind::SellArea);
     e.value = armed ? 1 : 0;
     e.name = weaponmodel;
+    e.att = price;
+    Record(std::move(e));
 }
 
 void BattleEventList::SetLowHealthWarning(bool shown) {
-    Add(BattleEvent::Kind::LowHealth).value = shown ? 1 : 0;
+    BattleEvent e = Make(BattleEvent::Kind::LowHealth);
+    e.value = shown ? 1 : 0;
+    Record(std::move(e));
 }
 
 void BattleEventList::ShowChoiceTip(int heroPos) {
-    Add(BattleEvent::Kind::ChoiceTip).pos = heroPos;
+    BattleEvent e = Make(BattleEvent::Kind::ChoiceTip);
+    e.pos = heroPos;
+    Record(std::move(e));
 }
 
 void BattleEventList::ShowGold(int gold) {
-    Add(BattleEvent::Kind::Gold).value = gold;
+    BattleEvent e = Make(BattleEvent::Kind::Gold);
+    e.value = gold;
+    Record(std::move(e));
 }
 
-void BattleEventList::FlyCoin(bool gem, eng::Vec3, float seconds) {
-    BattleEvent& e = Add(BattleEvent::Kind::Coin);
+void BattleEventList::FlyCoin(bool gem, eng::Vec3 from, float seconds) {
+    BattleEvent e = Make(BattleEvent::Kind::Coin);
     e.value = gem ? 1 : 0;
+    e.where = from;
     e.seconds = seconds;
+    Record(std::move(e));
 }
 
 void BattleEventList::RunLost(int gold) {
-    Add(BattleEvent::Kind::RunLost).value = gold;
+    BattleEvent e = Make(BattleEvent::Kind::RunLost);
+    e.value = gold;
+    Record(std::move(e));
 }
 
 void BattleEventList::OpenTeach() {
-    Add(BattleEvent::Kind::Teach).name = "open";
+    BattleEvent e = Make(BattleEvent::Kind::Teach);
+    e.name = "open";
+    Record(std::move(e));
 }
 
 void BattleEventList::StartTeach() {
-    Add(BattleEvent::Kind::Teach).name = "start";
+    BattleEvent e = Make(BattleEvent::Kind::Teach);
+    e.name = "start";
+    Record(std::move(e));
 }
 
 void BattleEventList::SendEffect(std::string_view name, int skill, const CardBase* target,
                                  float moveSeconds) {
-    BattleEvent& e = Add(BattleEvent::Kind::Effect);
+    BattleEvent e = target ? MakeForCard(BattleEvent::Kind::EffectSent, *target)
+                           : Make(BattleEvent::Kind::EffectSent);
     e.name = name;
     e.from = skill;
-    e.card = target ? target->Serial() : 0;
-    e.pos = target ? target->Pos : 0;
     e.seconds = moveSeconds;
+    Record(std::move(e));
 }
 
 void BattleEventList::FlySkillIcon(const CardBase& card) {
-    BattleEvent& e = Add(BattleEvent::Kind::SkillIcon);
-    e.card = card.Serial();
-    e.pos = card.Pos;
+    Record(MakeForCard(BattleEvent::Kind::SkillIcon, card));
 }
 
 void BattleEventList::OpenTip(std::string_view text) {
-    Add(BattleEvent::Kind::Tip).name = text;
+    BattleEvent e = Make(BattleEvent::Kind::Tip);
+    e.name = text;
+    Record(std::move(e));
 }
 
 void BattleEventList::Confirm(std::string_view text, std::function<void(bool)> answer) {
-    Add(BattleEvent::Kind::Confirm).name = text;
-    confirm_ = std::move(answer);
+    BattleEvent e = Make(BattleEvent::Kind::Confirm);
+    e.name = text;
+    e.answer = std::move(answer);
+    Record(std::move(e));
 }
 
 void BattleEventList::OpenFade() {
-    Add(BattleEvent::Kind::Fade);
+    Record(Make(BattleEvent::Kind::Fade));
 }
 
 void BattleEventList::LeaveBattle() {
-    Add(BattleEvent::Kind::Leave);
+    Record(Make(BattleEvent::Kind::Leave));
 }
 
 void BattleEventList::OpenCardInfo(const CardBase& card) {
-    BattleEvent& e = Add(BattleEvent::Kind::CardInfo);
-    e.card = card.Serial();
-    e.pos = card.Pos;
-}
-
-BattleEvent& BattleEventList::AddForCard(BattleEvent::Kind kind, const CardBase& card) {
-    BattleEvent& e = Add(kind);
-    e.card = card.Serial();
-    e.pos = card.Pos;
-    return e;
+    BattleEvent e = MakeForCard(BattleEvent::Kind::CardInfo, card);
+    e.info = std::make_shared<const BattleCardInfo>(CardInfoOf(card, card.Logic()));
+    Record(std::move(e));
 }
 
 void BattleEventList::ShowCard(const CardBase& card) {
-    AddForCard(BattleEvent::Kind::CardShown, card).value = card.cardType;
+    BattleEvent e = MakeForCard(BattleEvent::Kind::CardShown, card);
+    e.value = card.cardType;
+    Record(std::move(e));
 }
 
 void BattleEventList::ClearCards() {
-    Add(BattleEvent::Kind::CardsCleared);
+    Record(Make(BattleEvent::Kind::CardsCleared));
 }
 
 void BattleEventList::ShowCardName(const CardBase& card) {
-    AddForCard(BattleEvent::Kind::CardName, card).name = card.CardName;
+    BattleEvent e = MakeForCard(BattleEvent::Kind::CardName, card);
+    e.name = card.CardName;
+    Record(std::move(e));
 }
 
 void BattleEventList::ShowValueLabel(const CardBase& card, ECardValueLabel label) {
-    AddForCard(BattleEvent::Kind::CardValueLabel, card).value = static_cast<int>(label);
+    BattleEvent e = MakeForCard(BattleEvent::Kind::CardValueLabel, card);
+    e.value = static_cast<int>(label);
+    Record(std::move(e));
 }
 
 void BattleEventList::ShowCardPicture(const CardBase& card, bool shown) {
-    AddForCard(BattleEvent::Kind::CardPictureShown, card).value = shown ? 1 : 0;
+    BattleEvent e = MakeForCard(BattleEvent::Kind::CardPictureShown, card);
+    e.value = shown ? 1 : 0;
+    Record(std::move(e));
 }
 
 void BattleEventList::TurnCardPicture(const CardBase& card, float degrees) {
-    AddForCard(BattleEvent::Kind::CardTurned, card).value = static_cast<int>(degrees);
+    BattleEvent e = MakeForCard(BattleEvent::Kind::CardTurned, card);
+    e.value = static_cast<int>(degrees);
+    e.angle = degrees;
+    Record(std::move(e));
 }
 
 void BattleEventList::SetCardOverlay(const CardBase& card, std::string_view name) {
-    AddForCard(BattleEvent::Kind::CardOverlay, card).name = name;
+    BattleEvent e = MakeForCard(BattleEvent::Kind::CardOverlay, card);
+    e.name = name;
+    Record(std::move(e));
 }
 
 void BattleEventList::ShowCardOverlay(const CardBase& card, bool shown) {
-    AddForCard(BattleEvent::Kind::CardOverlayShown, card).value = shown ? 1 : 0;
+    BattleEvent e = MakeForCard(BattleEvent::Kind::CardOverlayShown, card);
+    e.value = shown ? 1 : 0;
+    Record(std::move(e));
 }
 
 void BattleEventList::ShowCardSelect(const CardBase& card, bool shown) {
-    AddForCard(BattleEvent::Kind::CardSelect, card).value = shown ? 1 : 0;
+    BattleEvent e = MakeForCard(BattleEvent::Kind::CardSelect, card);
+    e.value = shown ? 1 : 0;
+    Record(std::move(e));
 }
 
 void BattleEventList::PlayCardEffect(const CardBase& card, std::string_view name, float seconds) {
-    BattleEvent& e = AddForCard(BattleEvent::Kind::Effect, card);
+    BattleEvent e = MakeForCard(BattleEvent::Kind::Effect, card);
     e.name = name;
     e.seconds = seconds;
+    Record(std::move(e));
 }
 
 void BattleEventList::ClearCardEffects(const CardBase& card) {
-    AddForCard(BattleEvent::Kind::CardEffectsCleared, card);
+    Record(MakeForCard(BattleEvent::Kind::CardEffectsCleared, card));
 }
 
 void BattleEventList::PlayEffectAtCard(const CardBase& card, std::string_view name, float seconds) {
-    BattleEvent& e = AddForCard(BattleEvent::Kind::EffectAt, card);
+    BattleEvent e = MakeForCard(BattleEvent::Kind::EffectAt, card);
     e.name = name;
     e.seconds = seconds;
-}
-
-void BattleEventList::SendEffectToCard(std::string_view name, eng::Vec3, const CardBase& card,
-                                       float moveSeconds) {
-    BattleEvent& e = AddForCard(BattleEvent::Kind::Effect, card);
-    e.name = name;
-    e.seconds = moveSeconds;
-}
-
-void BattleEventList::FlySkillIconFrom(const CardBase& card, eng::Vec3) {
-    AddForCard(BattleEvent::Kind::SkillIcon, card);
+    Record(std::move(e));
 }
 
 void BattleEventList::ClearHeroEffects() {
-    Add(BattleEvent::Kind::HeroEffectsCleared);
+    Record(Make(BattleEvent::Kind::HeroEffectsCleared));
 }
 
 void BattleEventList::ShowHeroName(std::string_view name) {
-    Add(BattleEvent::Kind::HeroName).name = name;
+    BattleEvent e = Make(BattleEvent::Kind::HeroName);
+    e.name = name;
+    Record(std::move(e));
 }
 
 void BattleEventList::PlaceHero() {
-    Add(BattleEvent::Kind::HeroPlaced);
+    Record(Make(BattleEvent::Kind::HeroPlaced));
 }
 
 void BattleEventList::SetHeroPicture(std::string_view name) {
-    Add(BattleEvent::Kind::HeroPicture).name = name;
+    BattleEvent e = Make(BattleEvent::Kind::HeroPicture);
+    e.name = name;
+    Record(std::move(e));
 }
 
 void BattleEventList::ShowHeroWeapon(std::string_view picture) {
-    Add(BattleEvent::Kind::HeroWeapon).name = picture;
+    BattleEvent e = Make(BattleEvent::Kind::HeroWeapon);
+    e.name = picture;
+    Record(std::move(e));
 }
 
 void BattleEventList::ClearSkillIcons() {
-    Add(BattleEvent::Kind::SkillIconsCleared);
+    Record(Make(BattleEvent::Kind::SkillIconsCleared));
 }
 
 void BattleEventList::AddSkillIcon(int index, int id, std::string_view picture) {
-    BattleEvent& e = Add(BattleEvent::Kind::SkillAdded);
+    BattleEvent e = Make(BattleEvent::Kind::SkillAdded);
     e.value = index;
     e.pos = id;
     e.name = picture;
+    Record(std::move(e));
 }
 
 void BattleEventList::ArrangeSkillIcons() {
-    Add(BattleEvent::Kind::SkillsArranged);
+    Record(Make(BattleEvent::Kind::SkillsArranged));
 }
 
 void BattleEventList::ShowSkillCharge(int index, std::string_view text) {
-    BattleEvent& e = Add(BattleEvent::Kind::SkillCharge);
+    BattleEvent e = Make(BattleEvent::Kind::SkillCharge);
     e.value = index;
     e.name = text;
+    Record(std::move(e));
 }
 
 void BattleEventList::HideSkillCharge(int index) {
-    Add(BattleEvent::Kind::SkillChargeHidden).value = index;
+    BattleEvent e = Make(BattleEvent::Kind::SkillChargeHidden);
+    e.value = index;
+    Record(std::move(e));
 }
 
 void BattleEventList::PulseSkillCharge(int index) {
-    Add(BattleEvent::Kind::SkillChargePulse).value = index;
+    BattleEvent e = Make(BattleEvent::Kind::SkillChargePulse);
+    e.value = index;
+    Record(std::move(e));
 }
 
 void BattleEventList::PulseSkillIcon(int index) {
-    Add(BattleEvent::Kind::SkillPulse).value = index;
+    BattleEvent e = Make(BattleEvent::Kind::SkillPulse);
+    e.value = index;
+    Record(std::move(e));
 }
 
 void BattleEventList::PlaySkillEffect(int index, std::string_view name, float seconds) {
-    BattleEvent& e = Add(BattleEvent::Kind::SkillEffect);
+    BattleEvent e = Make(BattleEvent::Kind::SkillEffect);
     e.value = index;
     e.name = name;
     e.seconds = seconds;
+    Record(std::move(e));
 }
 
 void BattleEventList::ClearSkillEffects(int index) {
-    Add(BattleEvent::Kind::SkillEffectsCleared).value = index;
+    BattleEvent e = Make(BattleEvent::Kind::SkillEffectsCleared);
+    e.value = index;
+    Record(std::move(e));
 }
 
 void BattleEventList::FlyCoinFromSkill(int index, float seconds) {
-    BattleEvent& e = Add(BattleEvent::Kind::Coin);
+    BattleEvent e = Make(BattleEvent::Kind::SkillCoin);
     e.from = index;
     e.seconds = seconds;
+    Record(std::move(e));
 }
 
 void BattleEventList::FlyCoinFromSellArea(float seconds) {
-    Add(BattleEvent::Kind::Coin).seconds = seconds;
+    BattleEvent e = Make(BattleEvent::Kind::SellCoin);
+    e.seconds = seconds;
+    Record(std::move(e));
 }
 
 void BattleEventList::AddCardSkillIcon(int id, std::string_view picture) {
-    BattleEvent& e = Add(BattleEvent::Kind::CardSkillAdded);
+    BattleEvent e = Make(BattleEvent::Kind::CardSkillAdded);
     e.value = id;
     e.name = picture;
+    Record(std::move(e));
 }
 
 void BattleEventList::RemoveCardSkillIcon(int id) {
-    Add(BattleEvent::Kind::CardSkillRemoved).value = id;
+    BattleEvent e = Make(BattleEvent::Kind::CardSkillRemoved);
+    e.value = id;
+    Record(std::move(e));
 }
 
 void BattleEventList::AddSpareWeapon(int att, std::string_view picture) {
-    BattleEvent& e = Add(BattleEvent::Kind::SpareAdded);
+    BattleEvent e = Make(BattleEvent::Kind::SpareAdded);
     e.value = att;
     e.name = picture;
+    Record(std::move(e));
 }
 
 void BattleEventList::RemoveSpareWeapon(int index) {
-    Add(BattleEvent::Kind::SpareRemoved).value = index;
+    BattleEvent e = Make(BattleEvent::Kind::SpareRemoved);
+    e.value = index;
+    Record(std::move(e));
 }
 
 void BattleEventList::ClearSpareWeapons() {
-    Add(BattleEvent::Kind::SparesCleared);
-}
-
-void BattleEventList::PlayEffectOver(const CardBase& card, std::string_view name, float seconds) {
-    BattleEvent& e = Add(BattleEvent::Kind::EffectAt);
-    e.name = name;
-    e.card = card.Serial();
-    e.pos = card.Pos;
-    e.seconds = seconds;
+    Record(Make(BattleEvent::Kind::SparesCleared));
 }
 
 }  // namespace game

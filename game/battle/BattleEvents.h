@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,11 +17,18 @@ namespace game {
 struct BattleEvent {
     enum class Kind {
         Sound,
+        // The music `name` at `volume`, looping when `value` is 1.
         Music,
-        // An effect on the card `card` at `pos`; on a node the rules gave when `card` is 0.
+        // An effect on the card `card` at `pos`.
         Effect,
+        // An effect flying from hero skill `from`'s icon onto the card `card` at `pos`, or onto
+        // the hero when `card` is 0.
+        EffectSent,
         HeroEffect,
+        // An effect on the effect layer where the card `card` is seen, or at `where` turned
+        // `angle` degrees about z when `card` is 0.
         EffectAt,
+        // Floating words `name` in `color`.
         Word,
         TopTip,
         CardAnim,
@@ -39,9 +47,14 @@ struct BattleEvent {
         // The hero's health (`value`), its most (`max`) and weapon value (`att`).
         HeroValues,
         Gold,
+        // A coin (a gem when `value` is 1) flying to the gold counter from `where`, from hero
+        // skill `from`'s icon or from the sell area.
         Coin,
+        SkillCoin,
+        SellCoin,
         LowHealth,
         ChoiceTip,
+        // The sell area armed (`value` 1) with the picture `name`, selling for `att`.
         SellArea,
         RunLost,
         Teach,
@@ -49,13 +62,14 @@ struct BattleEvent {
         Confirm,
         Fade,
         Leave,
+        // The card information panel showing `info`.
         CardInfo,
         SkillIcon,
         // Cards (the card views' side): a card of kind `value` (an ECardType) came onto the
         // board at `pos`; every card left the screen; its name (`name`); which value label
         // shows (`value`, an ECardValueLabel); its picture shown or hidden (`value`) and turned
-        // (`value` degrees); the overlay set (`name`) or shown or hidden (`value`); its
-        // selection marker shown or hidden (`value`); its effects cleared.
+        // (`angle` degrees, `value` rounded); the overlay set (`name`) or shown or hidden
+        // (`value`); its selection marker shown or hidden (`value`); its effects cleared.
         CardShown,
         CardsCleared,
         CardName,
@@ -101,14 +115,23 @@ struct BattleEvent {
     // A delay before it starts, or how long it lasts, as the rules give it.
     float seconds = 0;
     std::string name;
+    eng::Vec3 where{};
+    float angle = 0;
+    float volume = 0;
+    std::string color;
+    std::shared_ptr<const BattleCardInfo> info;
+    // A confirm box's answer.
+    std::function<void(bool)> answer;
 };
 
 // "0.00 coin flies", "0.27 card 3 die", "0.27 card moved 8>3", ...: one line, for tests and logs.
 std::string EventText(const BattleEvent& event);
 
-// A presenter that writes down every call as an event at the time `clock` gives.
+// A presenter that makes every call an event at the time `clock` gives (0 without one) and
+// keeps it, unless a presenter built on it plays each one as it comes (`Record`).
 class BattleEventList : public BattlePresenter {
   public:
+    BattleEventList() = default;
     explicit BattleEventList(std::function<float()> clock) : clock_(std::move(clock)) {}
 
     // The events since the last call.
@@ -124,8 +147,7 @@ class BattleEventList : public BattlePresenter {
     void ShowTopTip(std::string_view text) override;
     void PlayCardAnim(const CardBase& card, ECardAnim anim, float delay) override;
     void PlayHeroAnim(ECardAnim anim) override;
-    void SlideHero(eng::Vec3 from) override;
-    void RefreshSellArea(bool armed, std::string_view weaponmodel) override;
+    void RefreshSellArea(bool armed, std::string_view weaponmodel, int price) override;
     void SetLowHealthWarning(bool shown) override;
     void ShowChoiceTip(int heroPos) override;
     void ShowGold(int gold) override;
@@ -162,9 +184,6 @@ class BattleEventList : public BattlePresenter {
     void PlayCardEffect(const CardBase& card, std::string_view name, float seconds) override;
     void ClearCardEffects(const CardBase& card) override;
     void PlayEffectAtCard(const CardBase& card, std::string_view name, float seconds) override;
-    void SendEffectToCard(std::string_view name, eng::Vec3 from, const CardBase& card,
-                          float moveSeconds) override;
-    void FlySkillIconFrom(const CardBase& card, eng::Vec3 to) override;
     void ClearHeroEffects() override;
     void ShowHeroName(std::string_view name) override;
     void PlaceHero() override;
@@ -186,11 +205,17 @@ class BattleEventList : public BattlePresenter {
     void AddSpareWeapon(int att, std::string_view picture) override;
     void RemoveSpareWeapon(int index) override;
     void ClearSpareWeapons() override;
-    void PlayEffectOver(const CardBase& card, std::string_view name, float seconds) override;
+    // Kept (or played) again, stamped now.
+    void PresentEvent(const BattleEvent& event) override;
+
+  protected:
+    // What becomes of each event as it is made: kept for Take (a confirm box's answer for
+    // TakeConfirm).
+    virtual void Record(BattleEvent event);
 
   private:
-    BattleEvent& Add(BattleEvent::Kind kind);
-    BattleEvent& AddForCard(BattleEvent::Kind kind, const CardBase& card);
+    BattleEvent Make(BattleEvent::Kind kind) const;
+    BattleEvent MakeForCard(BattleEvent::Kind kind, const CardBase& card) const;
 
     std::function<float()> clock_;
     std::vector<BattleEvent> events_;

@@ -5,10 +5,22 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
+#include "game/battle/BattleEnums.h"
 
 namespace game {
 
 class CardBase;
+struct BattleEvent;
+
+// What the card information panel shows, copied so the card may leave the board while it is open.
+struct BattleCardInfo {
+    ECardType cardType = ECard_null;
+    std::string CardName;
+    std::string CardDesc;
+    std::string modelTexture;
+    // The card's numbers as the board stood when the panel opened.
+    std::string numbers;
+};
 
 // Card animations the rules start; their timing is fixed by the rules, their look by the screen.
 enum class ECardAnim {
@@ -53,10 +65,9 @@ class BattlePresenter {
     // `delay` seconds before the animation starts.
     virtual void PlayCardAnim(const CardBase& card, ECardAnim anim, float delay) = 0;
     virtual void PlayHeroAnim(ECardAnim anim) = 0;
-    // The hero (already placed) walks there from `from`.
-    virtual void SlideHero(eng::Vec3 from) = 0;
-    // The sell area: armed with the picture of the weapon in hand, or unarmed.
-    virtual void RefreshSellArea(bool armed, std::string_view weaponmodel) = 0;
+    // The sell area: armed with the picture of the weapon in hand selling for `price`, or
+    // unarmed.
+    virtual void RefreshSellArea(bool armed, std::string_view weaponmodel, int price) = 0;
     virtual void SetLowHealthWarning(bool shown) = 0;
     // The reachable-card markers around `heroPos`, or hidden for heroPos 0.
     virtual void ShowChoiceTip(int heroPos) = 0;
@@ -81,9 +92,10 @@ class BattlePresenter {
     // The battle screen closes and the start menu opens.
     virtual void LeaveBattle() = 0;
     virtual void OpenCardInfo(const CardBase& card) = 0;
-    // A card's value as its label shows it, its picture (`modelTexture`), the turns on its fuse
-    // or payouts left, a card gone from view (its place may go to a newer card), a card moved
-    // from a board position (it slides from where it was seen) and the hero moved to one.
+    // A card's value as its label shows it, its picture (`modelTexture`, sized for its kind), the
+    // turns on its fuse or payouts left, a card gone from view (its place may go to a newer
+    // card), a card moved from a board position (it slides from where it was seen) and the hero
+    // moved to one.
     virtual void ShowCardValue(const CardBase&, int) {}
     virtual void ShowCardLook(const CardBase&) {}
     virtual void ShowCardTurns(const CardBase&, int) {}
@@ -102,8 +114,6 @@ class BattlePresenter {
     // The card's name (`CardName`) and which of its value labels shows the value.
     virtual void ShowCardName(const CardBase&) {}
     virtual void ShowValueLabel(const CardBase&, ECardValueLabel) {}
-    // The card's picture (`modelTexture`), sized for its kind; ShowCardLook tells of it too.
-    virtual void SetCardPicture(const CardBase&, std::string_view) {}
     // The picture shown or hidden (an empty card has none), and turned to `degrees` about z.
     virtual void ShowCardPicture(const CardBase&, bool) {}
     virtual void TurnCardPicture(const CardBase&, float) {}
@@ -117,10 +127,6 @@ class BattlePresenter {
     virtual void ClearCardEffects(const CardBase&) {}
     // A named effect on the effect layer where the card is seen.
     virtual void PlayEffectAtCard(const CardBase&, std::string_view, float) {}
-    // An effect flying from `from` (local to the effect parent) onto the card; shown 2 s.
-    virtual void SendEffectToCard(std::string_view, eng::Vec3, const CardBase&, float) {}
-    // The collected card skill's icon flying from where the card is seen to `to`.
-    virtual void FlySkillIconFrom(const CardBase&, eng::Vec3) {}
     // The rules' calls for the hero, the skills and the spare weapons: each names what it acts
     // on by index or id, and the screen finds the nodes.
     // A named effect on the hero for `seconds`; 0 seconds: until cleared.
@@ -158,8 +164,9 @@ class BattlePresenter {
     virtual void AddSpareWeapon(int, std::string_view) {}
     virtual void RemoveSpareWeapon(int) {}
     virtual void ClearSpareWeapons() {}
-    // A named effect on the effect layer at `card`'s place, whatever its node is doing.
-    virtual void PlayEffectOver(const CardBase&, std::string_view, float) {}
+
+    // An event another presenter recorded, handed on whole (a playback's looks).
+    virtual void PresentEvent(const BattleEvent&) {}
 };
 
 // Shows nothing: for running the rules alone.
@@ -172,8 +179,7 @@ class NullBattlePresenter : public BattlePresenter {
     void ShowTopTip(std::string_view) override {}
     void PlayCardAnim(const CardBase&, ECardAnim, float) override {}
     void PlayHeroAnim(ECardAnim) override {}
-    void SlideHero(eng::Vec3) override {}
-    void RefreshSellArea(bool, std::string_view) override {}
+    void RefreshSellArea(bool, std::string_view, int) override {}
     void SetLowHealthWarning(bool) override {}
     void ShowChoiceTip(int) override {}
     void ShowGold(int) override {}

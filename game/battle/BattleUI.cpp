@@ -174,7 +174,7 @@ void BattleUI::WireCard(eng::Node& cardNode) {
         const BattleLogic& logic = Logic();
         int pos = 0;
         for (const auto& card : logic.cardList)
-            if (n && cards_.NodeOf(*card) == n)
+            if (n && cards_.NodeOf(card->Serial()) == n)
                 pos = card->Pos;
         if (pos)
             Logic().LangPressAt(pos);
@@ -221,6 +221,204 @@ eng::Vec3 BattleUI::GoldCounterTarget() const {
     return parent->WorldToLocalMatrix().TransformPoint(coin->WorldPosition());
 }
 
+void BattleUI::Play(const BattleEvent& e) {
+    using K = BattleEvent::Kind;
+    switch (e.kind) {
+        case K::Sound:
+            AudioTools::PlaySound(e.name, 1, 1);
+            break;
+        case K::Music:
+            AudioTools::PlayMusic(e.name, e.volume, e.value != 0);
+            break;
+        case K::Effect:
+            PlayEffect(e.name, cards_.NodeOf(e.card), e.seconds);
+            break;
+        case K::EffectSent:
+            SendEffectFrom(e.name, e.from, e.card, e.seconds);
+            break;
+        case K::HeroEffect:
+            PlayEffect(e.name, views_.Hero(), e.seconds);
+            break;
+        case K::EffectAt:
+            if (e.card)
+                PlayEffectAtPlace(e.name, cards_.PlaceOf(e.card, e.pos), e.seconds, 0);
+            else
+                PlayEffectAtPlace(e.name, e.where, e.seconds, e.angle);
+            break;
+        case K::Word:
+            PopWordIn(e.name, e.color);
+            break;
+        case K::TopTip:
+            PopWordUI::Instance().ShowTopTip(e.name);
+            break;
+        case K::CardAnim:
+            cards_.PlayAnim(e.card, e.pos, e.anim, e.seconds);
+            break;
+        case K::HeroAnim:
+            AnimateHero(e.anim);
+            break;
+        case K::CardMoved:
+            cards_.Move(e.card, e.pos);
+            break;
+        case K::HeroMoved:
+            SlideHero(views_.MoveHero(e.pos));
+            break;
+        case K::CardValue:
+            cards_.ShowValue(e.card, e.value);
+            break;
+        case K::CardLook:
+            cards_.SetPicture(e.card, e.name);
+            break;
+        case K::CardTurns:
+            cards_.ShowTurns(e.card, e.value);
+            break;
+        case K::CardHidden:
+            cards_.Hide(e.card);
+            break;
+        case K::HeroValues:
+            views_.ShowHeroValues(e.value, e.max, e.att);
+            break;
+        case K::Gold:
+            ShowGoldCounter(e.value);
+            break;
+        case K::Coin:
+            FlyCoinFrom(e.value != 0, e.where, e.seconds);
+            break;
+        case K::SkillCoin:
+            FlyCoinFrom(false, views_.SkillCoinFrom(e.from), e.seconds);
+            break;
+        case K::SellCoin:
+            FlyCoinFrom(false, views_.SellAreaFrom(), e.seconds);
+            break;
+        case K::LowHealth:
+            if (eng::Node* tip = FindWidget("Paneltip"))
+                tip->SetActive(e.value != 0);
+            break;
+        case K::ChoiceTip:
+            ShowChoiceMarkers(e.pos);
+            break;
+        case K::SellArea:
+            ShowSellArea(e.value != 0, e.name, e.att);
+            break;
+        case K::RunLost:
+            BattleEndUI::Instance().Open(e.value);
+            break;
+        case K::Teach:
+            if (e.name == "open" && BattleHooks::openTeach)
+                BattleHooks::openTeach();
+            else if (e.name == "start" && BattleHooks::startTeach)
+                BattleHooks::startTeach(views_.Hero());
+            break;
+        case K::Tip:
+            MessageBoxUI::Instance().OpenMassageTip(e.name, {});
+            break;
+        case K::Confirm:
+            MessageBoxUI::Instance().OpenMassageConfim(e.name, e.answer);
+            break;
+        case K::Fade:
+            ChangeDayEffectUI::Instance().Open(1);
+            break;
+        case K::Leave:
+            Close();
+            RunHook(AppHooks::Current().openStartMenu, "openStartMenu");
+            break;
+        case K::CardInfo:
+            if (e.info)
+                CardInfoUI::Instance().Open(*e.info);
+            break;
+        case K::SkillIcon:
+            FlySkillIconAt(e.card, e.pos);
+            break;
+        case K::CardShown:
+            cards_.Show(e.card, e.pos, static_cast<ECardType>(e.value));
+            break;
+        case K::CardsCleared:
+            cards_.Clear(transform.Get());
+            break;
+        case K::CardName:
+            cards_.ShowName(e.card, e.name);
+            break;
+        case K::CardValueLabel:
+            cards_.ShowValueLabel(e.card, static_cast<ECardValueLabel>(e.value));
+            break;
+        case K::CardPictureShown:
+            cards_.ShowPicture(e.card, e.value != 0);
+            break;
+        case K::CardTurned:
+            cards_.TurnPicture(e.card, e.angle);
+            break;
+        case K::CardOverlay:
+            cards_.SetOverlay(e.card, e.name);
+            break;
+        case K::CardOverlayShown:
+            cards_.ShowOverlay(e.card, e.value != 0);
+            break;
+        case K::CardSelect:
+            cards_.ShowSelect(e.card, e.value != 0);
+            break;
+        case K::CardEffectsCleared:
+            cards_.ClearEffects(e.card);
+            break;
+        case K::HeroName:
+            views_.ShowHeroName(e.name);
+            break;
+        case K::HeroPicture:
+            SetPicture(card_node::Find(views_.Hero(), "info/Texture"), e.name);
+            break;
+        case K::HeroWeapon:
+            SetPicture(views_.ShowHeroWeapon(), e.name);
+            break;
+        case K::HeroPlaced:
+            views_.PlaceHero();
+            break;
+        case K::HeroEffectsCleared:
+            card_node::ClearEffect(views_.Hero());
+            break;
+        case K::SkillIconsCleared:
+            views_.ClearSkillIcons();
+            break;
+        case K::SkillAdded:
+            AddSkillIconOf(e.value, e.pos, e.name);
+            break;
+        case K::SkillsArranged:
+            views_.ArrangeSkillIcons();
+            break;
+        case K::SkillCharge:
+            views_.ShowSkillCharge(e.value, e.name);
+            break;
+        case K::SkillChargeHidden:
+            views_.HideSkillCharge(e.value);
+            break;
+        case K::SkillChargePulse:
+            PulseNode(views_.SkillCharge(e.value));
+            break;
+        case K::SkillPulse:
+            PulseNode(views_.SkillIcon(e.value));
+            break;
+        case K::SkillEffect:
+            PlayEffect(e.name, views_.SkillIcon(e.value), e.seconds);
+            break;
+        case K::SkillEffectsCleared:
+            card_node::ClearEffect(views_.SkillIcon(e.value));
+            break;
+        case K::CardSkillAdded:
+            AddCardSkillIconOf(e.value, e.name);
+            break;
+        case K::CardSkillRemoved:
+            views_.RemoveCardSkillIcon(e.value);
+            break;
+        case K::SpareAdded:
+            AddSpareWeaponOf(e.value, e.name);
+            break;
+        case K::SpareRemoved:
+            views_.RemoveSpareWeapon(e.value);
+            break;
+        case K::SparesCleared:
+            views_.ClearSpareWeapons();
+            break;
+    }
+}
+
 void BattleUI::PlayEffect(std::string_view name, eng::Node* target, float seconds) {
     if (!target)
         return;
@@ -229,21 +427,22 @@ void BattleUI::PlayEffect(std::string_view name, eng::Node* target, float second
                               seconds);
 }
 
-void BattleUI::PlayEffectAt(std::string_view name, eng::Vec3 local, float seconds, float angleZ) {
+void BattleUI::PlayEffectAtPlace(std::string_view name, eng::Vec3 local, float seconds,
+                                 float angleZ) {
     BattleEffects::ShowEffect(std::string(name), EffectPatent(), local, {0, 0, angleZ}, false,
                               seconds);
 }
 
-void BattleUI::SendEffect(std::string_view name, int skill, const CardBase* target,
-                          float moveSeconds) {
-    eng::NodeRef onto(target ? cards_.NodeOf(*target) : views_.Hero());
+void BattleUI::SendEffectFrom(std::string_view name, int skill, std::uint64_t target,
+                              float moveSeconds) {
+    eng::NodeRef onto(target ? cards_.NodeOf(target) : views_.Hero());
     BattleEffects::ShowEffect(std::string(name), EffectPatent(), views_.SkillEffectFrom(skill), {},
                               false, 2.0f, [onto, moveSeconds](eng::Node* effect) {
                                   MoveOf(*effect).StartMove(onto.Get(), moveSeconds);
                               });
 }
 
-void BattleUI::FlyCoin(bool gem, eng::Vec3 from, float seconds) {
+void BattleUI::FlyCoinFrom(bool gem, eng::Vec3 from, float seconds) {
     if (!battle_access::CoinsFly())
         return;
     const char* name = gem ? cue::effect::gem_flight : cue::effect::coin_flight;
@@ -253,8 +452,8 @@ void BattleUI::FlyCoin(bool gem, eng::Vec3 from, float seconds) {
                               });
 }
 
-void BattleUI::FlySkillIcon(const CardBase& card) {
-    const eng::Vec3 from = cards_.PlaceOf(card);
+void BattleUI::FlySkillIconAt(std::uint64_t serial, int pos) {
+    const eng::Vec3 from = cards_.PlaceOf(serial, pos);
     const eng::Vec3 to = views_.CardSkillGridPosition();
     eng::Node* flying = FindWidget("skilleffect");
     UIBehaviourBase* uibase = behaviour.Get();
@@ -272,11 +471,7 @@ void BattleUI::FlySkillIcon(const CardBase& card) {
         0.3f);
 }
 
-void BattleUI::PlayCardAnim(const CardBase& card, ECardAnim anim, float delay) {
-    cards_.PlayAnim(card, anim, delay);
-}
-
-void BattleUI::PlayHeroAnim(ECardAnim anim) {
+void BattleUI::AnimateHero(ECardAnim anim) {
     eng::Node* heroNode = views_.Hero();
     if (!heroNode)
         return;
@@ -310,23 +505,11 @@ void BattleUI::PulseNode(eng::Node* target) {
         card_node::TweenNodeScale(*target, kValuePulse, eng::Vec3::One(), kPulseSeconds);
 }
 
-void BattleUI::PlaySound(std::string_view name) {
-    AudioTools::PlaySound(std::string(name), 1, 1);
-}
-
-void BattleUI::PlayMusic(std::string_view name, float volume, bool loop) {
-    AudioTools::PlayMusic(std::string(name), volume, loop);
-}
-
-void BattleUI::PopWord(std::string_view text, std::string_view color) {
+void BattleUI::PopWordIn(std::string_view text, std::string_view color) {
     if (color == "#00ff00")
         PopWordUI::Instance().Pop(std::string(text), eng::Color{0, 1, 0, 1});
     else
         PopWordUI::Instance().Pop(std::string(text));
-}
-
-void BattleUI::ShowTopTip(std::string_view text) {
-    PopWordUI::Instance().ShowTopTip(std::string(text));
 }
 
 void BattleUI::SetPicture(eng::Node* image, std::string_view name) {
@@ -343,11 +526,9 @@ void BattleUI::SetPicture(eng::Node* image, std::string_view name) {
         picture->SetAlpha(1);
 }
 
-void BattleUI::RefreshSellArea(bool armed, std::string_view weaponmodel) {
-    const BattleLogic& logic = Logic();
+void BattleUI::ShowSellArea(bool armed, std::string_view weaponmodel, int price) {
     // Selling gives the gold of the weapon's durability left: nothing in hand sells for 0.
-    const std::string value = armed && logic.hero ? std::to_string(logic.hero->Att) : "";
-    const std::string price = value.empty() ? "0" : value;
+    const std::string value = armed ? std::to_string(price) : "";
     if (eng::Node* weapon = FindWidget("bottom/weapon")) {
         weapon->SetActive(armed);
         if (armed)
@@ -357,17 +538,12 @@ void BattleUI::RefreshSellArea(bool armed, std::string_view weaponmodel) {
     if (eng::Node* sell = FindWidget("bottom/sell")) {
         if (auto* button = sell->GetComponent<eng::Button>())
             button->SetIsEnabled(armed);
-        card_node::SetLabel(sell, "value", price);
+        card_node::SetLabel(sell, "value", value.empty() ? "0" : value);
         card_node::SetShown(sell, "coin", true);
     }
 }
 
-void BattleUI::SetLowHealthWarning(bool shown) {
-    if (eng::Node* tip = FindWidget("Paneltip"))
-        tip->SetActive(shown);
-}
-
-void BattleUI::ShowChoiceTip(int heroPos) {
+void BattleUI::ShowChoiceMarkers(int heroPos) {
     for (int pos = 1; pos <= 5; ++pos) {
         eng::Node* marker = FindWidget("tip/" + std::to_string(pos));
         if (!marker)
@@ -376,54 +552,13 @@ void BattleUI::ShowChoiceTip(int heroPos) {
     }
 }
 
-void BattleUI::ShowGold(int gold) {
+void BattleUI::ShowGoldCounter(int gold) {
     eng::Node* counter = FindWidget("AT/Label");
     if (auto* label = counter ? counter->GetComponent<eng::Label>() : nullptr)
         label->SetText(std::to_string(gold));
 }
 
-void BattleUI::RunLost(int gold) {
-    BattleEndUI::Instance().Open(gold);
-}
-
-void BattleUI::OpenTip(std::string_view text) {
-    MessageBoxUI::Instance().OpenMassageTip(std::string(text), {});
-}
-
-void BattleUI::Confirm(std::string_view text, std::function<void(bool)> answer) {
-    MessageBoxUI::Instance().OpenMassageConfim(std::string(text), std::move(answer));
-}
-
-void BattleUI::OpenFade() {
-    ChangeDayEffectUI::Instance().Open(1);
-}
-
-void BattleUI::LeaveBattle() {
-    Close();
-    RunHook(AppHooks::Current().openStartMenu, "openStartMenu");
-}
-
-void BattleUI::OpenCardInfo(const CardBase& card) {
-    CardInfoUI::Instance().Open(card);
-}
-
-void BattleUI::PlayHeroEffect(std::string_view name, float seconds) {
-    PlayEffect(name, views_.Hero(), seconds);
-}
-
-void BattleUI::ClearHeroEffects() {
-    card_node::ClearEffect(views_.Hero());
-}
-
-void BattleUI::SetHeroPicture(std::string_view name) {
-    SetPicture(card_node::Find(views_.Hero(), "info/Texture"), name);
-}
-
-void BattleUI::ShowHeroWeapon(std::string_view picture) {
-    SetPicture(views_.ShowHeroWeapon(), picture);
-}
-
-void BattleUI::AddSkillIcon(int index, int id, std::string_view picture) {
+void BattleUI::AddSkillIconOf(int index, int id, std::string_view picture) {
     eng::Node* icon = views_.AddSkillIcon(index, id);
     if (!icon)
         return;
@@ -431,11 +566,7 @@ void BattleUI::AddSkillIcon(int index, int id, std::string_view picture) {
     WireNode(*icon, static_cast<int>(EWired::HeroSkill));
 }
 
-void BattleUI::ClearSkillEffects(int index) {
-    card_node::ClearEffect(views_.SkillIcon(index));
-}
-
-void BattleUI::AddCardSkillIcon(int id, std::string_view picture) {
+void BattleUI::AddCardSkillIconOf(int id, std::string_view picture) {
     eng::Node* icon = views_.AddCardSkillIcon(id);
     if (!icon)
         return;
@@ -445,7 +576,7 @@ void BattleUI::AddCardSkillIcon(int id, std::string_view picture) {
     PulseNode(icon);
 }
 
-void BattleUI::AddSpareWeapon(int att, std::string_view picture) {
+void BattleUI::AddSpareWeaponOf(int att, std::string_view picture) {
     if (eng::Node* button = views_.AddSpareWeapon(att)) {
         SetPicture(card_node::Find(button, "info/Texture"), picture);
         WireNode(*button, static_cast<int>(EWired::SpareWeapon));

@@ -11,7 +11,6 @@
 #include "engine/ui/Widget.h"
 #include "game/battle/BHero.h"
 #include "game/battle/BattleLogic.h"
-#include "game/battle/CardBase.h"
 #include "game/battle/CardNode.h"
 
 namespace game {

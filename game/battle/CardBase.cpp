@@ -73,7 +73,6 @@ void CardBase::Changefinish() {
 
 void CardBase::SetTexture() {
     Presenter().ShowCardLook(*this);
-    Presenter().SetCardPicture(*this, modelTexture);
 }
 
 void CardBase::ApplyRow(const HeroConfig* row) {

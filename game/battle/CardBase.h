@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "game/battle/BattleEnums.h"
 #include "game/battle/BattlePresenter.h"
+#include "game/battle/BoardLayout.h"
 
 namespace game {
 
@@ -93,8 +94,6 @@ class CardBase : public std::enable_shared_from_this<CardBase> {
     int reportedValue_ = -1;
 };
 
-// The local position of board position 1 to 10.
-eng::Vec3 GetCardPosition(int pos);
 // Board neighbours; 0 when there is none.
 int RightOf(int pos);
 int LeftOf(int pos);

@@ -4,17 +4,19 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UITexture.h"
 #include "game/battle/BattleLogic.h"
-#include "game/battle/CardBase.h"
 #include "game/battle/CardNumbers.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/UIBehaviourBase.h"
 
 namespace game {
 
-void CardInfoUI::Open(const CardBase& c) {
-    card = Shown{c.cardType, c.CardName, c.CardDesc, c.modelTexture,
-                 CardNumbersText(c, BattleLogic::Instance())};
+void CardInfoUI::Open(const Shown& shown) {
+    card = shown;
     PanelManager::Instance().CreatePanel(EUILogicType::CardInfoUI);
+}
+
+void CardInfoUI::Open(const CardBase& c) {
+    Open(CardInfoOf(c, BattleLogic::Instance()));
 }
 
 float CardInfoUI::PictureWidth(ECardType type) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/battle/BattleEnums.h"
+#include "game/battle/BattlePresenter.h"
 #include "game/ui/UILogicBase.h"
 
 namespace game {
@@ -12,16 +13,10 @@ class CardBase;
 // The panel a long press opens: a card's name, description and picture.
 class CardInfoUI : public UILogicInstance<CardInfoUI> {
   public:
-    // What the panel shows, copied so the card may leave the board while it is open.
-    struct Shown {
-        ECardType cardType = ECard_null;
-        std::string CardName;
-        std::string CardDesc;
-        std::string modelTexture;
-        // The card's numbers as the board stood when the panel opened.
-        std::string numbers;
-    };
+    using Shown = BattleCardInfo;
 
+    void Open(const Shown& shown);
+    // The card as the board of the battle's rules stands.
     void Open(const CardBase& c);
     void OnCreate(UIBehaviourBase* uibase) override;
     // The picture's width for a card of this kind.

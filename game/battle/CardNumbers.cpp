@@ -57,4 +57,9 @@ std::string CardNumbersText(const CardBase& card, const BattleLogic& logic) {
     return out;
 }
 
+BattleCardInfo CardInfoOf(const CardBase& card, const BattleLogic& logic) {
+    return BattleCardInfo{card.cardType, card.CardName, card.CardDesc, card.modelTexture,
+                          CardNumbersText(card, logic)};
+}
+
 }  // namespace game

@@ -13,7 +13,7 @@
 #include "game/battle/BattleAccess.h"
 #include "game/battle/BattleConfig.h"
 #include "game/battle/BattleUI.h"
-#include "game/battle/CardBase.h"
+#include "game/battle/BoardLayout.h"
 #include "game/battle/CardNode.h"
 #include "game/battle/CardNodeMark.h"
 #include "game/battle/CardRules.h"
@@ -104,13 +104,14 @@ eng::Node* CardViews::TakeNode() {
     return node;
 }
 
-eng::Node* CardViews::NodeOf(std::uint64_t serial) const {
+const CardViews::Shown* CardViews::Find(std::uint64_t serial) const {
     const auto found = shownOn_.find(serial);
-    return found == shownOn_.end() ? nullptr : found->second.Get();
+    return found == shownOn_.end() ? nullptr : &found->second;
 }
 
-eng::Node* CardViews::NodeOf(const CardBase& card) const {
-    return NodeOf(card.Serial());
+eng::Node* CardViews::NodeOf(std::uint64_t serial) const {
+    const Shown* shown = Find(serial);
+    return shown ? shown->node.Get() : nullptr;
 }
 
 int CardViews::PositionOf(const eng::Node& node) {
@@ -124,40 +125,40 @@ int CardViews::PositionOf(const eng::Node& node) {
     return pos;
 }
 
-eng::Vec3 CardViews::PlaceOf(const CardBase& card) const {
-    const eng::Node* node = NodeOf(card);
-    return node ? node->LocalPosition() : GetCardPosition(card.Pos);
+eng::Vec3 CardViews::PlaceOf(std::uint64_t serial, int pos) const {
+    const eng::Node* node = NodeOf(serial);
+    return node ? node->LocalPosition() : GetCardPosition(pos);
 }
 
-void CardViews::Show(const CardBase& card) {
+void CardViews::Show(std::uint64_t serial, int pos, ECardType type) {
     eng::Node* node = TakeNode();
     if (!node)
         return;
-    shownOn_[card.Serial()] = eng::NodeRef(node);
-    CardNodeMark::Of(*node).owner = card.Serial();
-    node->SetName(std::to_string(card.Pos));
+    shownOn_[serial] = Shown{eng::NodeRef(node), type};
+    CardNodeMark::Of(*node).owner = serial;
+    node->SetName(std::to_string(pos));
     node->SetActive(true);
     card_node::SetShown(node, "info/select", false);
     card_node::SetShown(node, "info/zhizhu", false);
     card_node::SetShown(node, "info/Texture", true);
     card_node::SetLabel(node, "info/cd", "");
     card_node::ClearEffect(node);
-    PlaceAtRest(*node, card.Pos);
+    PlaceAtRest(*node, pos);
 }
 
-void CardViews::Hide(const CardBase& card) {
+void CardViews::Hide(std::uint64_t serial) {
     // A node handed on to a newer card since must stay shown.
-    eng::Node* node = NodeOf(card);
-    if (node && CardNodeMark::OwnerOf(*node) == card.Serial())
+    eng::Node* node = NodeOf(serial);
+    if (node && CardNodeMark::OwnerOf(*node) == serial)
         node->SetActive(false);
 }
 
-void CardViews::ShowName(const CardBase& card) {
-    card_node::SetLabel(NodeOf(card), "info/name", card.CardName);
+void CardViews::ShowName(std::uint64_t serial, std::string_view name) {
+    card_node::SetLabel(NodeOf(serial), "info/name", std::string(name));
 }
 
-void CardViews::ShowValue(const CardBase& card, int value) {
-    eng::Node* node = NodeOf(card);
+void CardViews::ShowValue(std::uint64_t serial, int value) {
+    eng::Node* node = NodeOf(serial);
     if (!node)
         return;
     const std::string text = std::to_string(value);
@@ -165,85 +166,87 @@ void CardViews::ShowValue(const CardBase& card, int value) {
     card_node::SetLabel(node, "info/att", text);
 }
 
-void CardViews::ShowValueLabel(const CardBase& card, ECardValueLabel label) {
-    eng::Node* node = NodeOf(card);
+void CardViews::ShowValueLabel(std::uint64_t serial, ECardValueLabel label) {
+    eng::Node* node = NodeOf(serial);
     card_node::SetShown(node, "info/att", label == ECardValueLabel::Att);
     card_node::SetShown(node, "info/hp", label == ECardValueLabel::Hp);
 }
 
-void CardViews::SetPicture(const CardBase& card, std::string_view name) {
-    eng::Node* node = NodeOf(card);
+void CardViews::SetPicture(std::uint64_t serial, std::string_view name) {
+    const Shown* shown = Find(serial);
+    eng::Node* node = shown ? shown->node.Get() : nullptr;
     eng::Node* texture = card_node::Find(node, "info/Texture");
     if (!texture)
         return;
+    const ECardType type = shown->type;
     auto p = texture->LocalPosition();
-    p.y = card.cardType == ECard_monster ? -15.0f : -11.0f;
+    p.y = type == ECard_monster ? -15.0f : -11.0f;
     texture->SetLocalPosition(p);
     if (auto* widget = texture->GetComponent<eng::UITexture>())
-        widget->SetWidth(card.cardType == ECard_monster ? 205.0f
-                         : card.cardType == ECard_Skill ? 106.0f
-                                                        : 190.0f);
+        widget->SetWidth(type == ECard_monster ? 205.0f : type == ECard_Skill ? 106.0f : 190.0f);
     // A card's picture is set as the card takes its node: the node's look follows the card.
     if (screen_.behaviour.Get())
-        TakeOver(*node, card, false);
+        TakeOver(*node, serial, type, false);
     screen_.SetPicture(texture, name);
 }
 
-void CardViews::ShowPicture(const CardBase& card, bool shown) {
-    card_node::SetShown(NodeOf(card), "info/Texture", shown);
+void CardViews::ShowPicture(std::uint64_t serial, bool shown) {
+    card_node::SetShown(NodeOf(serial), "info/Texture", shown);
 }
 
-void CardViews::TurnPicture(const CardBase& card, float degrees) {
-    if (eng::Node* texture = card_node::Find(NodeOf(card), "info/Texture"))
+void CardViews::TurnPicture(std::uint64_t serial, float degrees) {
+    if (eng::Node* texture = card_node::Find(NodeOf(serial), "info/Texture"))
         texture->SetLocalEulerAngles({0, 0, degrees});
 }
 
-void CardViews::SetOverlay(const CardBase& card, std::string_view name) {
-    if (eng::Node* overlay = card_node::Find(NodeOf(card), "info/zhizhu")) {
+void CardViews::SetOverlay(std::uint64_t serial, std::string_view name) {
+    if (eng::Node* overlay = card_node::Find(NodeOf(serial), "info/zhizhu")) {
         overlay->SetLocalPosition({0, 0, 0});
         overlay->SetActive(true);
         screen_.SetPicture(overlay, name);
     }
 }
 
-void CardViews::ShowOverlay(const CardBase& card, bool shown) {
-    card_node::SetShown(NodeOf(card), "info/zhizhu", shown);
+void CardViews::ShowOverlay(std::uint64_t serial, bool shown) {
+    card_node::SetShown(NodeOf(serial), "info/zhizhu", shown);
 }
 
-void CardViews::ShowSelect(const CardBase& card, bool shown) {
-    card_node::SetShown(NodeOf(card), "info/select", shown);
+void CardViews::ShowSelect(std::uint64_t serial, bool shown) {
+    card_node::SetShown(NodeOf(serial), "info/select", shown);
 }
 
-void CardViews::ShowTurns(const CardBase& card, int turns) {
-    card_node::SetLabel(NodeOf(card), "info/cd", Dots(turns));
+void CardViews::ShowTurns(std::uint64_t serial, int turns) {
+    card_node::SetLabel(NodeOf(serial), "info/cd", Dots(turns));
 }
 
-void CardViews::Move(const CardBase& card) {
-    eng::Node* node = NodeOf(card);
+void CardViews::Move(std::uint64_t serial, int pos) {
+    const Shown* shown = Find(serial);
+    eng::Node* node = shown ? shown->node.Get() : nullptr;
     if (!node)
         return;
     // Where the card is seen now, also part way through an earlier slide.
     const eng::Vec3 from = node->LocalPosition();
-    node->SetName(std::to_string(card.Pos));
-    node->SetLocalPosition(GetCardPosition(card.Pos));
-    TakeOver(*node, card, false);
+    node->SetName(std::to_string(pos));
+    node->SetLocalPosition(GetCardPosition(pos));
+    TakeOver(*node, serial, shown->type, false);
     card_node::Slide(*node, from, node->LocalPosition(), kCardSlideSeconds);
 }
 
-void CardViews::ClearEffects(const CardBase& card) {
-    card_node::ClearEffect(NodeOf(card));
+void CardViews::ClearEffects(std::uint64_t serial) {
+    card_node::ClearEffect(NodeOf(serial));
 }
 
-void CardViews::PlayAnim(const CardBase& card, ECardAnim anim, float delay) {
-    eng::Node* cardNode = NodeOf(card);
+void CardViews::PlayAnim(std::uint64_t serial, int pos, ECardAnim anim, float delay) {
+    const Shown* shown = Find(serial);
+    eng::Node* cardNode = shown ? shown->node.Get() : nullptr;
     if (!cardNode)
         return;
     // The shuffle's second half shows the card where the shuffle put it.
     if (anim == ECardAnim::Xipai2) {
-        cardNode->SetLocalPosition(GetCardPosition(card.Pos));
-        cardNode->SetName(std::to_string(card.Pos));
+        cardNode->SetLocalPosition(GetCardPosition(pos));
+        cardNode->SetName(std::to_string(pos));
     }
-    TakeOver(*cardNode, card, anim == ECardAnim::Born || anim == ECardAnim::BoxOpen);
+    TakeOver(*cardNode, serial, shown->type, anim == ECardAnim::Born || anim == ECardAnim::BoxOpen);
     constexpr eng::Vec3 one = eng::Vec3::One();
     constexpr eng::Vec3 edgeOn{0, 1, 1};
     switch (anim) {
@@ -305,14 +308,14 @@ void CardViews::PlayAnim(const CardBase& card, ECardAnim anim, float delay) {
     }
 }
 
-void CardViews::TakeOver(eng::Node& cardNode, const CardBase& card, bool fresh) const {
+void CardViews::TakeOver(eng::Node& cardNode, std::uint64_t serial, ECardType type, bool fresh) {
     // A node handed to another card starts from rest, whatever its last card left playing.
     CardNodeMark& mark = CardNodeMark::Of(cardNode);
-    if (mark.shownBy == card.Serial() && !fresh)
+    if (mark.shownBy == serial && !fresh)
         return;
-    mark.shownBy = card.Serial();
+    mark.shownBy = serial;
     RestCard(cardNode);
-    StyleCard(cardNode, card.cardType);
+    StyleCard(cardNode, type);
     FitName(cardNode);
 }
 

@@ -19,12 +19,12 @@ class Node;
 namespace game {
 
 class BattleUI;
-class CardBase;
 
 // The battle screen's card nodes, found by card serial: pooled copies of the layout's "item"
 // under its "cards". A card takes the first free node when it comes onto the board and lets it
 // go when it leaves; a card's node stays its own to find after a newer card took it, so what a
-// departing card still plays lands where it did.
+// departing card still plays lands where it did. Cards are named by serial and board position,
+// as the rules' events carry them.
 class CardViews {
   public:
     explicit CardViews(BattleUI& screen) : screen_(screen) {}
@@ -37,38 +37,49 @@ class CardViews {
 
     // The node `serial` was shown on, or null.
     eng::Node* NodeOf(std::uint64_t serial) const;
-    eng::Node* NodeOf(const CardBase& card) const;
     // The board position a tapped card node stands for; 0 for none.
     static int PositionOf(const eng::Node& node);
-    // Where the card is seen, local to the cards' parent: also part way through a slide.
-    eng::Vec3 PlaceOf(const CardBase& card) const;
+    // Where the card is seen, local to the cards' parent: also part way through a slide; where
+    // `pos` is on the board for a card never shown.
+    eng::Vec3 PlaceOf(std::uint64_t serial, int pos) const;
 
-    // The presenter's card calls, written on the card's node.
-    void Show(const CardBase& card);
-    void Hide(const CardBase& card);
-    void ShowName(const CardBase& card);
-    void ShowValue(const CardBase& card, int value);
-    void ShowValueLabel(const CardBase& card, ECardValueLabel label);
-    void SetPicture(const CardBase& card, std::string_view name);
-    void ShowPicture(const CardBase& card, bool shown);
-    void TurnPicture(const CardBase& card, float degrees);
-    void SetOverlay(const CardBase& card, std::string_view name);
-    void ShowOverlay(const CardBase& card, bool shown);
-    void ShowSelect(const CardBase& card, bool shown);
-    void ShowTurns(const CardBase& card, int turns);
-    void Move(const CardBase& card);
-    void PlayAnim(const CardBase& card, ECardAnim anim, float delay);
-    void ClearEffects(const CardBase& card);
+    // The rules' card events, written on the card's node.
+    // A card of kind `type` comes onto the board at `pos`.
+    void Show(std::uint64_t serial, int pos, ECardType type);
+    void Hide(std::uint64_t serial);
+    void ShowName(std::uint64_t serial, std::string_view name);
+    void ShowValue(std::uint64_t serial, int value);
+    void ShowValueLabel(std::uint64_t serial, ECardValueLabel label);
+    // The card's picture, sized for its kind.
+    void SetPicture(std::uint64_t serial, std::string_view name);
+    void ShowPicture(std::uint64_t serial, bool shown);
+    void TurnPicture(std::uint64_t serial, float degrees);
+    void SetOverlay(std::uint64_t serial, std::string_view name);
+    void ShowOverlay(std::uint64_t serial, bool shown);
+    void ShowSelect(std::uint64_t serial, bool shown);
+    void ShowTurns(std::uint64_t serial, int turns);
+    // The card moved to `pos`: it slides there from where it is seen.
+    void Move(std::uint64_t serial, int pos);
+    // `pos` is where the card stands as the animation starts.
+    void PlayAnim(std::uint64_t serial, int pos, ECardAnim anim, float delay);
+    void ClearEffects(std::uint64_t serial);
 
     // The name's font made as large as fits above the picture, in two lines at most; the hero's
     // card has its own room.
     static void FitName(eng::Node& cardNode);
 
   private:
+    // A card's node and kind, kept from when it came onto the board.
+    struct Shown {
+        eng::NodeRef node;
+        ECardType type = ECard_null;
+    };
     eng::Node* TakeNode();
+    // The card shown, or null.
+    const Shown* Find(std::uint64_t serial) const;
     // The node's look made the card's: at rest and styled for its kind when the card is new to
     // the node or `fresh` (starting its life on the board).
-    void TakeOver(eng::Node& cardNode, const CardBase& card, bool fresh) const;
+    static void TakeOver(eng::Node& cardNode, std::uint64_t serial, ECardType type, bool fresh);
     // Stops what a card node was playing and puts it at rest.
     static void RestCard(eng::Node& cardNode);
     // The frame and value badges of the card's kind.
@@ -80,7 +91,7 @@ class CardViews {
     eng::NodeRef root_;
     eng::NodeRef parent_;
     std::vector<eng::NodeRef> pool_;
-    std::unordered_map<std::uint64_t, eng::NodeRef> shownOn_;
+    std::unordered_map<std::uint64_t, Shown> shownOn_;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/battle/BattleEvents.h"
 #include "game/battle/BattleFuncion.h"
 #include "game/battle/BattleLogic.h"
 #include "game/core/TimerManager.h"
@@ -49,105 +50,44 @@ Keeper& K() {
     return keeper;
 }
 
-// Passes the board's looks to the screen and drops what only plays (sounds, effects, words),
-// so a playback of many turns makes no noise.
-class QuietPresenter final : public BattlePresenter {
+// Whether an event leaves something on the board's looks (the cards, the hero, the skills, the
+// counters, the run's screens) rather than only playing (sounds, effects, words, flights).
+bool LeavesALook(BattleEvent::Kind kind) {
+    using K = BattleEvent::Kind;
+    switch (kind) {
+        case K::Sound:
+        case K::Effect:
+        case K::EffectSent:
+        case K::HeroEffect:
+        case K::EffectAt:
+        case K::Word:
+        case K::TopTip:
+        case K::Coin:
+        case K::SkillCoin:
+        case K::SellCoin:
+        case K::Tip:
+        case K::CardInfo:
+        case K::SkillIcon:
+        case K::SkillChargePulse:
+        case K::SkillPulse:
+        case K::SkillEffect:
+            return false;
+        default:
+            return true;
+    }
+}
+
+// Hands the board's looks on to the screen and drops what only plays, so a playback of many
+// turns makes no noise.
+class QuietPresenter final : public BattleEventList {
   public:
     explicit QuietPresenter(BattlePresenter& screen) : screen_(screen) {}
-    void PlayEffectAt(std::string_view, eng::Vec3, float, float) override {}
-    void PlaySound(std::string_view) override {}
-    void PlayMusic(std::string_view name, float volume, bool loop) override {
-        screen_.PlayMusic(name, volume, loop);
-    }
-    void PopWord(std::string_view, std::string_view) override {}
-    void ShowTopTip(std::string_view) override {}
-    void PlayCardAnim(const CardBase& card, ECardAnim anim, float delay) override {
-        screen_.PlayCardAnim(card, anim, delay);
-    }
-    void PlayHeroAnim(ECardAnim anim) override { screen_.PlayHeroAnim(anim); }
-    void SlideHero(eng::Vec3 from) override { screen_.SlideHero(from); }
-    void RefreshSellArea(bool armed, std::string_view weaponmodel) override {
-        screen_.RefreshSellArea(armed, weaponmodel);
-    }
-    void SetLowHealthWarning(bool shown) override { screen_.SetLowHealthWarning(shown); }
-    void ShowChoiceTip(int heroPos) override { screen_.ShowChoiceTip(heroPos); }
-    void ShowGold(int gold) override { screen_.ShowGold(gold); }
-    void FlyCoin(bool, eng::Vec3, float) override {}
-    void RunLost(int gold) override { screen_.RunLost(gold); }
-    void OpenTeach() override { screen_.OpenTeach(); }
-    void StartTeach() override { screen_.StartTeach(); }
-    void SendEffect(std::string_view, int, const CardBase*, float) override {}
-    void FlySkillIcon(const CardBase&) override {}
-    void OpenTip(std::string_view) override {}
-    void Confirm(std::string_view text, std::function<void(bool)> answer) override {
-        screen_.Confirm(text, std::move(answer));
-    }
-    void OpenFade() override { screen_.OpenFade(); }
-    void LeaveBattle() override { screen_.LeaveBattle(); }
-    void OpenCardInfo(const CardBase&) override {}
-    void ShowHeroValues(int hp, int maxHp, int att) override {
-        screen_.ShowHeroValues(hp, maxHp, att);
-    }
-    void MoveHero(int pos) override { screen_.MoveHero(pos); }
-    void ClearHeroEffects() override { screen_.ClearHeroEffects(); }
-    void ShowHeroName(std::string_view name) override { screen_.ShowHeroName(name); }
-    void PlaceHero() override { screen_.PlaceHero(); }
-    void SetHeroPicture(std::string_view name) override { screen_.SetHeroPicture(name); }
-    void ShowHeroWeapon(std::string_view picture) override { screen_.ShowHeroWeapon(picture); }
-    void ClearSkillIcons() override { screen_.ClearSkillIcons(); }
-    void AddSkillIcon(int index, int id, std::string_view picture) override {
-        screen_.AddSkillIcon(index, id, picture);
-    }
-    void ArrangeSkillIcons() override { screen_.ArrangeSkillIcons(); }
-    void ShowSkillCharge(int index, std::string_view text) override {
-        screen_.ShowSkillCharge(index, text);
-    }
-    void HideSkillCharge(int index) override { screen_.HideSkillCharge(index); }
-    void ClearSkillEffects(int index) override { screen_.ClearSkillEffects(index); }
-    void AddCardSkillIcon(int id, std::string_view picture) override {
-        screen_.AddCardSkillIcon(id, picture);
-    }
-    void RemoveCardSkillIcon(int id) override { screen_.RemoveCardSkillIcon(id); }
-    void AddSpareWeapon(int att, std::string_view picture) override {
-        screen_.AddSpareWeapon(att, picture);
-    }
-    void RemoveSpareWeapon(int index) override { screen_.RemoveSpareWeapon(index); }
-    void ClearSpareWeapons() override { screen_.ClearSpareWeapons(); }
 
-    // The cards' looks; their effects only play.
-    void ShowCard(const CardBase& card) override { screen_.ShowCard(card); }
-    void ClearCards() override { screen_.ClearCards(); }
-    void ShowCardName(const CardBase& card) override { screen_.ShowCardName(card); }
-    void ShowCardValue(const CardBase& card, int value) override {
-        screen_.ShowCardValue(card, value);
+  protected:
+    void Record(BattleEvent event) override {
+        if (LeavesALook(event.kind))
+            screen_.PresentEvent(event);
     }
-    void ShowValueLabel(const CardBase& card, ECardValueLabel label) override {
-        screen_.ShowValueLabel(card, label);
-    }
-    void SetCardPicture(const CardBase& card, std::string_view name) override {
-        screen_.SetCardPicture(card, name);
-    }
-    void ShowCardPicture(const CardBase& card, bool shown) override {
-        screen_.ShowCardPicture(card, shown);
-    }
-    void TurnCardPicture(const CardBase& card, float degrees) override {
-        screen_.TurnCardPicture(card, degrees);
-    }
-    void SetCardOverlay(const CardBase& card, std::string_view name) override {
-        screen_.SetCardOverlay(card, name);
-    }
-    void ShowCardOverlay(const CardBase& card, bool shown) override {
-        screen_.ShowCardOverlay(card, shown);
-    }
-    void ShowCardSelect(const CardBase& card, bool shown) override {
-        screen_.ShowCardSelect(card, shown);
-    }
-    void ShowCardTurns(const CardBase& card, int turns) override {
-        screen_.ShowCardTurns(card, turns);
-    }
-    void MoveCard(const CardBase& card, int from) override { screen_.MoveCard(card, from); }
-    void HideCard(const CardBase& card) override { screen_.HideCard(card); }
-    void ClearCardEffects(const CardBase& card) override { screen_.ClearCardEffects(card); }
 
   private:
     BattlePresenter& screen_;

@@ -523,7 +523,7 @@ bool AutoPlayer::PressMove(const BotMove& move) {
     switch (move.kind) {
         case BotMove::Kind::TapCard: {
             const CardBase* card = logic.GetCardBase(move.value);
-            return card && Pressed(BattleUI::Instance().Cards().NodeOf(*card));
+            return card && Pressed(BattleUI::Instance().Cards().NodeOf(card->Serial()));
         }
         case BotMove::Kind::SellWeapon:
             return Pressed(ActiveChild(panel, kSellButton));

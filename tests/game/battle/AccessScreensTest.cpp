@@ -43,7 +43,7 @@ using namespace game;
 
 // The node the battle screen shows the card on.
 eng::Node* CardNode(const CardBase& card) {
-    return BattleUI::Instance().Cards().NodeOf(card);
+    return BattleUI::Instance().Cards().NodeOf(card.Serial());
 }
 
 std::string ShippedPanel(const std::string& name) {

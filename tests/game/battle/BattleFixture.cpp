@@ -62,10 +62,6 @@ const char* AnimName(ECardAnim anim) {
     return "?";
 }
 
-std::string Place(eng::Vec3 at) {
-    return std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y));
-}
-
 }  // namespace
 
 void RecordingPresenter::PlayCardAnim(const game::CardBase& card, ECardAnim anim, float) {
@@ -73,9 +69,6 @@ void RecordingPresenter::PlayCardAnim(const game::CardBase& card, ECardAnim anim
 }
 void RecordingPresenter::PlayHeroAnim(ECardAnim anim) {
     events.push_back(std::string("hero ") + AnimName(anim));
-}
-void RecordingPresenter::SlideHero(eng::Vec3 from) {
-    events.push_back("hero slide from " + Place(from));
 }
 
 void RecordingPresenter::PlayEffectAt(std::string_view name, eng::Vec3, float, float) {
@@ -93,7 +86,7 @@ void RecordingPresenter::PopWord(std::string_view text, std::string_view color) 
 void RecordingPresenter::ShowTopTip(std::string_view text) {
     events.push_back("toptip " + std::string(text));
 }
-void RecordingPresenter::RefreshSellArea(bool armed, std::string_view) {
+void RecordingPresenter::RefreshSellArea(bool armed, std::string_view, int) {
     events.push_back(armed ? "sell armed" : "sell unarmed");
 }
 void RecordingPresenter::ShowChoiceTip(int heroPos) {
@@ -158,6 +151,47 @@ void RecordingPresenter::MoveCard(const game::CardBase& card, int from) {
 }
 void RecordingPresenter::HideCard(const game::CardBase& card) {
     views[card.Serial()].hidden = true;
+}
+void RecordingPresenter::PresentEvent(const game::BattleEvent& e) {
+    using K = game::BattleEvent::Kind;
+    switch (e.kind) {
+        case K::CardShown:
+            views[e.card] = CardView();
+            views[e.card].shown = true;
+            break;
+        case K::CardsCleared:
+            views.clear();
+            break;
+        case K::CardName:
+            views[e.card].name = e.name;
+            break;
+        case K::CardValue:
+            views[e.card].value = std::to_string(e.value);
+            break;
+        case K::CardTurns:
+            views[e.card].turns = e.value;
+            break;
+        case K::CardPictureShown:
+            views[e.card].picture = e.value != 0;
+            break;
+        case K::CardTurned:
+            views[e.card].turned = e.angle;
+            break;
+        case K::CardOverlay:
+            views[e.card].overlay = true;
+            break;
+        case K::CardOverlayShown:
+            views[e.card].overlay = e.value != 0;
+            break;
+        case K::CardSelect:
+            views[e.card].select = e.value != 0;
+            break;
+        case K::CardHidden:
+            views[e.card].hidden = true;
+            break;
+        default:
+            break;
+    }
 }
 void RecordingPresenter::PlayCardEffect(const game::CardBase&, std::string_view name, float) {
     events.push_back("effect " + std::string(name));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/battle/BattleEvents.h"
 #include "game/battle/BattleLogic.h"
 #include "game/battle/BattlePresenter.h"
 #include "game/tables/TableTypes.h"
@@ -30,8 +31,7 @@ class RecordingPresenter : public game::BattlePresenter {
     void ShowTopTip(std::string_view text) override;
     void PlayCardAnim(const game::CardBase& card, game::ECardAnim anim, float) override;
     void PlayHeroAnim(game::ECardAnim anim) override;
-    void SlideHero(eng::Vec3 from) override;
-    void RefreshSellArea(bool armed, std::string_view) override;
+    void RefreshSellArea(bool armed, std::string_view, int) override;
     void SetLowHealthWarning(bool shown) override { lowHealth = shown; }
     void ShowChoiceTip(int heroPos) override;
     void ShowGold(int gold) override { shownGold = gold; }
@@ -76,6 +76,8 @@ class RecordingPresenter : public game::BattlePresenter {
     void HideCard(const game::CardBase& card) override;
     void PlayCardEffect(const game::CardBase&, std::string_view name, float) override;
     void PlayEffectAtCard(const game::CardBase&, std::string_view name, float) override;
+    // A playback hands the cards' looks on as events: the views follow them too.
+    void PresentEvent(const game::BattleEvent& event) override;
     std::map<std::uint64_t, CardView> views;
     // The hero, the skill icons and the spare weapons as the rules tell them.
     void PlayHeroEffect(std::string_view name, float) override;

@@ -63,7 +63,7 @@ using uitest::kUIScene;
 
 // The node the battle screen shows the card on.
 eng::Node* CardNode(const CardBase& card) {
-    return BattleUI::Instance().Cards().NodeOf(card);
+    return BattleUI::Instance().Cards().NodeOf(card.Serial());
 }
 
 // The shipped file's bytes; empty (with a failure naming what is missing) when it cannot be read.
