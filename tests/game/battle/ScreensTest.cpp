@@ -25,6 +25,7 @@
 #include "game/app/AppHooks.h"
 #include "game/battle/BattleEffects.h"
 #include "game/battle/BattleEndUI.h"
+#include "game/battle/BattleEvents.h"
 #include "game/battle/BattleHooks.h"
 #include "game/battle/BattleSetup.h"
 #include "game/battle/BattleUI.h"
@@ -594,6 +595,38 @@ TEST_F(ScreensTest, ALateFinishLeavesTheNewerCardsNodeShown) {
     EXPECT_EQ(CardNode(*old), node);
     newer->finish();
     EXPECT_FALSE(node->ActiveSelf());
+}
+
+// What the rules showed while the screen was not listening, kept as events and played onto it
+// afterwards, leaves the board as drawing it live does: the events alone name every card.
+TEST_F(ScreensTest, EventsKeptAwayFromTheScreenPlayBackOntoIt) {
+    BattleUI& screen = BattleUI::Instance();
+    BattleEventList kept;
+    Logic().SetPresenter(&kept);
+    SetBoard("2:monster 600 att=5, 3:gold 4, 8:gold 2, 4:bomb 3 cd=2");
+    Logic().CardClickAt(3);
+    Run(2.0f);
+    ASSERT_EQ(Logic().battleState, EBattle_choice);
+    const int gold = Logic().gold;
+    ASSERT_GT(gold, 0) << "the gold was taken";
+    Logic().SetPresenter(&screen);
+    for (const BattleEvent& event : kept.Take())
+        screen.Play(event);
+    // The last slides and turns finish.
+    Run(0.5f);
+    for (const auto& card : Logic().cardList) {
+        SCOPED_TRACE("card at " + std::to_string(card->Pos));
+        eng::Node* node = CardNode(*card);
+        ASSERT_NE(node, nullptr);
+        EXPECT_TRUE(node->ActiveSelf());
+        EXPECT_EQ(node->Name(), std::to_string(card->Pos));
+        EXPECT_EQ(card_node::LabelText(node, "info/name"), card->CardName);
+        EXPECT_EQ(node->LocalPosition().x, GetCardPosition(card->Pos).x);
+        EXPECT_EQ(node->LocalPosition().y, GetCardPosition(card->Pos).y);
+    }
+    EXPECT_EQ(Text(Panel("BattleUI")->Find("AT/Label")), std::to_string(gold));
+    ASSERT_EQ(At(4)->CD, 1) << "the fuse burnt a turn";
+    EXPECT_EQ(card_node::LabelText(CardNode(*At(4)), "info/cd"), ".");
 }
 
 // The hero's card is wider than a board card: under the outer positions it moves in to stay on
