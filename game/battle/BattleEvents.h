@@ -122,6 +122,8 @@ struct BattleEvent {
     std::shared_ptr<const BattleCardInfo> info;
     // A confirm box's answer.
     std::function<void(bool)> answer;
+    // Shown as it ends, at once: a playback that drops the timing and keeps the looks.
+    bool settled = false;
 };
 
 // "0.00 coin flies", "0.27 card 3 die", "0.27 card moved 8>3", ...: one line, for tests and logs.

@@ -252,16 +252,27 @@ void BattleUI::Play(const BattleEvent& e) {
             PopWordUI::Instance().ShowTopTip(e.name);
             break;
         case K::CardAnim:
-            cards_.PlayAnim(e.card, e.pos, e.anim, e.seconds);
+            if (e.settled)
+                cards_.SettleAnim(e.card, e.pos, e.anim);
+            else
+                cards_.PlayAnim(e.card, e.pos, e.anim, e.seconds);
             break;
         case K::HeroAnim:
-            AnimateHero(e.anim);
+            // Every one of the hero's ends at rest.
+            if (!e.settled)
+                AnimateHero(e.anim);
             break;
         case K::CardMoved:
-            cards_.Move(e.card, e.pos);
+            if (e.settled)
+                cards_.Place(e.card, e.pos);
+            else
+                cards_.Move(e.card, e.pos);
             break;
         case K::HeroMoved:
-            SlideHero(views_.MoveHero(e.pos));
+            if (e.settled)
+                views_.MoveHero(e.pos);
+            else
+                SlideHero(views_.MoveHero(e.pos));
             break;
         case K::CardValue:
             cards_.ShowValue(e.card, e.value);

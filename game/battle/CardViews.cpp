@@ -308,6 +308,52 @@ void CardViews::PlayAnim(std::uint64_t serial, int pos, ECardAnim anim, float de
     }
 }
 
+void CardViews::SettleAnim(std::uint64_t serial, int pos, ECardAnim anim) {
+    const Shown* shown = Find(serial);
+    eng::Node* cardNode = shown ? shown->node.Get() : nullptr;
+    if (!cardNode)
+        return;
+    if (anim == ECardAnim::Xipai2) {
+        cardNode->SetLocalPosition(GetCardPosition(pos));
+        cardNode->SetName(std::to_string(pos));
+    }
+    TakeOver(*cardNode, serial, shown->type, anim == ECardAnim::Born || anim == ECardAnim::BoxOpen);
+    constexpr eng::Vec3 edgeOn{0, 1, 1};
+    switch (anim) {
+        case ECardAnim::Die:
+            cardNode->SetLocalScale({});
+            break;
+        case ECardAnim::DieChange:
+        case ECardAnim::Xipai1:
+        case ECardAnim::FlipAway:
+            cardNode->SetLocalScale(edgeOn);
+            break;
+        case ECardAnim::Select:
+        case ECardAnim::SelectPulse:
+            ShowSelectGlow(*cardNode, eng::Color::White(), false);
+            break;
+        case ECardAnim::SelectBlue:
+            ShowSelectGlow(*cardNode, kWaitingGlow, false);
+            break;
+        case ECardAnim::HideSelect:
+            card_node::SetShown(cardNode, "info/select", false);
+            break;
+        // The rest end where they started: at rest, the picture at its quarter.
+        default:
+            break;
+    }
+}
+
+void CardViews::Place(std::uint64_t serial, int pos) {
+    const Shown* shown = Find(serial);
+    eng::Node* node = shown ? shown->node.Get() : nullptr;
+    if (!node)
+        return;
+    node->SetName(std::to_string(pos));
+    node->SetLocalPosition(GetCardPosition(pos));
+    TakeOver(*node, serial, shown->type, false);
+}
+
 void CardViews::TakeOver(eng::Node& cardNode, std::uint64_t serial, ECardType type, bool fresh) {
     // A node handed to another card starts from rest, whatever its last card left playing.
     CardNodeMark& mark = CardNodeMark::Of(cardNode);

@@ -62,6 +62,10 @@ class CardViews {
     void Move(std::uint64_t serial, int pos);
     // `pos` is where the card stands as the animation starts.
     void PlayAnim(std::uint64_t serial, int pos, ECardAnim anim, float delay);
+    // The look the animation ends on, at once.
+    void SettleAnim(std::uint64_t serial, int pos, ECardAnim anim);
+    // The card moved to `pos` at once.
+    void Place(std::uint64_t serial, int pos);
     void ClearEffects(std::uint64_t serial);
 
     // The name's font made as large as fits above the picture, in two lines at most; the hero's

@@ -77,16 +77,18 @@ bool LeavesALook(BattleEvent::Kind kind) {
     }
 }
 
-// Hands the board's looks on to the screen and drops what only plays, so a playback of many
-// turns makes no noise.
+// Hands the board's looks on to the screen, each as it ends, and drops what only plays, so a
+// playback of many turns makes no noise and leaves nothing moving.
 class QuietPresenter final : public BattleEventList {
   public:
     explicit QuietPresenter(BattlePresenter& screen) : screen_(screen) {}
 
   protected:
     void Record(BattleEvent event) override {
-        if (LeavesALook(event.kind))
-            screen_.PresentEvent(event);
+        if (!LeavesALook(event.kind))
+            return;
+        event.settled = true;
+        screen_.PresentEvent(event);
     }
 
   private:

@@ -629,6 +629,68 @@ TEST_F(ScreensTest, EventsKeptAwayFromTheScreenPlayBackOntoIt) {
     EXPECT_EQ(card_node::LabelText(CardNode(*At(4)), "info/cd"), ".");
 }
 
+// A playback that drops the timing shows each animation's last look at once, so nothing is
+// left moving; the same event played in time starts from its first look.
+TEST_F(ScreensTest, ASettledEventShowsWhereItsAnimationEnds) {
+    struct Case {
+        const char* what;
+        BattleEvent::Kind kind;
+        ECardAnim anim;
+        // The node as the settled event leaves it.
+        std::function<void(eng::Node&)> check;
+    };
+    const std::vector<Case> cases{
+        {"a dying card has shrunk away", BattleEvent::Kind::CardAnim, ECardAnim::Die,
+         [](eng::Node& node) { EXPECT_EQ(node.LocalScale().x, 0.0f); }},
+        {"a card turning away stands edge on", BattleEvent::Kind::CardAnim, ECardAnim::FlipAway,
+         [](eng::Node& node) {
+             EXPECT_EQ(node.LocalScale().x, 0.0f);
+             EXPECT_EQ(node.LocalScale().y, 1.0f);
+         }},
+        {"a waiting tap glows", BattleEvent::Kind::CardAnim, ECardAnim::SelectBlue,
+         [](eng::Node& node) { EXPECT_TRUE(card_node::IsShown(&node, "info/select")); }},
+        {"the shuffle shows the card where it went", BattleEvent::Kind::CardAnim, ECardAnim::Xipai2,
+         [](eng::Node& node) {
+             EXPECT_EQ(node.Name(), "7");
+             EXPECT_EQ(node.LocalPosition().x, GetCardPosition(7).x);
+         }},
+        {"a moved card stands in its new place", BattleEvent::Kind::CardMoved, ECardAnim::Born,
+         [](eng::Node& node) {
+             EXPECT_EQ(node.Name(), "7");
+             EXPECT_EQ(node.LocalPosition().x, GetCardPosition(7).x);
+             EXPECT_EQ(node.LocalPosition().y, GetCardPosition(7).y);
+         }},
+    };
+    BattleUI& screen = BattleUI::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetBoard("2:gold 3");
+        Run(0.5f);
+        eng::Node* node = CardNode(*At(2));
+        ASSERT_NE(node, nullptr);
+        BattleEvent event;
+        event.kind = c.kind;
+        event.card = At(2)->Serial();
+        event.pos = 7;
+        event.anim = c.anim;
+        event.settled = true;
+        screen.Play(event);
+        c.check(*node);
+        // Nothing of it is left to play.
+        Run(0.5f);
+        c.check(*node);
+    }
+    SetBoard("2:gold 3");
+    Run(0.5f);
+    BattleEvent timed;
+    timed.kind = BattleEvent::Kind::CardAnim;
+    timed.card = At(2)->Serial();
+    timed.pos = 2;
+    timed.anim = ECardAnim::Die;
+    screen.Play(timed);
+    EXPECT_EQ(CardNode(*At(2))->LocalScale().x, 1.0f) << "in time, it shrinks from its full size";
+}
+
 // The hero's card is wider than a board card: under the outer positions it moves in to stay on
 // the screen.
 TEST_F(ScreensTest, TheHeroCardStaysOnTheScreenAtTheOuterPositions) {
