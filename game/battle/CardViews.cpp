@@ -236,17 +236,24 @@ void CardViews::ClearEffects(std::uint64_t serial) {
     card_node::ClearEffect(NodeOf(serial));
 }
 
-void CardViews::PlayAnim(std::uint64_t serial, int pos, ECardAnim anim, float delay) {
+eng::Node* CardViews::StartAnim(std::uint64_t serial, int pos, ECardAnim anim) {
     const Shown* shown = Find(serial);
     eng::Node* cardNode = shown ? shown->node.Get() : nullptr;
     if (!cardNode)
-        return;
+        return nullptr;
     // The shuffle's second half shows the card where the shuffle put it.
     if (anim == ECardAnim::Xipai2) {
         cardNode->SetLocalPosition(GetCardPosition(pos));
         cardNode->SetName(std::to_string(pos));
     }
     TakeOver(*cardNode, serial, shown->type, anim == ECardAnim::Born || anim == ECardAnim::BoxOpen);
+    return cardNode;
+}
+
+void CardViews::PlayAnim(std::uint64_t serial, int pos, ECardAnim anim, float delay) {
+    eng::Node* cardNode = StartAnim(serial, pos, anim);
+    if (!cardNode)
+        return;
     constexpr eng::Vec3 one = eng::Vec3::One();
     constexpr eng::Vec3 edgeOn{0, 1, 1};
     switch (anim) {
@@ -309,15 +316,9 @@ void CardViews::PlayAnim(std::uint64_t serial, int pos, ECardAnim anim, float de
 }
 
 void CardViews::SettleAnim(std::uint64_t serial, int pos, ECardAnim anim) {
-    const Shown* shown = Find(serial);
-    eng::Node* cardNode = shown ? shown->node.Get() : nullptr;
+    eng::Node* cardNode = StartAnim(serial, pos, anim);
     if (!cardNode)
         return;
-    if (anim == ECardAnim::Xipai2) {
-        cardNode->SetLocalPosition(GetCardPosition(pos));
-        cardNode->SetName(std::to_string(pos));
-    }
-    TakeOver(*cardNode, serial, shown->type, anim == ECardAnim::Born || anim == ECardAnim::BoxOpen);
     constexpr eng::Vec3 edgeOn{0, 1, 1};
     switch (anim) {
         case ECardAnim::Die:

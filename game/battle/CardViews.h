@@ -81,6 +81,9 @@ class CardViews {
     eng::Node* TakeNode();
     // The card shown, or null.
     const Shown* Find(std::uint64_t serial) const;
+    // The card's node readied for `anim` (placed after a shuffle, taken over by the card), or
+    // null when the card is not shown.
+    eng::Node* StartAnim(std::uint64_t serial, int pos, ECardAnim anim);
     // The node's look made the card's: at rest and styled for its kind when the card is new to
     // the node or `fresh` (starting its life on the board).
     static void TakeOver(eng::Node& cardNode, std::uint64_t serial, ECardType type, bool fresh);
