@@ -683,6 +683,12 @@ BattleLogic::CardPtr BattleLogic::ChangeCard(int pos, ECardType type, CardBase* 
 }
 
 bool BattleLogic::CheckChangeGold() {
+    // Most boards hold too few gold cards for a run of three: no need to lay them out.
+    int golds = 0;
+    for (const auto& card : cardList)
+        golds += card->cardType == ECard_gold ? 1 : 0;
+    if (golds < 3)
+        return false;
     bool turned = false;
     // A row holds at most five cards; turning one only schedules its change.
     std::array<Gold*, 5> run{};

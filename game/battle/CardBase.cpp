@@ -27,12 +27,17 @@ int Across(int pos) {
 
 namespace {
 
+std::uint64_t lastSerial = 0;
+
 std::uint64_t NextSerial() {
-    static std::uint64_t last = 0;
-    return ++last;
+    return ++lastSerial;
 }
 
 }  // namespace
+
+std::uint64_t CardBase::NewestSerial() {
+    return lastSerial;
+}
 
 CardBase::CardBase(BattleLogic& logic, ECardType type, int pos)
     : cardType(type), Pos(pos), logic_(logic), onBoard_(true), serial_(NextSerial()) {

@@ -37,6 +37,8 @@ class CardBase : public std::enable_shared_from_this<CardBase> {
 
     // Unique for the program's life: a later card never shares it, whatever its address.
     std::uint64_t Serial() const { return serial_; }
+    // The serial of the newest card made, in any run; 0 before the first.
+    static std::uint64_t NewestSerial();
     BattleLogic& Logic() const { return logic_; }
     void SetTexture();
     void BornEffect(float delaytime);

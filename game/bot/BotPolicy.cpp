@@ -34,18 +34,20 @@ int ColumnOf(int pos) {
     return pos <= 5 ? pos : pos - 5;
 }
 
-// Damage waiting for a hero standing in `column` at the end of this turn: fuses about to blow.
-int FuseThreat(const BotBoard& b, int column) {
+// Damage waiting at the end of this turn for a hero standing in each column 1 to 5 (index 0
+// unused): fuses about to blow. Read once per board, not once per candidate move.
+std::array<int, 6> FuseThreats(const BotBoard& b) {
+    std::array<int, 6> threat{};
     if (b.ability == EHSkill_baozha_jianshe || ShieldUp(b))
-        return 0;
-    int threat = 0;
+        return threat;
     for (int p = 1; p <= 10; ++p) {
         const BotCard& c = b.cards[static_cast<std::size_t>(p)];
         if (!c.present || c.att <= 0 || c.cd > 1)
             continue;
-        if ((c.kind == ECard_zhadan && p == column) ||
-            (c.kind == ECard_zhayao && ColumnOf(p) == column))
-            threat += c.att;
+        if (c.kind == ECard_zhadan && p <= 5)
+            threat[static_cast<std::size_t>(p)] += c.att;
+        else if (c.kind == ECard_zhayao)
+            threat[static_cast<std::size_t>(ColumnOf(p))] += c.att;
     }
     return threat;
 }
@@ -121,9 +123,17 @@ int Gain(const BotBoard& b, const BotCard& c) {
 // The board roughly as it stands after taking the card at `pos`: the health lost or healed,
 // the weapon taken or worn, and what fills the slot (the card behind walks forward, a monster
 // slain by a weapon leaves gold). End-of-turn effects and new cards are not foreseen. Into
-// `next`, whose room is reused from one candidate move to the next.
+// `next`, whose room is reused from one candidate move to the next; its card skills are left
+// as they were, for only reach and damage are read from it.
 void After(const BotBoard& b, int pos, BotBoard& next) {
-    next = b;
+    next.cards = b.cards;
+    next.heroPos = b.heroPos;
+    next.hp = b.hp;
+    next.maxHp = b.maxHp;
+    next.weaponAtt = b.weaponAtt;
+    next.hasWeapon = b.hasWeapon;
+    next.weaponType = b.weaponType;
+    next.ability = b.ability;
     const BotCard& c = b.cards[static_cast<std::size_t>(pos)];
     next.hp -= BotDamageOf(b, pos);
     BotCard& slot = next.cards[static_cast<std::size_t>(pos)];
@@ -267,6 +277,7 @@ BotMove ChooseMove(const BotBoard& b, std::span<const BotMove> refusedMoves) {
 
     std::optional<Option> best;
     std::optional<Option> leastBad;
+    const std::array<int, 6> threats = FuseThreats(b);
     BotBoard next;
     for (int pos = 1; pos <= 10; ++pos) {
         if (!BotCanReach(b, pos) || refused(Tap(pos)))
@@ -275,7 +286,9 @@ BotMove ChooseMove(const BotBoard& b, std::span<const BotMove> refusedMoves) {
         Option o{.pos = pos, .score = 0, .damage = BotDamageOf(b, pos)};
         // Walking changes the column the hero stands in; acting from afar does not.
         const bool walks = pos <= 5;
-        const int threat = FuseThreat(b, walks ? pos : b.heroPos);
+        const int column = walks ? pos : b.heroPos;
+        const int threat =
+            column >= 1 && column <= 5 ? threats[static_cast<std::size_t>(column)] : 0;
         const int hurt = o.damage + threat;
         // A hit weighs more the less health it leaves.
         o.score = Gain(b, c) - 2 * hurt - 6 * hurt * hurt / std::max(b.hp, 1);
