@@ -113,8 +113,8 @@ int BattleLogic::SkipQuietFrames(float dt, int most) {
     const bool timed = TimedPhase(battleState);
     // The very sums Step makes, so the skipped frames leave the clock where stepping would.
     int quiet = most;
+    float left = effectTime;
     if (timed) {
-        float left = effectTime;
         int frames = 0;
         while (frames < quiet && !(left - dt <= 0)) {
             left -= dt;
@@ -122,8 +122,12 @@ int BattleLogic::SkipQuietFrames(float dt, int most) {
         }
         quiet = frames;
     }
+    const int phaseFrames = quiet;
     // Delays made in one frame share their elapsed sums: of those, the shortest bounds the rest.
+    // The last delay summed bounds them all, so its sum is the one its group ends on.
     const Delay* bounding = nullptr;
+    float boundFrom = 0;
+    float boundTo = 0;
     for (const Delay& delay : delays_) {
         if (bounding && delay.elapsed == bounding->elapsed && delay.seconds >= bounding->seconds)
             continue;
@@ -135,6 +139,8 @@ int BattleLogic::SkipQuietFrames(float dt, int most) {
         }
         quiet = frames;
         bounding = &delay;
+        boundFrom = delay.elapsed;
+        boundTo = elapsed;
     }
     if (quiet == 0)
         return 0;
@@ -150,14 +156,23 @@ int BattleLogic::SkipQuietFrames(float dt, int most) {
             continue;
         }
         summedFrom = delay.elapsed;
-        for (int frame = 0; frame < quiet; ++frame)
-            delay.elapsed += dt;
+        if (bounding && delay.elapsed == boundFrom) {
+            delay.elapsed = boundTo;
+        } else {
+            for (int frame = 0; frame < quiet; ++frame)
+                delay.elapsed += dt;
+        }
         summedTo = delay.elapsed;
         summed = true;
     }
-    if (timed)
-        for (int frame = 0; frame < quiet; ++frame)
-            effectTime -= dt;
+    if (timed) {
+        if (phaseFrames == quiet) {
+            effectTime = left;
+        } else {
+            for (int frame = 0; frame < quiet; ++frame)
+                effectTime -= dt;
+        }
+    }
     return quiet;
 }
 

@@ -27,7 +27,7 @@ class CardBase : public std::enable_shared_from_this<CardBase> {
 
     virtual void ReSetAtt(int num);
     virtual void RefreshInfo();
-    virtual bool Bdie() const { return Att <= 0; }
+    bool Bdie() const { return Att <= 0; }
     virtual void AttackEffect() {}
     // The end-of-turn step; true when the player should watch something.
     virtual bool RoundEffect() { return false; }
