@@ -457,7 +457,8 @@ void BattleLogic::CarryOutWaitingTap() {
 void BattleLogic::ShowChoiceTip() {
     presenter_->ShowChoiceTip(heroPos);
     if (ownClock_) {
-        After(1.0f, [this] { HideChoiceTip(); });
+        if (Shown())
+            After(1.0f, [this] { HideChoiceTip(); });
         return;
     }
     Timers().Init();
@@ -547,14 +548,20 @@ void BattleLogic::ApplyCardRule(CardBase& card) {
 }
 
 bool BattleLogic::RemoveUsedUpCards() {
-    // The board as the check began: the loops take cards off it. A card taken off has had its
-    // leaving started, which keeps it alive, so plain pointers do.
+    // The board as the check began: the loops take cards off it. A card taken off is held until
+    // the check ends, so plain pointers do.
     std::vector<CardBase*>& cards = boardScratch_;
     cards.clear();
     for (const auto& card : cardList)
         cards.push_back(card.get());
-    auto takeOff = [this](CardBase* card) {
-        std::erase_if(cardList, [card](const CardPtr& held) { return held.get() == card; });
+    std::vector<CardPtr> takenOff = std::move(takenOffScratch_);
+    auto takeOff = [this, &takenOff](CardBase* card) {
+        const auto at = std::find_if(cardList.begin(), cardList.end(),
+                                     [card](const CardPtr& held) { return held.get() == card; });
+        if (at == cardList.end())
+            return;
+        takenOff.push_back(std::move(*at));
+        cardList.erase(at);
     };
     bool removed = false;
     for (CardBase* card : cards) {
@@ -578,6 +585,8 @@ bool BattleLogic::RemoveUsedUpCards() {
         takeOff(card);
         removed = true;
     }
+    takenOff.clear();
+    takenOffScratch_ = std::move(takenOff);
     return removed;
 }
 
@@ -747,7 +756,8 @@ void BattleLogic::ChangeGold(const EventParam& b) {
         return;
     gold += *added;
     if (ownClock_) {
-        After(0.3f, [this] { presenter_->ShowGold(gold); });
+        if (Shown())
+            After(0.3f, [this] { presenter_->ShowGold(gold); });
     } else {
         Timers().Init();
         Timers().Schedule(0.3f, TimerTickCallback(this, &BattleLogic::OnGoldLabelTimer), true);

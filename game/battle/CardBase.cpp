@@ -140,6 +140,8 @@ void CardBase::ChangePos(int newpos) {
 void CardBase::ShowSelect(bool bshowEffect) {
     Presenter().ShowCardSelect(*this, true);
     Presenter().PlayCardAnim(*this, bshowEffect ? ECardAnim::SelectPulse : ECardAnim::Select, 0);
+    if (!logic_.Shown())
+        return;
     auto self = shared_from_this();
     logic_.After(0.3f, [self] { self->HideSelect(); });
 }
@@ -158,6 +160,8 @@ void CardBase::finish() {
 }
 
 void CardBase::FinishAfter(float seconds) {
+    if (!logic_.Shown())
+        return;
     auto self = shared_from_this();
     logic_.After(seconds, [self] { self->finish(); });
 }
