@@ -593,9 +593,15 @@ bool BattleLogic::RemoveUsedUpCards() {
 void BattleLogic::CardCheck() {
     bool replacing = false;
     bool anyUsedUp = false;
-    // By index: refreshing a card and starting its animations leave the board as it is.
-    for (std::size_t i = 0; i < cardList.size(); ++i) {
-        CardBase& card = *cardList[i];
+    // Board positions holding a card, by bit: dealing fills the back row's gaps.
+    unsigned held = 0;
+    int golds = 0;
+    // Refreshing a card and starting its animations leave the board as it is.
+    for (const CardPtr& shown : cardList) {
+        CardBase& card = *shown;
+        if (card.Pos >= 1 && card.Pos <= 10)
+            held |= 1u << card.Pos;
+        golds += card.cardType == ECard_gold ? 1 : 0;
         card.RefreshInfo();
         if (!card.Bdie())
             continue;
@@ -610,13 +616,13 @@ void BattleLogic::CardCheck() {
         effectTime = 0.5f;
         return;
     }
+    // A check that takes no card off leaves the board as it was refreshed.
     if (anyUsedUp && RemoveUsedUpCards())
         return;
     bool dealt = false;
     // Dealing a card adds nothing to the board but the card itself, at its own position.
-    const std::array<CardBase*, 11> at = CardsByPos();
     for (int pos = 6; pos <= 10; ++pos) {
-        if (at[static_cast<std::size_t>(pos)])
+        if (held & (1u << pos))
             continue;
         CardPtr card = CreateRandomCard(pos);
         if (!card)
@@ -631,7 +637,8 @@ void BattleLogic::CardCheck() {
         ChangeState(EBattle_card_round_check);
         return;
     }
-    if (CheckChangeGold()) {
+    // Too few gold cards for a run of three: the gold check would find none.
+    if (golds >= 3 && CheckChangeGold()) {
         effectTime = 0.5f;
         return;
     }
