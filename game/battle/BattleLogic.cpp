@@ -237,7 +237,8 @@ void BattleLogic::TellFrameDemand() const {
 void BattleLogic::DisposeRunTimers() {
     delays_.clear();
     endDelay_ = 0;
-    if (HasTimers()) {
+    // A run on the own clock schedules no timer, and a change of clock disposes them first.
+    if (!ownClock_ && HasTimers()) {
         TimerManager& timers = Timers();
         timers.Dispose(TimerTickCallback(this, &BattleLogic::OnClock));
         timers.Dispose(TimerTickCallback(this, &BattleLogic::OnTipTimer));
