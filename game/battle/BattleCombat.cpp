@@ -1,5 +1,6 @@
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "game/battle/BattleConfig.h"
 #include "game/battle/BattleLogic.h"
@@ -229,7 +230,9 @@ void BattleLogic::tiejiangWeaponCheck() {
 
 void BattleLogic::CheckSellWeapon() {
     const bool armed = hero && hero->Att > 0;
-    presenter_->RefreshSellArea(armed, armed ? hero->weaponmodel : std::string(),
+    // A view: the choice of a string and an empty one would copy the picture's name each time.
+    presenter_->RefreshSellArea(armed,
+                                armed ? std::string_view(hero->weaponmodel) : std::string_view(),
                                 armed ? hero->Att : 0);
     // Spiders hide in their webs while the hero is armed.
     // By index: a spider's check changes only the spider.

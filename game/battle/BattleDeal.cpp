@@ -1,3 +1,4 @@
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -339,20 +340,22 @@ void BattleLogic::CheckUnlock() {
     UnLockList.clear();
     const DataManager& data = Tables();
     GameData& player = Player();
-    auto firstLocked = [this](const std::vector<const HeroConfig*>& rows, auto owned) {
-        for (const HeroConfig* row : rows)
-            if (!owned(row->id) && row->locktype == EUnlockType_normal &&
-                row->lockvalue == CurrentStage) {
-                UnLockList.push_back(row);
-                return;
-            }
-    };
-    firstLocked(data.GetHeroConfigList(),
-                [&](int id) { return player.GetHeroData(id) != nullptr; });
-    firstLocked(data.GetSkillConfigList(),
-                [&](int id) { return player.GetSkillData(id) != nullptr; });
-    firstLocked(data.GetStageConfigList(),
-                [&](int id) { return player.GetStageData(id) != nullptr; });
+    // The first hero, hero skill and stage in table order that this stage unlocks and the
+    // player lacks, found in one pass over the rows; the player's lists are searched last.
+    std::array<const HeroConfig*, 3> first{};
+    for (const HeroConfig& row : data.AllConfigRows()) {
+        if (row.locktype != EUnlockType_normal || row.lockvalue != CurrentStage)
+            continue;
+        if (!first[0] && DataManager::IsHeroId(row.id) && !player.GetHeroData(row.id))
+            first[0] = &row;
+        else if (!first[1] && DataManager::IsSkillId(row.id) && !player.GetSkillData(row.id))
+            first[1] = &row;
+        else if (!first[2] && DataManager::IsStageId(row.id) && !player.GetStageData(row.id))
+            first[2] = &row;
+    }
+    for (const HeroConfig* row : first)
+        if (row)
+            UnLockList.push_back(row);
 }
 
 void BattleLogic::Xipai(CardBase&) {

@@ -113,8 +113,8 @@ int BattleLogic::SkipQuietFrames(float dt, int most) {
     const bool timed = TimedPhase(battleState);
     // The very sums Step makes, so the skipped frames leave the clock where stepping would.
     int quiet = most;
+    float left = effectTime;
     if (timed) {
-        float left = effectTime;
         int frames = 0;
         while (frames < quiet && !(left - dt <= 0)) {
             left -= dt;
@@ -122,8 +122,12 @@ int BattleLogic::SkipQuietFrames(float dt, int most) {
         }
         quiet = frames;
     }
+    const int phaseFrames = quiet;
     // Delays made in one frame share their elapsed sums: of those, the shortest bounds the rest.
+    // The last delay summed bounds them all, so its sum is the one its group ends on.
     const Delay* bounding = nullptr;
+    float boundFrom = 0;
+    float boundTo = 0;
     for (const Delay& delay : delays_) {
         if (bounding && delay.elapsed == bounding->elapsed && delay.seconds >= bounding->seconds)
             continue;
@@ -135,6 +139,8 @@ int BattleLogic::SkipQuietFrames(float dt, int most) {
         }
         quiet = frames;
         bounding = &delay;
+        boundFrom = delay.elapsed;
+        boundTo = elapsed;
     }
     if (quiet == 0)
         return 0;
@@ -150,14 +156,23 @@ int BattleLogic::SkipQuietFrames(float dt, int most) {
             continue;
         }
         summedFrom = delay.elapsed;
-        for (int frame = 0; frame < quiet; ++frame)
-            delay.elapsed += dt;
+        if (bounding && delay.elapsed == boundFrom) {
+            delay.elapsed = boundTo;
+        } else {
+            for (int frame = 0; frame < quiet; ++frame)
+                delay.elapsed += dt;
+        }
         summedTo = delay.elapsed;
         summed = true;
     }
-    if (timed)
-        for (int frame = 0; frame < quiet; ++frame)
-            effectTime -= dt;
+    if (timed) {
+        if (phaseFrames == quiet) {
+            effectTime = left;
+        } else {
+            for (int frame = 0; frame < quiet; ++frame)
+                effectTime -= dt;
+        }
+    }
     return quiet;
 }
 
@@ -222,7 +237,8 @@ void BattleLogic::TellFrameDemand() const {
 void BattleLogic::DisposeRunTimers() {
     delays_.clear();
     endDelay_ = 0;
-    if (HasTimers()) {
+    // A run on the own clock schedules no timer, and a change of clock disposes them first.
+    if (!ownClock_ && HasTimers()) {
         TimerManager& timers = Timers();
         timers.Dispose(TimerTickCallback(this, &BattleLogic::OnClock));
         timers.Dispose(TimerTickCallback(this, &BattleLogic::OnTipTimer));
@@ -442,7 +458,8 @@ void BattleLogic::CarryOutWaitingTap() {
 void BattleLogic::ShowChoiceTip() {
     presenter_->ShowChoiceTip(heroPos);
     if (ownClock_) {
-        After(1.0f, [this] { HideChoiceTip(); });
+        if (Shown())
+            After(1.0f, [this] { HideChoiceTip(); });
         return;
     }
     Timers().Init();
@@ -532,14 +549,20 @@ void BattleLogic::ApplyCardRule(CardBase& card) {
 }
 
 bool BattleLogic::RemoveUsedUpCards() {
-    // The board as the check began: the loops take cards off it. A card taken off has had its
-    // leaving started, which keeps it alive, so plain pointers do.
+    // The board as the check began: the loops take cards off it. A card taken off is held until
+    // the check ends, so plain pointers do.
     std::vector<CardBase*>& cards = boardScratch_;
     cards.clear();
     for (const auto& card : cardList)
         cards.push_back(card.get());
-    auto takeOff = [this](CardBase* card) {
-        std::erase_if(cardList, [card](const CardPtr& held) { return held.get() == card; });
+    std::vector<CardPtr> takenOff = std::move(takenOffScratch_);
+    auto takeOff = [this, &takenOff](CardBase* card) {
+        const auto at = std::find_if(cardList.begin(), cardList.end(),
+                                     [card](const CardPtr& held) { return held.get() == card; });
+        if (at == cardList.end())
+            return;
+        takenOff.push_back(std::move(*at));
+        cardList.erase(at);
     };
     bool removed = false;
     for (CardBase* card : cards) {
@@ -563,15 +586,23 @@ bool BattleLogic::RemoveUsedUpCards() {
         takeOff(card);
         removed = true;
     }
+    takenOff.clear();
+    takenOffScratch_ = std::move(takenOff);
     return removed;
 }
 
 void BattleLogic::CardCheck() {
     bool replacing = false;
     bool anyUsedUp = false;
-    // By index: refreshing a card and starting its animations leave the board as it is.
-    for (std::size_t i = 0; i < cardList.size(); ++i) {
-        CardBase& card = *cardList[i];
+    // Board positions holding a card, by bit: dealing fills the back row's gaps.
+    unsigned held = 0;
+    int golds = 0;
+    // Refreshing a card and starting its animations leave the board as it is.
+    for (const CardPtr& shown : cardList) {
+        CardBase& card = *shown;
+        if (card.Pos >= 1 && card.Pos <= 10)
+            held |= 1u << card.Pos;
+        golds += card.cardType == ECard_gold ? 1 : 0;
         card.RefreshInfo();
         if (!card.Bdie())
             continue;
@@ -586,13 +617,13 @@ void BattleLogic::CardCheck() {
         effectTime = 0.5f;
         return;
     }
+    // A check that takes no card off leaves the board as it was refreshed.
     if (anyUsedUp && RemoveUsedUpCards())
         return;
     bool dealt = false;
     // Dealing a card adds nothing to the board but the card itself, at its own position.
-    const std::array<CardBase*, 11> at = CardsByPos();
     for (int pos = 6; pos <= 10; ++pos) {
-        if (at[static_cast<std::size_t>(pos)])
+        if (held & (1u << pos))
             continue;
         CardPtr card = CreateRandomCard(pos);
         if (!card)
@@ -607,7 +638,8 @@ void BattleLogic::CardCheck() {
         ChangeState(EBattle_card_round_check);
         return;
     }
-    if (CheckChangeGold()) {
+    // Too few gold cards for a run of three: the gold check would find none.
+    if (golds >= 3 && CheckChangeGold()) {
         effectTime = 0.5f;
         return;
     }
@@ -683,6 +715,12 @@ BattleLogic::CardPtr BattleLogic::ChangeCard(int pos, ECardType type, CardBase* 
 }
 
 bool BattleLogic::CheckChangeGold() {
+    // Most boards hold too few gold cards for a run of three: no need to lay them out.
+    int golds = 0;
+    for (const auto& card : cardList)
+        golds += card->cardType == ECard_gold ? 1 : 0;
+    if (golds < 3)
+        return false;
     bool turned = false;
     // A row holds at most five cards; turning one only schedules its change.
     std::array<Gold*, 5> run{};
@@ -726,7 +764,8 @@ void BattleLogic::ChangeGold(const EventParam& b) {
         return;
     gold += *added;
     if (ownClock_) {
-        After(0.3f, [this] { presenter_->ShowGold(gold); });
+        if (Shown())
+            After(0.3f, [this] { presenter_->ShowGold(gold); });
     } else {
         Timers().Init();
         Timers().Schedule(0.3f, TimerTickCallback(this, &BattleLogic::OnGoldLabelTimer), true);

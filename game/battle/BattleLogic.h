@@ -46,6 +46,9 @@ class BattleLogic : public Singleton<BattleLogic> {
     // The screen's presenter; a silent one until set. Not owned.
     void SetPresenter(BattlePresenter* presenter);
     BattlePresenter& Presenter() const { return *presenter_; }
+    // A presenter was set: what the rules show is seen. Delays that would only show something
+    // are not made for a run nobody sees.
+    bool Shown() const { return presenter_ != &silent_; }
 
     // The tables and the player's data the rules read: handed in, never looked up by a rule.
     // Until set, those loaded by the game.
@@ -208,6 +211,8 @@ class BattleLogic : public Singleton<BattleLogic> {
   private:
     // RemoveUsedUpCards' copy of the board, kept to make none on every check.
     std::vector<CardBase*> boardScratch_;
+    // The cards it took off, held until it ends.
+    std::vector<CardPtr> takenOffScratch_;
     // RoundCheck's copy of the board, likewise.
     std::vector<CardPtr> roundScratch_;
     void ListenForGold();

@@ -8,6 +8,8 @@ namespace {
 
 // Longer than any turn the rules play out; a run still moving then is stuck.
 constexpr double kMostSecondsPerInput = 120.0;
+// The most quiet frames skipped at once (about 4 s at 1/60 s): far below the limit above.
+constexpr int kMostQuietFrames = 256;
 
 }  // namespace
 
@@ -84,6 +86,11 @@ std::vector<BattleEvent> BattleModel::Resolve() {
             settled_ = true;
             break;
         }
+        // Frames in which no delay fires and the phase timer runs on show nothing and change
+        // nothing looked at here; near the time limit they are stepped one by one.
+        const double margin = 2.0 * static_cast<double>(kMostQuietFrames + 1) * frame_;
+        if (logic.ClockSeconds() - inputAt_ + margin < kMostSecondsPerInput)
+            logic.SkipQuietFrames(frame_, kMostQuietFrames);
         logic.Step(frame_);
     }
     return events_.Take();

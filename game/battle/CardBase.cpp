@@ -27,12 +27,17 @@ int Across(int pos) {
 
 namespace {
 
+std::uint64_t lastSerial = 0;
+
 std::uint64_t NextSerial() {
-    static std::uint64_t last = 0;
-    return ++last;
+    return ++lastSerial;
 }
 
 }  // namespace
+
+std::uint64_t CardBase::NewestSerial() {
+    return lastSerial;
+}
 
 CardBase::CardBase(BattleLogic& logic, ECardType type, int pos)
     : cardType(type), Pos(pos), logic_(logic), onBoard_(true), serial_(NextSerial()) {
@@ -134,6 +139,8 @@ void CardBase::ChangePos(int newpos) {
 void CardBase::ShowSelect(bool bshowEffect) {
     Presenter().ShowCardSelect(*this, true);
     Presenter().PlayCardAnim(*this, bshowEffect ? ECardAnim::SelectPulse : ECardAnim::Select, 0);
+    if (!logic_.Shown())
+        return;
     auto self = shared_from_this();
     logic_.After(0.3f, [self] { self->HideSelect(); });
 }
@@ -152,6 +159,8 @@ void CardBase::finish() {
 }
 
 void CardBase::FinishAfter(float seconds) {
+    if (!logic_.Shown())
+        return;
     auto self = shared_from_this();
     logic_.After(seconds, [self] { self->finish(); });
 }

@@ -28,7 +28,7 @@ class CardBase : public std::enable_shared_from_this<CardBase> {
 
     virtual void ReSetAtt(int num);
     virtual void RefreshInfo();
-    virtual bool Bdie() const { return Att <= 0; }
+    bool Bdie() const { return Att <= 0; }
     virtual void AttackEffect() {}
     // The end-of-turn step; true when the player should watch something.
     virtual bool RoundEffect() { return false; }
@@ -38,6 +38,8 @@ class CardBase : public std::enable_shared_from_this<CardBase> {
 
     // Unique for the program's life: a later card never shares it, whatever its address.
     std::uint64_t Serial() const { return serial_; }
+    // The serial of the newest card made, in any run; 0 before the first.
+    static std::uint64_t NewestSerial();
     BattleLogic& Logic() const { return logic_; }
     void SetTexture();
     void BornEffect(float delaytime);

@@ -113,7 +113,7 @@ bool Monster::WeaponAttack(const Weapon& w, int a) {
         (w.WeaponType == EWeaponType_magic_posion && Att >= 2))
         StartStatus(1, cue::effect::poisoned);
     if (w.WeaponType == EWeaponType_magic_red && monsterType == EMType_pahuo && Att >= 2)
-        StartStatus(2, huoChixuEffect.c_str());
+        StartStatus(2, huoChixuEffect);
     return true;
 }
 
@@ -135,7 +135,7 @@ void Monster::PenhuoqiAttack(int attacknum) {
         Att -= attacknum;
         bWeaponAttack = true;
         if (monsterType == EMType_pahuo && Att >= 1)
-            StartStatus(2, huoChixuEffect.c_str());
+            StartStatus(2, huoChixuEffect);
     }
 }
 

@@ -35,7 +35,8 @@ class Monster : public CardBase {
     EMonsterType monsterType = EMType_normal;
     bool bfirstPoison = false;
     int State = 0;
-    std::string huoChixuEffect = cue::effect::burning;
+    // A cue name, made by the build for the program's life: no copy per monster.
+    const char* huoChixuEffect = cue::effect::burning;
     int lastAtt = 0;
 
   private:

@@ -19,7 +19,8 @@ class Weapon : public CardBase {
     void ShowAttackEffeect(CardBase& card);
 
     EWeaponType WeaponType = EWeaponType_jian_normal;
-    std::string effectstr = cue::effect::slash;
+    // A cue name, made by the build for the program's life: no copy per weapon.
+    const char* effectstr = cue::effect::slash;
     std::weak_ptr<CardBase> attackmonster;
 };
 

@@ -626,6 +626,9 @@ void AutoPlayer::FinishRun() {
 
 void AutoPlayer::PlayFast() {
     const auto start = std::chrono::steady_clock::now();
+    // The runs read the loaded game's tables and player, handed in as the battle screen does and
+    // taken back with the rules, so nothing is held past the runs that may go.
+    Logic().SetSources(&DataManager::Instance(), &GameData::Instance());
     while ((plan_.runs <= 0 || static_cast<int>(runs_.size()) < plan_.runs) &&
            StopSignals::Caught() == 0) {
         PlayFastRun();
@@ -635,6 +638,7 @@ void AutoPlayer::PlayFast() {
     }
     Logic().End();
     Logic().UseOwnClock(false);
+    Logic().SetSources(nullptr, nullptr);
     fastSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

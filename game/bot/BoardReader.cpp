@@ -67,6 +67,12 @@ void ReadBoard(const BattleLogic& logic, BotBoard& board) {
 }
 
 void ReadFuses(const BattleLogic& logic, BotFuses& fuses) {
+    fuses.heroPos = logic.heroPos;
+    const std::uint64_t newest = CardBase::NewestSerial();
+    if (!fuses.any && fuses.newestCard == newest)
+        return;
+    fuses.newestCard = newest;
+    fuses.any = false;
     fuses.kind.fill(ECard_null);
     for (const auto& card : logic.cardList) {
         if (!card || card->Pos < 1 || card->Pos > 10)
@@ -76,8 +82,8 @@ void ReadFuses(const BattleLogic& logic, BotFuses& fuses) {
         const auto pos = static_cast<std::size_t>(card->Pos);
         fuses.kind[pos] = card->cardType;
         fuses.att[pos] = card->Att;
+        fuses.any = true;
     }
-    fuses.heroPos = logic.heroPos;
 }
 
 }  // namespace game

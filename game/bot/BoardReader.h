@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "game/bot/BotPolicy.h"
 
@@ -20,6 +21,10 @@ struct BotFuses {
     std::array<ECardType, 11> kind{};
     std::array<int, 11> att{};
     int heroPos = 3;
+    // The newest card made when these were read, and whether any fuse was on the board: a card's
+    // kind never changes, so a board with no fuse keeps none until a new card is made.
+    std::uint64_t newestCard = 0;
+    bool any = false;
 };
 void ReadFuses(const BattleLogic& logic, BotFuses& fuses);
 

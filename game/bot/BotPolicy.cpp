@@ -10,16 +10,75 @@
 namespace game {
 namespace {
 
-bool Armed(const BotBoard& b) {
+// The hero's side of a board: where it stands, its health, weapon and ability. A look ahead
+// keeps only this and the few cards a move changes, not a copy of the whole board.
+struct Hand {
+    int heroPos = 3;
+    int hp = 0;
+    int maxHp = 0;
+    int weaponAtt = 0;
+    bool hasWeapon = false;
+    EWeaponType weaponType = EWeaponType_jian_normal;
+    EHeroSkillType ability = EHSkill_null;
+};
+
+Hand HandOf(const BotBoard& b) {
+    return {.heroPos = b.heroPos,
+            .hp = b.hp,
+            .maxHp = b.maxHp,
+            .weaponAtt = b.weaponAtt,
+            .hasWeapon = b.hasWeapon,
+            .weaponType = b.weaponType,
+            .ability = b.ability};
+}
+
+// For a board or a hand alike.
+template <class Side>
+bool Armed(const Side& b) {
     return b.hasWeapon && b.weaponAtt > 0;
 }
 
-bool ShieldUp(const BotBoard& b) {
+template <class Side>
+bool ShieldUp(const Side& b) {
     return Armed(b) && b.weaponType == EWeaponType_dunpai;
 }
 
-bool BowUp(const BotBoard& b) {
+template <class Side>
+bool BowUp(const Side& b) {
     return Armed(b) && b.weaponType == EWeaponType_gongjian;
+}
+
+template <class Side>
+bool CanReach(const BotCard& c, int pos, const Side& b) {
+    if (!c.present || c.att <= 0)
+        return false;
+    if (pos <= 5 && std::abs(pos - b.heroPos) <= 1)
+        return true;
+    if (c.kind == ECard_monster && BowUp(b))
+        return true;
+    return b.ability == EHSkill_Daozei && ThiefCanTakeKind(c.kind);
+}
+
+template <class Side>
+int DamageOf(const BotCard& c, int pos, const Side& b) {
+    switch (c.kind) {
+        case ECard_monster:
+            return Armed(b) ? 0 : c.att;
+        case ECard_jianci:
+            return c.hurtsHero && b.ability != EHSkill_jianci && !ShieldUp(b) ? c.att : 0;
+        case ECard_xianjing:
+            return c.hurtsHero && b.ability != EHSkill_jianci ? c.att : 0;
+        case ECard_penhuo:
+            return pos <= 5 && c.hurtsHero && b.ability != EHSkill_penghuo && !ShieldUp(b) ? c.att
+                                                                                           : 0;
+        case ECard_poison_decHP:
+            // Poison leaves the hero at 1 at worst.
+            if (b.ability == EHSkill_Cike || b.ability == EHSkill_fangshi)
+                return 0;
+            return std::max(0, std::min(c.att, b.hp - 1));
+        default:
+            return 0;
+    }
 }
 
 bool Low(const BotBoard& b) {
@@ -34,18 +93,20 @@ int ColumnOf(int pos) {
     return pos <= 5 ? pos : pos - 5;
 }
 
-// Damage waiting for a hero standing in `column` at the end of this turn: fuses about to blow.
-int FuseThreat(const BotBoard& b, int column) {
+// Damage waiting at the end of this turn for a hero standing in each column 1 to 5 (index 0
+// unused): fuses about to blow. Read once per board, not once per candidate move.
+std::array<int, 6> FuseThreats(const BotBoard& b) {
+    std::array<int, 6> threat{};
     if (b.ability == EHSkill_baozha_jianshe || ShieldUp(b))
-        return 0;
-    int threat = 0;
+        return threat;
     for (int p = 1; p <= 10; ++p) {
         const BotCard& c = b.cards[static_cast<std::size_t>(p)];
         if (!c.present || c.att <= 0 || c.cd > 1)
             continue;
-        if ((c.kind == ECard_zhadan && p == column) ||
-            (c.kind == ECard_zhayao && ColumnOf(p) == column))
-            threat += c.att;
+        if (c.kind == ECard_zhadan && p <= 5)
+            threat[static_cast<std::size_t>(p)] += c.att;
+        else if (c.kind == ECard_zhayao)
+            threat[static_cast<std::size_t>(ColumnOf(p))] += c.att;
     }
     return threat;
 }
@@ -120,56 +181,78 @@ int Gain(const BotBoard& b, const BotCard& c) {
 
 // The board roughly as it stands after taking the card at `pos`: the health lost or healed,
 // the weapon taken or worn, and what fills the slot (the card behind walks forward, a monster
-// slain by a weapon leaves gold). End-of-turn effects and new cards are not foreseen. Into
-// `next`, whose room is reused from one candidate move to the next.
-void After(const BotBoard& b, int pos, BotBoard& next) {
-    next = b;
+// slain by a weapon leaves gold). End-of-turn effects and new cards are not foreseen. Only what
+// changes is kept: the hero's side, the slot, and whether the card behind left its place.
+constexpr BotCard kNoCard{};
+
+struct Next {
+    Hand hand;
+    int pos = 0;
+    BotCard slot;
+    bool behindLeft = false;
+
+    const BotCard& At(const BotBoard& b, int p) const {
+        if (p == pos)
+            return slot;
+        if (behindLeft && p == pos + 5)
+            return kNoCard;
+        return b.cards[static_cast<std::size_t>(p)];
+    }
+};
+
+Next After(const BotBoard& b, int pos) {
+    Next next{.hand = HandOf(b), .pos = pos, .slot = b.cards[static_cast<std::size_t>(pos)]};
     const BotCard& c = b.cards[static_cast<std::size_t>(pos)];
-    next.hp -= BotDamageOf(b, pos);
-    BotCard& slot = next.cards[static_cast<std::size_t>(pos)];
+    Hand& hand = next.hand;
+    hand.hp -= BotDamageOf(b, pos);
+    BotCard& slot = next.slot;
     BotCard behind;
     if (pos <= 5) {
         behind = b.cards[static_cast<std::size_t>(pos + 5)];
-        next.cards[static_cast<std::size_t>(pos + 5)] = BotCard{};
-        next.heroPos = pos;
+        next.behindLeft = true;
+        hand.heroPos = pos;
     }
     switch (c.kind) {
         case ECard_monster:
             if (Armed(b)) {
-                next.weaponAtt = std::max(0, b.weaponAtt - c.att);
+                hand.weaponAtt = std::max(0, b.weaponAtt - c.att);
                 if (b.weaponAtt >= c.att)
                     slot = BotCard{.present = true, .kind = ECard_gold, .att = 1};
                 else
                     slot.att = c.att - b.weaponAtt;
-                return;
+                return next;
             }
             break;
         case ECard_weapon:
             if (!Armed(b) || c.att >= b.weaponAtt) {
-                next.hasWeapon = true;
-                next.weaponAtt = c.att;
-                next.weaponType = c.weaponType;
+                hand.hasWeapon = true;
+                hand.weaponAtt = c.att;
+                hand.weaponType = c.weaponType;
             }
             break;
         case ECard_cure_addHP:
-            next.hp = std::min(b.maxHp, b.hp + c.att);
+            hand.hp = std::min(b.maxHp, b.hp + c.att);
             break;
         case ECard_zhadan:
         case ECard_zhayao:
-            return;
+            return next;
         default:
             break;
     }
     slot = behind;
+    return next;
 }
 
 // Some card within reach next turn does not kill.
-bool LeavesAWayOut(const BotBoard& next) {
-    if (next.hp <= 0)
+bool LeavesAWayOut(const BotBoard& b, const Next& next) {
+    const Hand& hand = next.hand;
+    if (hand.hp <= 0)
         return false;
-    for (int pos = 1; pos <= 10; ++pos)
-        if (BotCanReach(next, pos) && BotDamageOf(next, pos) < next.hp)
+    for (int pos = 1; pos <= 10; ++pos) {
+        const BotCard& c = next.At(b, pos);
+        if (CanReach(c, pos, hand) && DamageOf(c, pos, hand) < hand.hp)
             return true;
+    }
     return false;
 }
 
@@ -212,36 +295,11 @@ std::optional<BotMove> OffensiveSkill(const BotBoard& b, const Refused& refused)
 bool BotCanReach(const BotBoard& b, int pos) {
     if (pos < 1 || pos > 10)
         return false;
-    const BotCard& c = b.cards[static_cast<std::size_t>(pos)];
-    if (!c.present || c.att <= 0)
-        return false;
-    if (pos <= 5 && std::abs(pos - b.heroPos) <= 1)
-        return true;
-    if (c.kind == ECard_monster && BowUp(b))
-        return true;
-    return b.ability == EHSkill_Daozei && ThiefCanTakeKind(c.kind);
+    return CanReach(b.cards[static_cast<std::size_t>(pos)], pos, b);
 }
 
 int BotDamageOf(const BotBoard& b, int pos) {
-    const BotCard& c = b.cards[static_cast<std::size_t>(pos)];
-    switch (c.kind) {
-        case ECard_monster:
-            return Armed(b) ? 0 : c.att;
-        case ECard_jianci:
-            return c.hurtsHero && b.ability != EHSkill_jianci && !ShieldUp(b) ? c.att : 0;
-        case ECard_xianjing:
-            return c.hurtsHero && b.ability != EHSkill_jianci ? c.att : 0;
-        case ECard_penhuo:
-            return pos <= 5 && c.hurtsHero && b.ability != EHSkill_penghuo && !ShieldUp(b) ? c.att
-                                                                                           : 0;
-        case ECard_poison_decHP:
-            // Poison leaves the hero at 1 at worst.
-            if (b.ability == EHSkill_Cike || b.ability == EHSkill_fangshi)
-                return 0;
-            return std::max(0, std::min(c.att, b.hp - 1));
-        default:
-            return 0;
-    }
+    return DamageOf(b.cards[static_cast<std::size_t>(pos)], pos, b);
 }
 
 std::string BotMoveText(const BotMove& move) {
@@ -267,7 +325,7 @@ BotMove ChooseMove(const BotBoard& b, std::span<const BotMove> refusedMoves) {
 
     std::optional<Option> best;
     std::optional<Option> leastBad;
-    BotBoard next;
+    const std::array<int, 6> threats = FuseThreats(b);
     for (int pos = 1; pos <= 10; ++pos) {
         if (!BotCanReach(b, pos) || refused(Tap(pos)))
             continue;
@@ -275,13 +333,14 @@ BotMove ChooseMove(const BotBoard& b, std::span<const BotMove> refusedMoves) {
         Option o{.pos = pos, .score = 0, .damage = BotDamageOf(b, pos)};
         // Walking changes the column the hero stands in; acting from afar does not.
         const bool walks = pos <= 5;
-        const int threat = FuseThreat(b, walks ? pos : b.heroPos);
+        const int column = walks ? pos : b.heroPos;
+        const int threat =
+            column >= 1 && column <= 5 ? threats[static_cast<std::size_t>(column)] : 0;
         const int hurt = o.damage + threat;
         // A hit weighs more the less health it leaves.
         o.score = Gain(b, c) - 2 * hurt - 6 * hurt * hurt / std::max(b.hp, 1);
         // A move that leaves only deadly cards in reach is a corner.
-        After(b, pos, next);
-        if (!LeavesAWayOut(next))
+        if (!LeavesAWayOut(b, After(b, pos)))
             o.score -= 40;
         if (hurt >= b.hp) {
             if (!leastBad || hurt < leastBad->damage)

@@ -11,6 +11,15 @@ namespace game {
 namespace {
 
 std::string BoardFault(const BattleLogic& logic) {
+    // A whole board, as nearly every one is, needs no words.
+    if (logic.cardList.size() == 10) {
+        unsigned seen = 0;
+        for (const auto& card : logic.cardList)
+            if (card && card->Pos >= 1 && card->Pos <= 10)
+                seen |= 1u << card->Pos;
+        if (seen == 0x7FEu)
+            return {};
+    }
     std::array<int, 11> held{};
     std::vector<int> outside;
     for (const auto& card : logic.cardList) {

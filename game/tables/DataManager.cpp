@@ -74,9 +74,13 @@ std::vector<HeroConfig>& DataManager::GetAllConfigList() {
     return static_cast<HeroDataBase&>(*m_TxtDic.at(ETXT_NAME::HeroConfig)).m_Data.Data;
 }
 
+const std::vector<HeroConfig>& DataManager::AllConfigRows() const {
+    return LoaderOf<HeroDataBase>(ETXT_NAME::HeroConfig).m_Data.Data;
+}
+
 std::vector<const HeroConfig*> DataManager::RowsWhere(bool (*keep)(std::int32_t id)) const {
     std::vector<const HeroConfig*> rows;
-    for (const HeroConfig& row : LoaderOf<HeroDataBase>(ETXT_NAME::HeroConfig).m_Data.Data) {
+    for (const HeroConfig& row : AllConfigRows()) {
         if (keep(row.id))
             rows.push_back(&row);
     }

@@ -65,6 +65,8 @@ class DataManager : public Singleton<DataManager> {
 
     // The entity table's rows themselves, for in-place localisation.
     std::vector<HeroConfig>& GetAllConfigList();
+    // The same rows in table order, to read without making a list.
+    const std::vector<HeroConfig>& AllConfigRows() const;
     // New lists of the heroes (id up to 99), hero skills (100 to 199) and stages (300 to 399),
     // in table order.
     std::vector<const HeroConfig*> GetHeroConfigList() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +23,9 @@ inline Bytes MakeWav(double seconds, int rate = 8000, int channels = 1) {
     const auto frames = static_cast<std::uint32_t>(seconds * rate);
     const std::uint32_t dataSize = frames * channels * 2;
     Bytes b;
+    // The whole file at once: growing it by small appends trips GCC 12's stringop-overflow
+    // check at -O3 on the vector's reallocating insert, a known false positive.
+    b.reserve(44 + std::size_t{dataSize});
     PutTag(b, "RIFF");
     PutLe(b, 36 + dataSize, 4);
     PutTag(b, "WAVE");

@@ -76,7 +76,11 @@ class SceneFreeTest : public BattleFixture {
                 if (Logic().battleState == EBattle_choice || Logic().battleState == EBattle_end)
                     return;
             }
-            seen.push_back({.digest = "did not settle", .state = {}});
+            // Made by name: GCC 12 at -O3 takes a snapshot value-initialised in place for an
+            // uninitialised one.
+            Turn stuck;
+            stuck.digest = "did not settle";
+            seen.push_back(std::move(stuck));
         };
         auto next = [&] {
             GameData::Instance().BattleHeroID =

@@ -186,4 +186,27 @@ TEST_F(BotAgreesWithTheBattle, OnWhichMonstersAbsorbWhichWeapons) {
         }
 }
 
+// The fuses are read again only while they may have changed: a bomb made where none lay, a
+// bomb gone and a bomb's value spent are all seen.
+TEST_F(BotAgreesWithTheBattle, OnTheFusesAsTheBoardChanges) {
+    StartRun();
+    SetBoard("2:gold 9, 7:cure 3; hp=20 max=20 weapon=none pos=3");
+    game::BotFuses fuses;
+    game::ReadFuses(Logic(), fuses);
+    EXPECT_EQ(fuses.kind[2], game::ECard_null);
+    game::ReadFuses(Logic(), fuses);
+    EXPECT_EQ(fuses.kind[2], game::ECard_null);
+
+    Logic().ChangeCard(2, game::ECard_zhadan);
+    game::ReadFuses(Logic(), fuses);
+    EXPECT_EQ(fuses.kind[2], game::ECard_zhadan);
+    At(2)->Att = 1;
+    game::ReadFuses(Logic(), fuses);
+    EXPECT_EQ(fuses.att[2], 1);
+
+    Logic().ChangeCard(2, game::ECard_gold);
+    game::ReadFuses(Logic(), fuses);
+    EXPECT_EQ(fuses.kind[2], game::ECard_null);
+}
+
 }  // namespace
