@@ -32,8 +32,22 @@ void Lifecycle::Refresh(Component& c) {
     }
 }
 
+void Lifecycle::LiveNodeChanged(const Node& node) {
+    if (node.world_ && node.activeInHierarchy_)
+        TreeChanged();
+}
+
+void Lifecycle::UpdatesResumed(const Component& c) {
+    const Node* node = c.node_;
+    if (!node || !node->world_ || !node->activeInHierarchy_)
+        return;
+    const World& world = *node->world_;
+    // Paused after the list was made, it is still in it.
+    if (!world.active_ || world.activeMadeAt_ != treeChanges_ || c.listedIn_ != treeChanges_)
+        TreeChanged();
+}
+
 void Lifecycle::SetCaches(Node& node, World* world, bool parentActive) {
-    TreeChanged();
     node.world_ = node.destroyed_ ? nullptr : world;
     node.activeInHierarchy_ = parentActive && node.activeSelf_;
     for (auto& child : node.children_)
@@ -63,6 +77,7 @@ void Lifecycle::Recompute(Node& node) {
     } else {
         SetCaches(node, node.owningWorld_, true);
     }
+    LiveNodeChanged(node);
     RefreshSubtree(node);
 }
 
@@ -133,7 +148,6 @@ void Lifecycle::DestroyComponent(Component* c) {
     std::unique_ptr<Component> owned = std::move(*it);
     list.erase(it);
     node->lookups_.clear();
-    TreeChanged();
     std::vector<Component*> enabled;
     MarkDestroyed(*c, enabled);
 

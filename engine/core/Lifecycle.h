@@ -14,11 +14,18 @@ namespace eng {
 struct Lifecycle {
     using Hook = void (Component::*)();
 
-    // Counts changes to which components are live and in what order (nodes added, moved,
-    // (de)activated or destroyed; components added or destroyed), so that the world's list of
-    // them is made again only after one.
+    // Counts changes that may add to the live components or reorder them (nodes added, moved,
+    // activated or reordered in the world; components added or resumed there), so that the
+    // world's list of them is made again only after one. A change that only takes components
+    // away (a node deactivated or destroyed, a component destroyed) leaves the list as it is:
+    // the passes skip what is no longer live.
     static std::uint64_t TreeChanges() { return treeChanges_; }
     static void TreeChanged() { ++treeChanges_; }
+    // TreeChanged when `node` is live in a world after a change to it or above it.
+    static void LiveNodeChanged(const Node& node);
+    // TreeChanged when a component resumes its updates in the world and its world's list
+    // left it out.
+    static void UpdatesResumed(const Component& component);
     // Counts OnEnable calls of components that have not started: each of them starts on the
     // next frame's Start pass.
     static std::uint64_t EnablesBeforeStart() { return enablesBeforeStart_; }

@@ -90,7 +90,7 @@ void Node::SetSiblingIndex(int index) {
     auto self = TakeChild(*list, this);
     index = std::clamp(index, 0, static_cast<int>(list->size()));
     Insert(*list, std::move(self), index);
-    Lifecycle::TreeChanged();
+    Lifecycle::LiveNodeChanged(*this);
 }
 
 Node* Node::Find(std::string_view path) const {
@@ -243,7 +243,7 @@ Component* Node::AddComponent(std::unique_ptr<Component> component) {
     raw->node_ = this;
     components_.push_back(std::move(component));
     lookups_.clear();
-    Lifecycle::TreeChanged();
+    Lifecycle::LiveNodeChanged(*this);
     Lifecycle::Refresh(*raw);
     return raw;
 }

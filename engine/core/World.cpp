@@ -66,8 +66,10 @@ void World::CollectActive(const Node& node, ActiveComponents& out) {
     for (const auto& c : node.components_) {
         if (!c->started_)
             out.unstarted.emplace_back(c.get());
-        if (!c->emptyUpdate_ && !c->updatesPaused_)
+        if (!c->emptyUpdate_ && !c->updatesPaused_) {
             out.updating.emplace_back(c.get());
+            c->listedIn_ = Lifecycle::TreeChanges();
+        }
     }
     for (const auto& child : node.children_)
         CollectActive(*child, out);

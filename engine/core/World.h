@@ -121,9 +121,9 @@ class World {
     static bool Ticks(const Component& component);
     void Broadcast(const std::function<void(Component&)>& call);
     // Of the components of active nodes, in tree order, those not started yet and those whose
-    // Update may do something, made again only after the tree changed (a component only ever
-    // starts, and only ever learns its Update is empty); callers keep their copy while hooks
-    // change the tree.
+    // Update may do something, made again only after a change that may add to them or reorder
+    // them (a component only ever starts, and only ever learns its Update is empty; what left
+    // since is skipped by the passes); callers keep their copy while hooks change the tree.
     struct ActiveComponents {
         std::vector<ComponentRef<Component>> unstarted;
         std::vector<ComponentRef<Component>> updating;

@@ -212,5 +212,68 @@ TEST_F(Lifecycle, UpdatesFollowEveryChangeOfTheTreeBetweenFrames) {
                                     "quiet:Focus", "quiet:Focus", "late:Focus(1)"));
 }
 
+// Updates on request of the test, as an idle tween pauses its own.
+class Pausable : public Cloneable<Pausable, Recorder> {
+  public:
+    using Cloneable::Cloneable;
+    void Pause(bool paused) { PauseUpdates(paused); }
+};
+
+// The kept list is not made again after a change that only takes components away; what it
+// still holds of them must not be updated, and whatever comes back must come back in tree order.
+TEST_F(Lifecycle, KeptListSkipsWhatLeftAndTakesBackWhatReturns) {
+    Node* a = world.AddRoot(std::make_unique<Node>("a"));
+    Node* b = world.AddRoot(std::make_unique<Node>("b"));
+    Node* c = a->CreateChild("c");
+    auto* first = a->AddComponent<Recorder>(&journal, "a");
+    c->AddComponent<Recorder>(&journal, "c");
+    auto* p = b->AddComponent<Pausable>(&journal, "p");
+    Step();
+    Take();
+    const auto updates = [&] {
+        Step();
+        std::vector<std::string> out;
+        for (const std::string& line : Take()) {
+            if (line.ends_with(":Update"))
+                out.push_back(line.substr(0, line.size() - 7));
+        }
+        return out;
+    };
+    EXPECT_THAT(updates(), ElementsAre("a", "c", "p"));
+    c->SetActive(false);
+    EXPECT_THAT(updates(), ElementsAre("a", "p"));
+    // Paused and resumed while the list still holds it.
+    p->Pause(true);
+    EXPECT_THAT(updates(), ElementsAre("a"));
+    p->Pause(false);
+    EXPECT_THAT(updates(), ElementsAre("a", "p"));
+    // Resumed after a list made while it was paused.
+    p->Pause(true);
+    c->SetActive(true);
+    EXPECT_THAT(updates(), ElementsAre("a", "c"));
+    p->Pause(false);
+    EXPECT_THAT(updates(), ElementsAre("a", "c", "p"));
+    // Moved while inactive, then shown in its new place.
+    c->SetActive(false);
+    c->SetParent(b);
+    EXPECT_THAT(updates(), ElementsAre("a", "p"));
+    c->SetActive(true);
+    EXPECT_THAT(updates(), ElementsAre("a", "p", "c"));
+    // Paused and resumed while hidden, then shown.
+    b->SetActive(false);
+    p->Pause(true);
+    p->Pause(false);
+    EXPECT_THAT(updates(), ElementsAre("a"));
+    b->SetActive(true);
+    EXPECT_THAT(updates(), ElementsAre("a", "p", "c"));
+    // A component added to a hidden node comes with the node.
+    c->SetActive(false);
+    c->AddComponent<Recorder>(&journal, "late");
+    Destroy(first);
+    EXPECT_THAT(updates(), ElementsAre("p"));
+    c->SetActive(true);
+    EXPECT_THAT(updates(), ElementsAre("p", "c", "late"));
+}
+
 }  // namespace
 }  // namespace eng
