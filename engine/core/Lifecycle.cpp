@@ -32,14 +32,22 @@ void Lifecycle::Refresh(Component& c) {
     }
 }
 
+void Lifecycle::Stir(Node& node) {
+    for (Node* n = &node; n; n = n->parent_)
+        n->quiet_ = false;
+}
+
 void Lifecycle::LiveNodeChanged(const Node& node) {
     if (node.world_ && node.activeInHierarchy_)
         TreeChanged();
 }
 
 void Lifecycle::UpdatesResumed(const Component& c) {
-    const Node* node = c.node_;
-    if (!node || !node->world_ || !node->activeInHierarchy_)
+    Node* node = c.node_;
+    if (!node)
+        return;
+    Stir(*node);
+    if (!node->world_ || !node->activeInHierarchy_)
         return;
     const World& world = *node->world_;
     // Paused after the list was made, it is still in it.

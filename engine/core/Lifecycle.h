@@ -21,6 +21,9 @@ struct Lifecycle {
     // the passes skip what is no longer live.
     static std::uint64_t TreeChanges() { return treeChanges_; }
     static void TreeChanged() { ++treeChanges_; }
+    // Clears the quiet mark of `node` and of every node above it: something below may now wait
+    // for its Start or have updates to make.
+    static void Stir(Node& node);
     // TreeChanged when `node` is live in a world after a change to it or above it.
     static void LiveNodeChanged(const Node& node);
     // TreeChanged when a component resumes its updates in the world and its world's list

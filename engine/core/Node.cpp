@@ -151,6 +151,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child, int index) {
     Node* raw = child.get();
     raw->parent_ = this;
     Insert(children_, std::move(child), index);
+    Lifecycle::Stir(*raw);
     Lifecycle::Recompute(*raw);
     return raw;
 }
@@ -191,6 +192,7 @@ bool Node::SetParent(Node* newParent, int index) {
     } else {
         targetWorld->InsertRoot(std::move(self), index);
     }
+    Lifecycle::Stir(*this);
     Lifecycle::Recompute(*this);
     return true;
 }
@@ -229,6 +231,8 @@ void Node::SetActive(bool active) {
     if (activeSelf_ == active)
         return;
     activeSelf_ = active;
+    if (active)
+        Lifecycle::Stir(*this);
     Lifecycle::Recompute(*this);
 }
 
@@ -243,6 +247,7 @@ Component* Node::AddComponent(std::unique_ptr<Component> component) {
     raw->node_ = this;
     components_.push_back(std::move(component));
     lookups_.clear();
+    Lifecycle::Stir(*this);
     Lifecycle::LiveNodeChanged(*this);
     Lifecycle::Refresh(*raw);
     return raw;

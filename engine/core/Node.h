@@ -195,6 +195,10 @@ class Node : public Object {
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool keepAcrossLoads_ = false;
+    // When the world last made its component list, nothing here or below (through active
+    // nodes) waited for its Start or had updates to make, so the next making passes it by.
+    // Cleared up to the root by any change that may add some.
+    bool quiet_ = false;
 };
 
 // Maps objects of an original subtree to their copies during Node::Clone.

@@ -129,7 +129,8 @@ class World {
         std::vector<ComponentRef<Component>> updating;
     };
     std::shared_ptr<const ActiveComponents> CollectComponents() const;
-    static void CollectActive(const Node& node, ActiveComponents& out);
+    // False when the subtree gave something; a subtree that gave nothing is marked quiet.
+    static bool CollectActive(Node& node, ActiveComponents& out);
     // Every component of active nodes in tree order.
     static void CollectAll(const Node& node, std::vector<ComponentRef<Component>>& out);
     std::unique_ptr<Node> TakeRoot(Node* root);
