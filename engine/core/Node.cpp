@@ -1,6 +1,7 @@
 #include "engine/core/Node.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
@@ -270,7 +271,7 @@ std::unique_ptr<Node> Node::Clone() const {
 
 std::unique_ptr<Node> Node::CloneInto(NodeRemap& remap, std::vector<Component*>& copies) const {
     auto copy = std::make_unique<Node>(name_);
-    remap.map_[this] = copy.get();
+    remap.Add(this, copy.get());
     copy->position_ = position_;
     copy->rotation_ = rotation_;
     copy->scale_ = scale_;
@@ -283,7 +284,7 @@ std::unique_ptr<Node> Node::CloneInto(NodeRemap& remap, std::vector<Component*>&
             continue;
         }
         cc->node_ = copy.get();
-        remap.map_[c.get()] = cc.get();
+        remap.Add(c.get(), cc.get());
         copies.push_back(cc.get());
         copy->components_.push_back(std::move(cc));
     }
@@ -296,14 +297,33 @@ std::unique_ptr<Node> Node::CloneInto(NodeRemap& remap, std::vector<Component*>&
     return copy;
 }
 
+void NodeRemap::Add(const Object* original, Object* copy) {
+    pairs_.emplace_back(original, copy);
+    sorted_ = false;
+}
+
+Object* NodeRemap::Find(const Object* original) const {
+    const auto before = [](const auto& pair, const Object* key) {
+        return std::less<const Object*>{}(pair.first, key);
+    };
+    if (!sorted_) {
+        std::sort(pairs_.begin(), pairs_.end(), [](const auto& a, const auto& b) {
+            return std::less<const Object*>{}(a.first, b.first);
+        });
+        sorted_ = true;
+    }
+    const auto it = std::lower_bound(pairs_.begin(), pairs_.end(), original, before);
+    return it != pairs_.end() && it->first == original ? it->second : nullptr;
+}
+
 Node* NodeRemap::Map(Node* original) const {
-    const auto it = map_.find(original);
-    return it == map_.end() ? original : static_cast<Node*>(it->second);
+    Object* copy = Find(original);
+    return copy ? static_cast<Node*>(copy) : original;
 }
 
 Component* NodeRemap::Map(Component* original) const {
-    const auto it = map_.find(original);
-    return it == map_.end() ? original : static_cast<Component*>(it->second);
+    Object* copy = Find(original);
+    return copy ? static_cast<Component*>(copy) : original;
 }
 
 void Destroy(Node* node) {
