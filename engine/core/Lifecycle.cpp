@@ -70,13 +70,22 @@ void Lifecycle::CollectSubtree(Node& node, std::vector<ComponentRef<Component>>&
 }
 
 void Lifecycle::RefreshSubtree(Node& node) {
-    // A snapshot of handles: hooks may add, move or destroy anything in the subtree.
-    std::vector<ComponentRef<Component>> components;
+    // A snapshot of handles: hooks may add, move or destroy anything in the subtree, and the
+    // refresh a hook's own change makes runs inside this one. The snapshots' storage is kept
+    // for the next refresh at the same depth.
+    static std::vector<std::unique_ptr<std::vector<ComponentRef<Component>>>> snapshots;
+    static std::size_t depth = 0;
+    if (snapshots.size() == depth)
+        snapshots.push_back(std::make_unique<std::vector<ComponentRef<Component>>>());
+    std::vector<ComponentRef<Component>>& components = *snapshots[depth];
+    components.clear();
     CollectSubtree(node, components);
-    for (auto& ref : components) {
-        if (Component* c = ref.Get())
+    ++depth;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (Component* c = components[i].Get())
             Refresh(*c);
     }
+    --depth;
 }
 
 void Lifecycle::Recompute(Node& node) {
