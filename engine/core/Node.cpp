@@ -277,6 +277,8 @@ std::unique_ptr<Node> Node::CloneInto(NodeRemap& remap, std::vector<Component*>&
     copy->scale_ = scale_;
     copy->layer_ = layer_;
     copy->activeSelf_ = activeSelf_;
+    copy->components_.reserve(components_.size());
+    copy->children_.reserve(children_.size());
     for (const auto& c : components_) {
         std::unique_ptr<Component> cc = c->Clone();
         if (!cc) {
