@@ -74,26 +74,31 @@ void Lifecycle::RefreshSubtree(Node& node) {
     // refresh a hook's own change makes runs inside this one. The snapshots' storage is kept
     // for the next refresh at the same depth.
     static std::vector<std::unique_ptr<std::vector<ComponentRef<Component>>>> snapshots;
-    static std::size_t depth = 0;
-    if (snapshots.size() == depth)
+    if (snapshots.size() == refreshDepth_)
         snapshots.push_back(std::make_unique<std::vector<ComponentRef<Component>>>());
-    std::vector<ComponentRef<Component>>& components = *snapshots[depth];
+    std::vector<ComponentRef<Component>>& components = *snapshots[refreshDepth_];
     components.clear();
     CollectSubtree(node, components);
-    ++depth;
+    ++refreshDepth_;
     for (std::size_t i = 0; i < components.size(); ++i) {
         if (Component* c = components[i].Get())
             Refresh(*c);
     }
-    --depth;
+    --refreshDepth_;
 }
 
 void Lifecycle::Recompute(Node& node) {
-    if (node.parent_) {
-        SetCaches(node, node.parent_->world_, node.parent_->activeInHierarchy_);
-    } else {
-        SetCaches(node, node.owningWorld_, true);
+    World* world = node.parent_ ? node.parent_->world_ : node.owningWorld_;
+    const bool parentActive = !node.parent_ || node.parent_->activeInHierarchy_;
+    // Outside any refresh every component is in step with its node: a subtree whose world and
+    // activity stay as they were has nothing to set and nothing to refresh.
+    const bool same = (node.destroyed_ ? nullptr : world) == node.world_ &&
+                      (parentActive && node.activeSelf_) == node.activeInHierarchy_;
+    if (same && refreshDepth_ == 0) {
+        LiveNodeChanged(node);
+        return;
     }
+    SetCaches(node, world, parentActive);
     LiveNodeChanged(node);
     RefreshSubtree(node);
 }

@@ -58,6 +58,8 @@ struct Lifecycle {
   private:
     static inline std::uint64_t treeChanges_ = 0;
     static inline std::uint64_t enablesBeforeStart_ = 0;
+    // Subtree refreshes under way, one inside another as hooks change the tree.
+    static inline std::size_t refreshDepth_ = 0;
 };
 
 template <typename F>
