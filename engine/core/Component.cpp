@@ -18,9 +18,8 @@ void Component::PauseUpdates(bool paused) {
     if (paused == updatesPaused_)
         return;
     updatesPaused_ = paused;
-    // The world's list is made again so that it holds this component once more.
     if (!paused)
-        Lifecycle::TreeChanged();
+        Lifecycle::UpdatesResumed(*this);
 }
 
 void Component::SetEnabled(bool enabled) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -92,6 +93,8 @@ class Component : public Object {
     // Update is the empty one of this class.
     bool emptyUpdate_ = false;
     bool updatesPaused_ = false;
+    // Lifecycle::TreeChanges when the world last put this component in its update list.
+    std::uint64_t listedIn_ = ~std::uint64_t{0};
 };
 
 // Gives a component class the copy-constructor Clone(). Usage:

@@ -32,8 +32,30 @@ void Lifecycle::Refresh(Component& c) {
     }
 }
 
+void Lifecycle::Stir(Node& node) {
+    for (Node* n = &node; n; n = n->parent_)
+        n->quiet_ = false;
+}
+
+void Lifecycle::LiveNodeChanged(const Node& node) {
+    if (node.world_ && node.activeInHierarchy_)
+        TreeChanged();
+}
+
+void Lifecycle::UpdatesResumed(const Component& c) {
+    Node* node = c.node_;
+    if (!node)
+        return;
+    Stir(*node);
+    if (!node->world_ || !node->activeInHierarchy_)
+        return;
+    const World& world = *node->world_;
+    // Paused after the list was made, it is still in it.
+    if (!world.active_ || world.activeMadeAt_ != treeChanges_ || c.listedIn_ != treeChanges_)
+        TreeChanged();
+}
+
 void Lifecycle::SetCaches(Node& node, World* world, bool parentActive) {
-    TreeChanged();
     node.world_ = node.destroyed_ ? nullptr : world;
     node.activeInHierarchy_ = parentActive && node.activeSelf_;
     for (auto& child : node.children_)
@@ -48,21 +70,36 @@ void Lifecycle::CollectSubtree(Node& node, std::vector<ComponentRef<Component>>&
 }
 
 void Lifecycle::RefreshSubtree(Node& node) {
-    // A snapshot of handles: hooks may add, move or destroy anything in the subtree.
-    std::vector<ComponentRef<Component>> components;
+    // A snapshot of handles: hooks may add, move or destroy anything in the subtree, and the
+    // refresh a hook's own change makes runs inside this one. The snapshots' storage is kept
+    // for the next refresh at the same depth.
+    static std::vector<std::unique_ptr<std::vector<ComponentRef<Component>>>> snapshots;
+    if (snapshots.size() == refreshDepth_)
+        snapshots.push_back(std::make_unique<std::vector<ComponentRef<Component>>>());
+    std::vector<ComponentRef<Component>>& components = *snapshots[refreshDepth_];
+    components.clear();
     CollectSubtree(node, components);
-    for (auto& ref : components) {
-        if (Component* c = ref.Get())
+    ++refreshDepth_;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (Component* c = components[i].Get())
             Refresh(*c);
     }
+    --refreshDepth_;
 }
 
 void Lifecycle::Recompute(Node& node) {
-    if (node.parent_) {
-        SetCaches(node, node.parent_->world_, node.parent_->activeInHierarchy_);
-    } else {
-        SetCaches(node, node.owningWorld_, true);
+    World* world = node.parent_ ? node.parent_->world_ : node.owningWorld_;
+    const bool parentActive = !node.parent_ || node.parent_->activeInHierarchy_;
+    // Outside any refresh every component is in step with its node: a subtree whose world and
+    // activity stay as they were has nothing to set and nothing to refresh.
+    const bool same = (node.destroyed_ ? nullptr : world) == node.world_ &&
+                      (parentActive && node.activeSelf_) == node.activeInHierarchy_;
+    if (same && refreshDepth_ == 0) {
+        LiveNodeChanged(node);
+        return;
     }
+    SetCaches(node, world, parentActive);
+    LiveNodeChanged(node);
     RefreshSubtree(node);
 }
 
@@ -133,7 +170,6 @@ void Lifecycle::DestroyComponent(Component* c) {
     std::unique_ptr<Component> owned = std::move(*it);
     list.erase(it);
     node->lookups_.clear();
-    TreeChanged();
     std::vector<Component*> enabled;
     MarkDestroyed(*c, enabled);
 

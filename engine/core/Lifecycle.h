@@ -14,11 +14,21 @@ namespace eng {
 struct Lifecycle {
     using Hook = void (Component::*)();
 
-    // Counts changes to which components are live and in what order (nodes added, moved,
-    // (de)activated or destroyed; components added or destroyed), so that the world's list of
-    // them is made again only after one.
+    // Counts changes that may add to the live components or reorder them (nodes added, moved,
+    // activated or reordered in the world; components added or resumed there), so that the
+    // world's list of them is made again only after one. A change that only takes components
+    // away (a node deactivated or destroyed, a component destroyed) leaves the list as it is:
+    // the passes skip what is no longer live.
     static std::uint64_t TreeChanges() { return treeChanges_; }
     static void TreeChanged() { ++treeChanges_; }
+    // Clears the quiet mark of `node` and of every node above it: something below may now wait
+    // for its Start or have updates to make.
+    static void Stir(Node& node);
+    // TreeChanged when `node` is live in a world after a change to it or above it.
+    static void LiveNodeChanged(const Node& node);
+    // TreeChanged when a component resumes its updates in the world and its world's list
+    // left it out.
+    static void UpdatesResumed(const Component& component);
     // Counts OnEnable calls of components that have not started: each of them starts on the
     // next frame's Start pass.
     static std::uint64_t EnablesBeforeStart() { return enablesBeforeStart_; }
@@ -48,6 +58,8 @@ struct Lifecycle {
   private:
     static inline std::uint64_t treeChanges_ = 0;
     static inline std::uint64_t enablesBeforeStart_ = 0;
+    // Subtree refreshes under way, one inside another as hooks change the tree.
+    static inline std::size_t refreshDepth_ = 0;
 };
 
 template <typename F>

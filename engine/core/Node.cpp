@@ -1,6 +1,7 @@
 #include "engine/core/Node.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
@@ -90,7 +91,7 @@ void Node::SetSiblingIndex(int index) {
     auto self = TakeChild(*list, this);
     index = std::clamp(index, 0, static_cast<int>(list->size()));
     Insert(*list, std::move(self), index);
-    Lifecycle::TreeChanged();
+    Lifecycle::LiveNodeChanged(*this);
 }
 
 Node* Node::Find(std::string_view path) const {
@@ -151,6 +152,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child, int index) {
     Node* raw = child.get();
     raw->parent_ = this;
     Insert(children_, std::move(child), index);
+    Lifecycle::Stir(*raw);
     Lifecycle::Recompute(*raw);
     return raw;
 }
@@ -191,6 +193,7 @@ bool Node::SetParent(Node* newParent, int index) {
     } else {
         targetWorld->InsertRoot(std::move(self), index);
     }
+    Lifecycle::Stir(*this);
     Lifecycle::Recompute(*this);
     return true;
 }
@@ -229,6 +232,8 @@ void Node::SetActive(bool active) {
     if (activeSelf_ == active)
         return;
     activeSelf_ = active;
+    if (active)
+        Lifecycle::Stir(*this);
     Lifecycle::Recompute(*this);
 }
 
@@ -243,7 +248,8 @@ Component* Node::AddComponent(std::unique_ptr<Component> component) {
     raw->node_ = this;
     components_.push_back(std::move(component));
     lookups_.clear();
-    Lifecycle::TreeChanged();
+    Lifecycle::Stir(*this);
+    Lifecycle::LiveNodeChanged(*this);
     Lifecycle::Refresh(*raw);
     return raw;
 }
@@ -265,12 +271,14 @@ std::unique_ptr<Node> Node::Clone() const {
 
 std::unique_ptr<Node> Node::CloneInto(NodeRemap& remap, std::vector<Component*>& copies) const {
     auto copy = std::make_unique<Node>(name_);
-    remap.map_[this] = copy.get();
+    remap.Add(this, copy.get());
     copy->position_ = position_;
     copy->rotation_ = rotation_;
     copy->scale_ = scale_;
     copy->layer_ = layer_;
     copy->activeSelf_ = activeSelf_;
+    copy->components_.reserve(components_.size());
+    copy->children_.reserve(children_.size());
     for (const auto& c : components_) {
         std::unique_ptr<Component> cc = c->Clone();
         if (!cc) {
@@ -278,7 +286,7 @@ std::unique_ptr<Node> Node::CloneInto(NodeRemap& remap, std::vector<Component*>&
             continue;
         }
         cc->node_ = copy.get();
-        remap.map_[c.get()] = cc.get();
+        remap.Add(c.get(), cc.get());
         copies.push_back(cc.get());
         copy->components_.push_back(std::move(cc));
     }
@@ -291,14 +299,33 @@ std::unique_ptr<Node> Node::CloneInto(NodeRemap& remap, std::vector<Component*>&
     return copy;
 }
 
+void NodeRemap::Add(const Object* original, Object* copy) {
+    pairs_.emplace_back(original, copy);
+    sorted_ = false;
+}
+
+Object* NodeRemap::Find(const Object* original) const {
+    const auto before = [](const auto& pair, const Object* key) {
+        return std::less<const Object*>{}(pair.first, key);
+    };
+    if (!sorted_) {
+        std::sort(pairs_.begin(), pairs_.end(), [](const auto& a, const auto& b) {
+            return std::less<const Object*>{}(a.first, b.first);
+        });
+        sorted_ = true;
+    }
+    const auto it = std::lower_bound(pairs_.begin(), pairs_.end(), original, before);
+    return it != pairs_.end() && it->first == original ? it->second : nullptr;
+}
+
 Node* NodeRemap::Map(Node* original) const {
-    const auto it = map_.find(original);
-    return it == map_.end() ? original : static_cast<Node*>(it->second);
+    Object* copy = Find(original);
+    return copy ? static_cast<Node*>(copy) : original;
 }
 
 Component* NodeRemap::Map(Component* original) const {
-    const auto it = map_.find(original);
-    return it == map_.end() ? original : static_cast<Component*>(it->second);
+    Object* copy = Find(original);
+    return copy ? static_cast<Component*>(copy) : original;
 }
 
 void Destroy(Node* node) {

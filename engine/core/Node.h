@@ -195,6 +195,10 @@ class Node : public Object {
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool keepAcrossLoads_ = false;
+    // When the world last made its component list, nothing here or below (through active
+    // nodes) waited for its Start or had updates to make, so the next making passes it by.
+    // Cleared up to the root by any change that may add some.
+    bool quiet_ = false;
 };
 
 // Maps objects of an original subtree to their copies during Node::Clone.
@@ -211,7 +215,13 @@ class NodeRemap {
 
   private:
     friend class Node;
-    std::unordered_map<const Object*, Object*> map_;
+    void Add(const Object* original, Object* copy);
+    Object* Find(const Object* original) const;
+
+    // Pairs (original, copy) in the order copied, sorted by original at the first lookup: a
+    // copy adds one for every node and component and most copies are never asked.
+    mutable std::vector<std::pair<const Object*, Object*>> pairs_;
+    mutable bool sorted_ = true;
 };
 
 // Detaches at once (no longer a child, lookups and handles no longer find it) and frees at

@@ -60,17 +60,25 @@ bool World::Ticks(const Component& c) {
     return !c.destroyed_ && c.enabled_ && node && node->world_ && node->activeInHierarchy_;
 }
 
-void World::CollectActive(const Node& node, ActiveComponents& out) {
-    if (!node.activeInHierarchy_)
-        return;
+bool World::CollectActive(Node& node, ActiveComponents& out) {
+    if (!node.activeInHierarchy_ || node.quiet_)
+        return true;
+    bool quiet = true;
     for (const auto& c : node.components_) {
-        if (!c->started_)
+        if (!c->started_) {
             out.unstarted.emplace_back(c.get());
-        if (!c->emptyUpdate_ && !c->updatesPaused_)
+            quiet = false;
+        }
+        if (!c->emptyUpdate_ && !c->updatesPaused_) {
             out.updating.emplace_back(c.get());
+            c->listedIn_ = Lifecycle::TreeChanges();
+            quiet = false;
+        }
     }
     for (const auto& child : node.children_)
-        CollectActive(*child, out);
+        quiet = CollectActive(*child, out) && quiet;
+    node.quiet_ = quiet;
+    return quiet;
 }
 
 void World::CollectAll(const Node& node, std::vector<ComponentRef<Component>>& out) {

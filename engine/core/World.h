@@ -121,15 +121,16 @@ class World {
     static bool Ticks(const Component& component);
     void Broadcast(const std::function<void(Component&)>& call);
     // Of the components of active nodes, in tree order, those not started yet and those whose
-    // Update may do something, made again only after the tree changed (a component only ever
-    // starts, and only ever learns its Update is empty); callers keep their copy while hooks
-    // change the tree.
+    // Update may do something, made again only after a change that may add to them or reorder
+    // them (a component only ever starts, and only ever learns its Update is empty; what left
+    // since is skipped by the passes); callers keep their copy while hooks change the tree.
     struct ActiveComponents {
         std::vector<ComponentRef<Component>> unstarted;
         std::vector<ComponentRef<Component>> updating;
     };
     std::shared_ptr<const ActiveComponents> CollectComponents() const;
-    static void CollectActive(const Node& node, ActiveComponents& out);
+    // False when the subtree gave something; a subtree that gave nothing is marked quiet.
+    static bool CollectActive(Node& node, ActiveComponents& out);
     // Every component of active nodes in tree order.
     static void CollectAll(const Node& node, std::vector<ComponentRef<Component>>& out);
     std::unique_ptr<Node> TakeRoot(Node* root);

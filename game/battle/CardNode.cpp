@@ -1,5 +1,7 @@
 #include "game/battle/CardNode.h"
 
+#include <typeinfo>
+
 #include "engine/core/Node.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
@@ -86,10 +88,20 @@ CardTween<T>& TweenOf(eng::Node& node) {
     return tween ? *tween : *node.AddComponent<CardTween<T>>();
 }
 
-template <typename T>
-void StopAll(eng::Node& node) {
-    for (CardTween<T>* tween : node.GetComponentsInChildren<CardTween<T>>(true))
-        tween->Stop();
+// The card's own tweens under `node`, inactive nodes too, stopped in one walk: a node taken
+// over by another card is reset on every deal.
+void StopCardTweens(eng::Node& node) {
+    for (int i = 0; i < node.ComponentCount(); ++i) {
+        eng::Component* c = node.ComponentAt(i);
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(CardTween<eng::TweenScale>) ||
+            type == typeid(CardTween<eng::TweenRotation>) ||
+            type == typeid(CardTween<eng::TweenPosition>) ||
+            type == typeid(CardTween<eng::TweenColor>))
+            static_cast<eng::Tweener*>(c)->Stop();
+    }
+    for (int i = 0; i < node.ChildCount(); ++i)
+        StopCardTweens(*node.Child(i));
 }
 
 template <typename T, typename V>
@@ -109,10 +121,7 @@ void Play(eng::Node& node, V from, V to, float seconds, float delay,
 }  // namespace
 
 void ResetLook(eng::Node& node) {
-    StopAll<eng::TweenScale>(node);
-    StopAll<eng::TweenRotation>(node);
-    StopAll<eng::TweenPosition>(node);
-    StopAll<eng::TweenColor>(node);
+    StopCardTweens(node);
     node.SetLocalScale(eng::Vec3::One());
     node.SetLocalEulerAngles({});
     if (eng::Node* info = node.Find("info")) {

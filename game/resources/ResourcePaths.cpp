@@ -65,7 +65,7 @@ std::string ResourcePaths::GetResourceSuffix(EAssetType eType) {
     return row ? row->fileExtension : "";
 }
 
-std::string ResourcePaths::GetNameSuffix(EAssetType eType) {
+std::string_view ResourcePaths::GetNameSuffix(EAssetType eType) {
     const KindRow* row = RowOf(eType);
     return row ? row->nameSuffix : "";
 }

@@ -18,7 +18,7 @@ class ResourcePaths {
     // Bundle file extension, e.g. ".assetBundle" for UI, ".bytes" for Txt.
     static std::string GetResourceSuffix(EAssetType eType);
     // The name suffix that selects the kind, e.g. "_uipkg"; "" for kinds no name selects.
-    static std::string GetNameSuffix(EAssetType eType);
+    static std::string_view GetNameSuffix(EAssetType eType);
     // True for the kinds whose store folder lies under "BuildResData/".
     static bool IsUnderBuildResData(EAssetType eType);
 

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -212,5 +214,126 @@ TEST_F(Lifecycle, UpdatesFollowEveryChangeOfTheTreeBetweenFrames) {
                                     "quiet:Focus", "quiet:Focus", "late:Focus(1)"));
 }
 
+// Updates on request of the test, as an idle tween pauses its own.
+class Pausable : public Cloneable<Pausable, Recorder> {
+  public:
+    using Cloneable::Cloneable;
+    void Pause(bool paused) { PauseUpdates(paused); }
+};
+
+// The kept list is not made again after a change that only takes components away; what it
+// still holds of them must not be updated, and whatever comes back must come back in tree order.
+TEST_F(Lifecycle, KeptListSkipsWhatLeftAndTakesBackWhatReturns) {
+    Node* a = world.AddRoot(std::make_unique<Node>("a"));
+    Node* b = world.AddRoot(std::make_unique<Node>("b"));
+    Node* c = a->CreateChild("c");
+    auto* first = a->AddComponent<Recorder>(&journal, "a");
+    c->AddComponent<Recorder>(&journal, "c");
+    auto* p = b->AddComponent<Pausable>(&journal, "p");
+    Step();
+    Take();
+    const auto updates = [&] {
+        Step();
+        std::vector<std::string> out;
+        for (const std::string& line : Take()) {
+            if (line.ends_with(":Update"))
+                out.push_back(line.substr(0, line.size() - 7));
+        }
+        return out;
+    };
+    EXPECT_THAT(updates(), ElementsAre("a", "c", "p"));
+    c->SetActive(false);
+    EXPECT_THAT(updates(), ElementsAre("a", "p"));
+    // Paused and resumed while the list still holds it.
+    p->Pause(true);
+    EXPECT_THAT(updates(), ElementsAre("a"));
+    p->Pause(false);
+    EXPECT_THAT(updates(), ElementsAre("a", "p"));
+    // Resumed after a list made while it was paused.
+    p->Pause(true);
+    c->SetActive(true);
+    EXPECT_THAT(updates(), ElementsAre("a", "c"));
+    p->Pause(false);
+    EXPECT_THAT(updates(), ElementsAre("a", "c", "p"));
+    // Moved while inactive, then shown in its new place.
+    c->SetActive(false);
+    c->SetParent(b);
+    EXPECT_THAT(updates(), ElementsAre("a", "p"));
+    c->SetActive(true);
+    EXPECT_THAT(updates(), ElementsAre("a", "p", "c"));
+    // Paused and resumed while hidden, then shown.
+    b->SetActive(false);
+    p->Pause(true);
+    p->Pause(false);
+    EXPECT_THAT(updates(), ElementsAre("a"));
+    b->SetActive(true);
+    EXPECT_THAT(updates(), ElementsAre("a", "p", "c"));
+    // A component added to a hidden node comes with the node.
+    c->SetActive(false);
+    c->AddComponent<Recorder>(&journal, "late");
+    Destroy(first);
+    EXPECT_THAT(updates(), ElementsAre("p"));
+    c->SetActive(true);
+    EXPECT_THAT(updates(), ElementsAre("p", "c", "late"));
+}
+
+// A subtree that had nothing to start or update when the list was last made is passed by the
+// next making; each change that may give it something must bring it back into the walk.
+TEST(LifecycleQuiet, ASubtreePassedByComesBackWithWhatMayUpdateInIt) {
+    struct Tree {
+        std::vector<std::string>* journal = nullptr;
+        Node* quiet = nullptr;   // with a quiet component and a paused one
+        Node* hidden = nullptr;  // hidden all along, with a component of its own
+        Node* deep = nullptr;    // a quiet node under a quiet one, "kept"
+        Node* other = nullptr;   // a root of its own
+        Pausable* paused = nullptr;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Tree&)> change;
+        const char* updated;
+    };
+    const Case cases[] = {
+        {"a paused component resumes", [](Tree& t) { t.paused->Pause(false); }, "p"},
+        {"a component is added", [](Tree& t) { t.quiet->AddComponent<Recorder>(t.journal, "new"); },
+         "new"},
+        {"a hidden child is shown", [](Tree& t) { t.hidden->SetActive(true); }, "h"},
+        {"a component is added below a hidden node, which is shown again",
+         [](Tree& t) {
+             Node* kept = t.deep->Parent();
+             kept->SetActive(false);
+             t.deep->AddComponent<Recorder>(t.journal, "new");
+             kept->SetActive(true);
+         },
+         "new"},
+        {"a node is moved in", [](Tree& t) { t.other->SetParent(t.quiet); }, "o"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::WorldFixture f;
+        Tree t;
+        t.journal = &f.journal;
+        Node* root = f.world.AddRoot(std::make_unique<Node>("root"));
+        t.quiet = root->CreateChild("q");
+        t.quiet->AddComponent<Quiet>(t.journal);
+        t.paused = t.quiet->AddComponent<Pausable>(t.journal, "p");
+        t.paused->Pause(true);
+        t.hidden = t.quiet->CreateChild("h");
+        t.hidden->AddComponent<Recorder>(t.journal, "h");
+        t.hidden->SetActive(false);
+        t.deep = t.quiet->CreateChild("kept")->CreateChild("deep");
+        t.other = f.world.AddRoot(std::make_unique<Node>("other"));
+        t.other->AddComponent<Recorder>(t.journal, "o");
+        f.Step();
+        // Made again with q's subtree quiet: its one component has learnt its Update is empty.
+        f.world.CreateRoot("later")->AddComponent<Recorder>(t.journal, "later");
+        f.Step();
+        c.change(t);
+        f.Step(2);
+        f.journal.clear();
+        f.Step();
+        EXPECT_THAT(f.journal, ::testing::Contains(std::string(c.updated) + ":Update"));
+    }
+}
 }  // namespace
 }  // namespace eng
