@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -434,7 +436,8 @@ void SdlRenderer::DrawWholeFrame(bool layerUsable) {
         DrawCommandsWithin(screen, seen, count);
         return;
     }
-    if (layerUsable && DrawFromLayerBelowCover())
+    bool belowCoverMoved = false;
+    if (layerUsable && DrawFromLayerBelowCover(belowCoverMoved))
         return;
     const std::size_t frameBytes =
         target_ ? static_cast<std::size_t>(target_->pitch) * target_->h : 0;
@@ -449,8 +452,11 @@ void SdlRenderer::DrawWholeFrame(bool layerUsable) {
         layerLength_ = 0;
     }
     // What stayed the same, or what lies below a full-screen cover, is kept as a layer for
-    // frames where the cover fades over it.
-    const std::size_t keep = layerUsable ? std::max(prefix, TopFullScreenCommand()) : 0;
+    // frames where the cover fades over it; when much below the cover changes too (a screen
+    // fading in under it), only what stayed the same is worth keeping.
+    const std::size_t keep = !layerUsable      ? 0
+                             : belowCoverMoved ? prefix
+                                               : std::max(prefix, TopFullScreenCommand());
     if (keep > drawn) {
         DrawCommandsWithin(screen, drawn, keep);
         drawn = keep;
@@ -513,8 +519,9 @@ std::size_t SdlRenderer::FirstSeenWithin(const PixelRect& area, std::size_t to) 
     return 0;
 }
 
-bool SdlRenderer::DrawFromLayerBelowCover() {
+bool SdlRenderer::DrawFromLayerBelowCover(bool& belowCoverMoved) {
     const PixelRect screen{0, 0, frameWidth_, frameHeight_};
+    belowCoverMoved = false;
     if (!layer_ || layerLength_ == 0 || layerLength_ > lastPlan_.size() ||
         layer_->w != target_->w || layer_->h != target_->h || layer_->pitch != target_->pitch)
         return false;
@@ -525,8 +532,10 @@ bool SdlRenderer::DrawFromLayerBelowCover() {
         return false;
     DamageRegion damage(screen);
     FindDamageBelow(damage, layerLength_, cover);
-    if (damage.Area() >= static_cast<std::int64_t>(kMostOfTheFrame * screen.Area()))
+    if (damage.Area() >= static_cast<std::int64_t>(kMostOfTheFrame * screen.Area())) {
+        belowCoverMoved = true;
         return false;
+    }
     const std::size_t frameBytes = static_cast<std::size_t>(target_->pitch) * target_->h;
     SDL_RenderFlush(renderer_.get());
     std::memcpy(target_->pixels, layer_->pixels, frameBytes);
@@ -881,7 +890,14 @@ SdlRenderer::TextTexture* SdlRenderer::TextFor(const TextRun& run, const TextSty
     }
     ++stats_.textCacheMisses;
     TextRasterRequest request{run.utf8, pixels, style.bold, run.underline, outline};
+    const auto dbgStart = std::chrono::steady_clock::now();
     TextRaster raster = RasterizeText(*fonts_, request);
+    if (std::getenv("TC_DEBUG_TEXT"))
+        fprintf(
+            stderr, "   raster %.0f us px %d b %d o %d '%s'\n",
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - dbgStart)
+                .count(),
+            pixels, style.bold, outline, run.utf8.substr(0, 30).c_str());
     TextTexture text;
     std::size_t bytes = 64;
     if (raster.fill) {

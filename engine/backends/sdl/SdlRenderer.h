@@ -140,8 +140,9 @@ class SdlRenderer final : public Renderer {
     void DrawFrameWithin(const PixelRect& area);
     void DrawFrameWithin(const PixelRect& area, std::size_t to);
     // The kept layer brought up to this frame's commands below the topmost full-screen one,
-    // drawing only where they changed; false when that would not pay.
-    bool DrawFromLayerBelowCover();
+    // drawing only where they changed; false when that would not pay (`belowCoverMoved` when
+    // most of what lies below the cover changed).
+    bool DrawFromLayerBelowCover(bool& belowCoverMoved);
     // The index of the last drawn command covering the whole frame, or 0.
     std::size_t TopFullScreenCommand() const;
     void ClearWithin(const PixelRect& area, bool clearWithFill);

@@ -203,6 +203,23 @@ const SceneCase kScenes[] = {
          return list;
      },
      false, true},
+    {"a screen fades in over still cards while a cover fades in over both",
+     [](const Pictures& p, int f) {
+         DrawList list = WithBackdrop(p);
+         for (int i = 0; i < 6; ++i)
+             list.commands.push_back(Picture(p.card, RectQuad(10.0f + 25 * i, 150, 24, 32)));
+         list.commands.push_back(Label("Gold 120", 20, 200));
+         const float screen = 0.08f * f;
+         list.commands.push_back(
+             Picture(p.white, RectQuad(0, 0, kWidth, kHeight), Color{0, 0, 0, 0.7f * screen}));
+         list.commands.push_back(
+             Picture(p.shade, RectQuad(20, 40, 120, 100), Color{1, 1, 1, screen}));
+         list.commands.push_back(Label("Run over", 40, 80, TextStyle{}, Color{1, 1, 1, screen}));
+         list.commands.push_back(
+             Picture(p.white, RectQuad(0, 0, kWidth, kHeight), Color{0, 0, 0, 0.07f * f}));
+         return list;
+     },
+     false, true},
     {"things come and go and the clear colour changes",
      [](const Pictures& p, int f) {
          DrawList list;
