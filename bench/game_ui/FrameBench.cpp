@@ -277,22 +277,23 @@ BENCHMARK_CAPTURE(BM_BattleScreenFrame, tutorial, true)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(3.0);
 
-// Frames while the screen-change cover fades in and out between the screens of whole runs.
+// Frames while the screen-change cover fades in and out between the screens of whole runs;
+// long enough for a few hundred such frames, so that the 99th percentile is not the largest.
 void BM_ScreenChangeFrame(benchmark::State& state) {
     Game game(EndlessRuns());
     TimeFramesWhere(
         state, game, [] {}, [] { return PanelUp("ChangeDayEffectUI"); });
 }
-BENCHMARK(BM_ScreenChangeFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_ScreenChangeFrame)->Unit(benchmark::kMicrosecond)->MinTime(10.0);
 
-// A menu opened over the start menu, its frames timed from the opening fade through a second
-// and a half shown to its closing; then again. The bot is given a plan it cannot play, so it
-// stays out of the way.
+// A menu opened over the start menu once that takes taps, its frames timed from the opening
+// fade through a second and a half shown to its closing; then again. The bot is given a plan
+// it cannot play, so it stays out of the way.
 void BM_MenuFrame(benchmark::State& state, const char* screen) {
     game::BotPlan idle;
     idle.stage = -1;
     Game game(idle);
-    for (int i = 0; i < 300 && !PanelUp("LoginUI"); ++i)
+    for (int i = 0; i < 300 && !StartButtonTakesTaps(game.session->World()); ++i)
         game.Frame();
     EmptyFrame empty;
     FrameTimes times;

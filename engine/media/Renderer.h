@@ -17,6 +17,8 @@ struct RendererStats {
     std::int64_t textCacheMisses = 0;
     std::int64_t textCacheEntries = 0;
     std::int64_t textCacheEvictions = 0;
+    // Lines rasterised ahead of the frame that first shows them (a list's upcoming text).
+    std::int64_t textPreparedAhead = 0;
     // Pictures turned into renderer textures (once per asset while it lives).
     std::int64_t texturesCreated = 0;
     std::int64_t texturesCached = 0;

@@ -26,8 +26,9 @@ constexpr std::size_t kMaxScaledEntries = 1024;
 constexpr std::size_t kMaxScaledBytes = 32u << 20;
 // Past this share of the frame, one whole redraw costs less than many pieces.
 constexpr double kMostOfTheFrame = 0.6;
-// How long a frame spends rasterising text that nothing of shows yet.
-constexpr std::chrono::microseconds kHiddenTextBudget{1500};
+// How long a frame's drawing may have taken for it to go on rasterising text that nothing
+// of shows yet (under a full cover, or listed as upcoming); at least one upcoming line goes.
+constexpr std::chrono::microseconds kTextAheadUntil{3500};
 
 // The pixels an upright quad on whole pixels covers; empty for any other quad.
 PixelRect WholePixelRect(const Quad& quad) {
@@ -155,6 +156,7 @@ void SdlRenderer::Begin(int width, int height) {
     }
     frame_.Clear();
     frame_.clearColor = Color::Black();
+    upcoming_.clear();
     frameHasList_ = false;
     inFrame_ = true;
 }
@@ -178,6 +180,10 @@ void SdlRenderer::Draw(const DrawList& list) {
         }
         frame_.commands.push_back(command);
     }
+    for (const DrawCommand& command : list.upcoming) {
+        if (command.type == DrawCommand::Type::Text)
+            upcoming_.push_back(command);
+    }
     DrawCommand pop;
     pop.type = DrawCommand::Type::PopClip;
     for (; depth > 0; --depth)
@@ -187,6 +193,7 @@ void SdlRenderer::Draw(const DrawList& list) {
 void SdlRenderer::End() {
     if (!inFrame_)
         return;
+    endStart_ = std::chrono::steady_clock::now();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
     const bool sameSize = w == frameWidth_ && h == frameHeight_;
@@ -229,7 +236,33 @@ void SdlRenderer::End() {
     lastFontGeneration_ = fontGeneration;
     inFrame_ = false;
     ++stats_.framesDrawn;
+    PrepareUpcomingText();
     SweepPictures();
+}
+
+void SdlRenderer::PrepareUpcomingText() {
+    if (!fonts_)
+        return;
+    bool prepared = false;
+    for (const DrawCommand& command : upcoming_) {
+        TextPlacement place(command);
+        if (!place.Valid())
+            continue;
+        for (const TextRun& run : command.runs) {
+            if (run.utf8.empty() || HasText(run, command.style, place.pixels, place.outline))
+                continue;
+            if (prepared && std::chrono::steady_clock::now() - endStart_ > kTextAheadUntil)
+                return;
+            TextFor(run, command.style, place.pixels, place.outline, false);
+            ++stats_.textPreparedAhead;
+            prepared = true;
+        }
+    }
+}
+
+bool SdlRenderer::HasText(const TextRun& run, const TextStyle& style, int pixels, int outline) {
+    return texts_.Find(TextKey{run.utf8, pixels, style.bold, run.underline, outline,
+                               fonts_->Generation()}) != nullptr;
 }
 
 void SdlRenderer::PlanFrame() {
@@ -296,10 +329,9 @@ void SdlRenderer::PlanFrame() {
                 hiddenBelow = i - 1;
         }
     }
-    const auto start = std::chrono::steady_clock::now();
     for (const std::size_t i : texts) {
         Planned& planned = plan_[i];
-        if (i < hiddenBelow && std::chrono::steady_clock::now() - start > kHiddenTextBudget)
+        if (i < hiddenBelow && std::chrono::steady_clock::now() - endStart_ > kTextAheadUntil)
             continue;
         PlanText(frame_.commands[i], planned);
         planned.bounds = IntersectRects(planned.bounds, planned.clip);

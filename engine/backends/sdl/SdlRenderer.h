@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -189,6 +190,9 @@ class SdlRenderer final : public Renderer {
                           SDL_Color edge);
     bool CanDrawTextInMemory(const TextTexture& text, const Quad& quad) const;
     void SweepPictures();
+    // Rasterises the frame's upcoming text into the cache while the frame's budget lasts.
+    void PrepareUpcomingText();
+    bool HasText(const TextRun& run, const TextStyle& style, int pixels, int outline);
 
     SDL_Window* window_ = nullptr;
     Fonts* fonts_ = nullptr;
@@ -221,6 +225,9 @@ class SdlRenderer final : public Renderer {
     DrawList frame_;
     std::vector<Planned> plan_;
     DrawList lastFrame_;
+    // Text this frame lists as showing soon, and when its End began (the budget's start).
+    std::vector<DrawCommand> upcoming_;
+    std::chrono::steady_clock::time_point endStart_;
     std::vector<Planned> lastPlan_;
     bool frameHasList_ = false;
     bool lastFrameValid_ = false;

@@ -306,6 +306,46 @@ TEST(PartialRedrawTest, ChangesUnderAnOpaqueCoverDrawNothing) {
     EXPECT_EQ(renderer->ReadPixels().At(100, 100), (Rgba8{0, 0, 0, 255}));
 }
 
+// Text a list names as upcoming is rasterised after the frame, so the frame that shows it
+// finds it ready; listing it changes no pixel of either frame.
+TEST(PartialRedrawTest, UpcomingTextIsReadyWhenItShowsAndChangesNoPixel) {
+    Pictures pictures;
+    auto ahead = CreateSoftwareRenderer(&SharedFonts());
+    auto plain = CreateSoftwareRenderer(&SharedFonts());
+    TextStyle outlined;
+    outlined.outline = true;
+    outlined.size = 19;
+    const DrawCommand title = Label("Choose a stage", 12, 30, outlined);
+    for (int f = 0; f < 3; ++f) {
+        DrawList list = WithBackdrop(pictures);
+        if (f == 0)
+            list.upcoming.push_back(title);
+        else
+            list.commands.push_back(title);
+        DrawList without = list;
+        without.upcoming.clear();
+        const RendererStats before = ahead->Stats();
+        ahead->Begin(kWidth, kHeight);
+        ahead->Draw(list);
+        ahead->End();
+        plain->Begin(kWidth, kHeight);
+        plain->Draw(without);
+        plain->End();
+        ASSERT_TRUE(ahead->ReadPixels().Bytes() == plain->ReadPixels().Bytes()) << "frame " << f;
+        const RendererStats after = ahead->Stats();
+        EXPECT_EQ(after.textPreparedAhead - before.textPreparedAhead, f == 0 ? 1 : 0) << f;
+        EXPECT_EQ(after.textCacheMisses - before.textCacheMisses, f == 0 ? 1 : 0) << f;
+    }
+    EXPECT_EQ(plain->Stats().textCacheMisses, 1);
+    // Text already made is not listed again.
+    DrawList again = WithBackdrop(pictures);
+    again.upcoming.push_back(title);
+    ahead->Begin(kWidth, kHeight);
+    ahead->Draw(again);
+    ahead->End();
+    EXPECT_EQ(ahead->Stats().textPreparedAhead, 1);
+}
+
 TEST(PartialRedrawTest, SeveralListsInAFrameAreOneFrame) {
     Pictures pictures;
     auto partial = CreateSoftwareRenderer(&SharedFonts());

@@ -117,6 +117,44 @@ TEST_F(DrawListTest, InactiveAndFadedOutWidgetsDrawNothing) {
     EXPECT_TRUE(Order().empty());
 }
 
+// A screen laid out while its panel is faded out lists its text as upcoming, so the renderer
+// can make it ready before the fade shows it; nothing else is listed, and nothing is drawn.
+TEST_F(DrawListTest, TextFadedOutWithItsPanelIsListedAsUpcoming) {
+    Node* screen = Child("screen");
+    Panel* fade = screen->AddComponent<Panel>();
+    fade->SetAlpha(0.0f);
+    AddWidget<Label>(Child("title", 0, 100, screen), 200, 40)->SetText("Choose");
+    Marker(Child("frame", 0, 0, screen), 0.3f);
+    Label* hidden = AddWidget<Label>(Child("hidden", 0, -100, screen), 200, 40);
+    hidden->SetText("Own alpha 0");
+    hidden->SetAlpha(0.0f);
+    Node* view = Child("view", 0, -300, screen);
+    AddWidget<ScrollView>(view, 200, 100);
+    AddWidget<Label>(Child("far", 0, -400, view), 200, 40)->SetText("Scrolled away");
+    AddWidget<Label>(Child("near", 0, 0, view), 200, 40)->SetText("In view");
+    AddWidget<Label>(Child("shown", 0, 300), 200, 40)->SetText("Shown");
+
+    const auto texts = [](const std::vector<DrawCommand>& commands) {
+        std::vector<std::string> out;
+        for (const DrawCommand& c : commands) {
+            if (c.type == DrawCommand::Type::Text)
+                out.push_back(c.runs.at(0).utf8);
+            else if (c.type == DrawCommand::Type::Image)
+                out.push_back("image");
+        }
+        return out;
+    };
+    DrawList list = Build();
+    EXPECT_EQ(texts(list.commands), (std::vector<std::string>{"Shown"}));
+    EXPECT_EQ(texts(list.upcoming), (std::vector<std::string>{"Choose", "In view"}));
+
+    fade->SetAlpha(0.5f);
+    list = Build();
+    EXPECT_EQ(texts(list.commands),
+              (std::vector<std::string>{"Choose", "image", "Scrolled away", "In view", "Shown"}));
+    EXPECT_TRUE(list.upcoming.empty());
+}
+
 TEST_F(DrawListTest, QuadsFollowPivotRotationAndScale) {
     Node* node = Child("s", 100.0f, 0.0f);
     Sprite* sprite = Marker(node, 0.1f);
