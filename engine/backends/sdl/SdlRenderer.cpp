@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -922,14 +920,7 @@ SdlRenderer::TextTexture* SdlRenderer::TextFor(const TextRun& run, const TextSty
     }
     ++stats_.textCacheMisses;
     TextRasterRequest request{run.utf8, pixels, style.bold, run.underline, outline};
-    const auto dbgStart = std::chrono::steady_clock::now();
     TextRaster raster = RasterizeText(*fonts_, request);
-    if (std::getenv("TC_DEBUG_TEXT"))
-        fprintf(
-            stderr, "   raster %.0f us px %d b %d o %d '%s'\n",
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - dbgStart)
-                .count(),
-            pixels, style.bold, outline, run.utf8.substr(0, 30).c_str());
     TextTexture text;
     std::size_t bytes = 64;
     if (raster.fill) {
