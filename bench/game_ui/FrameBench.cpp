@@ -278,13 +278,13 @@ BENCHMARK_CAPTURE(BM_BattleScreenFrame, tutorial, true)
     ->MinTime(3.0);
 
 // Frames while the screen-change cover fades in and out between the screens of whole runs;
-// long enough for a few hundred such frames, so that the 99th percentile is not the largest.
+// a few hundred such frames, so that the 99th percentile is not simply the largest.
 void BM_ScreenChangeFrame(benchmark::State& state) {
     Game game(EndlessRuns());
     TimeFramesWhere(
         state, game, [] {}, [] { return PanelUp("ChangeDayEffectUI"); });
 }
-BENCHMARK(BM_ScreenChangeFrame)->Unit(benchmark::kMicrosecond)->MinTime(10.0);
+BENCHMARK(BM_ScreenChangeFrame)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 // A menu opened over the start menu once that takes taps, its frames timed from the opening
 // fade through a second and a half shown to its closing; then again. The bot is given a plan
