@@ -83,9 +83,10 @@ struct DrawCommand {
 struct DrawList {
     Color clearColor = Color::Black();
     std::vector<DrawCommand> commands;
-    // Text commands drawn nowhere this frame that may show soon (a screen laid out while
-    // faded out, about to fade in): a renderer may rasterise them ahead, within a budget, so
-    // that the frame that shows them only copies them. They change no pixel.
+    // Text and picture commands drawn nowhere this frame that may show soon (a screen laid out
+    // while faded out, about to fade in): a renderer may rasterise the text and stretch the
+    // pictures ahead, within a budget, so that the frame that shows them only copies them.
+    // They change no pixel.
     std::vector<DrawCommand> upcoming;
 
     void Clear() {

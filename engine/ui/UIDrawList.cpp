@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UIChanges.h"
 #include "engine/ui/Widget.h"
 
@@ -9,10 +10,11 @@ namespace eng {
 namespace {
 
 // A widget faded out only by its panel is laid out already and shows as soon as the panel
-// fades in: its text is listed for the renderer to make ready ahead.
-void AppendUpcomingText(const UIEntry& entry, DrawList& out) {
-    // Only for widgets faded out, so the cast stays off the path of every drawn widget.
-    if (!dynamic_cast<const Label*>(entry.widget))
+// fades in: its text and sprite pictures are listed for the renderer to make ready ahead (a
+// texture widget is left out: it would load its picture before it is ever shown).
+void AppendUpcoming(const UIEntry& entry, DrawList& out) {
+    // Only for widgets faded out, so the casts stay off the path of every drawn widget.
+    if (!dynamic_cast<const Label*>(entry.widget) && !dynamic_cast<const Sprite*>(entry.widget))
         return;
     DrawList emitted;
     WidgetDrawContext context;
@@ -28,7 +30,7 @@ void AppendUpcomingText(const UIEntry& entry, DrawList& out) {
     }
     entry.widget->Emit(context);
     for (DrawCommand& command : emitted.commands) {
-        if (command.type == DrawCommand::Type::Text)
+        if (command.type == DrawCommand::Type::Text || command.type == DrawCommand::Type::Image)
             out.upcoming.push_back(std::move(command));
     }
 }
@@ -43,7 +45,7 @@ void AppendDrawCommands(const std::vector<UIEntry>& entries, DrawList& out) {
                 const float ownAlpha = widget->Alpha() * widget->StateTint().a;
                 if (ownAlpha * entry.groupAlpha <= 0.0f) {
                     if (ownAlpha > 0.0f)
-                        AppendUpcomingText(entry, out);
+                        AppendUpcoming(entry, out);
                     break;
                 }
                 WidgetDrawContext context;

@@ -179,7 +179,7 @@ void SdlRenderer::Draw(const DrawList& list) {
         frame_.commands.push_back(command);
     }
     for (const DrawCommand& command : list.upcoming) {
-        if (command.type == DrawCommand::Type::Text)
+        if (command.type == DrawCommand::Type::Text || command.type == DrawCommand::Type::Image)
             upcoming_.push_back(command);
     }
     DrawCommand pop;
@@ -234,28 +234,62 @@ void SdlRenderer::End() {
     lastFontGeneration_ = fontGeneration;
     inFrame_ = false;
     ++stats_.framesDrawn;
-    PrepareUpcomingText();
+    PrepareUpcoming();
     SweepPictures();
 }
 
-void SdlRenderer::PrepareUpcomingText() {
-    if (!fonts_)
-        return;
+void SdlRenderer::PrepareUpcoming() {
     bool prepared = false;
+    const auto spent = [&] {
+        return prepared && std::chrono::steady_clock::now() - endStart_ > kTextAheadUntil;
+    };
     for (const DrawCommand& command : upcoming_) {
+        if (command.type == DrawCommand::Type::Image) {
+            if (PrepareScaled(command, spent))
+                prepared = true;
+            continue;
+        }
+        if (!fonts_)
+            continue;
         TextPlacement place(command);
         if (!place.Valid())
             continue;
         for (const TextRun& run : command.runs) {
             if (run.utf8.empty() || HasText(run, command.style, place.pixels, place.outline))
                 continue;
-            if (prepared && std::chrono::steady_clock::now() - endStart_ > kTextAheadUntil)
+            if (spent())
                 return;
             TextFor(run, command.style, place.pixels, place.outline, false);
             ++stats_.textPreparedAhead;
             prepared = true;
         }
     }
+}
+
+bool SdlRenderer::PrepareScaled(const DrawCommand& command, const std::function<bool()>& spent) {
+    // In memory only: a window stretches while it copies and keeps no stretched copies.
+    if (!target_ || !IsAxisAligned(command.quad) || !(command.uv.u0 < command.uv.u1) ||
+        !(command.uv.v0 < command.uv.v1))
+        return false;
+    PictureTexture* picture = PictureFor(command.texture);
+    if (!picture || picture->uniform ||
+        IsUnscaledCopy(command.quad, command.uv, picture->width, picture->height))
+        return false;
+    const Quad& q = command.quad;
+    // The size DrawScaled stretches to: each of position and size cut to whole pixels.
+    const int w = static_cast<int>(q[1].x - q[0].x);
+    const int h = static_cast<int>(q[3].y - q[0].y);
+    SDL_Rect part = SourcePixels(command.uv, picture->width, picture->height);
+    const SDL_Rect whole{0, 0, picture->width, picture->height};
+    if (w <= 0 || h <= 0 || !SDL_IntersectRect(&part, &whole, &part))
+        return false;
+    const ScaledKey key{picture->serial, part.x, part.y, part.w, part.h, w, h};
+    if (scaled_.Find(key) || spent())
+        return false;
+    if (!ScaledPicture(*picture, *command.texture, part, w, h))
+        return false;
+    ++stats_.scaledPreparedAhead;
+    return true;
 }
 
 bool SdlRenderer::HasText(const TextRun& run, const TextStyle& style, int pixels, int outline) {
@@ -838,6 +872,7 @@ SdlRenderer::ScaledPixels* SdlRenderer::ScaledPicture(PictureTexture& picture,
             return nullptr;
     }
     const std::size_t bytes = static_cast<std::size_t>(width) * height * 4 + 64;
+    ++stats_.scaledPicturesMade;
     return &scaled_.Insert(key, std::move(pixels), bytes);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -190,8 +191,11 @@ class SdlRenderer final : public Renderer {
                           SDL_Color edge);
     bool CanDrawTextInMemory(const TextTexture& text, const Quad& quad) const;
     void SweepPictures();
-    // Rasterises the frame's upcoming text into the cache while the frame's budget lasts.
-    void PrepareUpcomingText();
+    // Rasterises the frame's upcoming text and stretches its upcoming pictures into the caches
+    // while the frame's budget lasts.
+    void PrepareUpcoming();
+    // True when it stretched a copy now; `spent` tells whether the budget is used up.
+    bool PrepareScaled(const DrawCommand& command, const std::function<bool()>& spent);
     bool HasText(const TextRun& run, const TextStyle& style, int pixels, int outline);
 
     SDL_Window* window_ = nullptr;
@@ -225,7 +229,7 @@ class SdlRenderer final : public Renderer {
     DrawList frame_;
     std::vector<Planned> plan_;
     DrawList lastFrame_;
-    // Text this frame lists as showing soon, and when its End began (the budget's start).
+    // What this frame lists as showing soon, and when its End began (the budget's start).
     std::vector<DrawCommand> upcoming_;
     std::chrono::steady_clock::time_point endStart_;
     std::vector<Planned> lastPlan_;

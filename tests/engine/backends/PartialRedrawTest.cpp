@@ -306,44 +306,60 @@ TEST(PartialRedrawTest, ChangesUnderAnOpaqueCoverDrawNothing) {
     EXPECT_EQ(renderer->ReadPixels().At(100, 100), (Rgba8{0, 0, 0, 255}));
 }
 
-// Text a list names as upcoming is rasterised after the frame, so the frame that shows it
-// finds it ready; listing it changes no pixel of either frame.
-TEST(PartialRedrawTest, UpcomingTextIsReadyWhenItShowsAndChangesNoPixel) {
+// Text and pictures a list names as upcoming are rasterised and stretched after the frame, so
+// the frame that shows them finds them ready; listing them changes no pixel of either frame.
+// (One of each a case: a frame makes at least one, and more only within its time budget.)
+TEST(PartialRedrawTest, UpcomingTextAndPicturesAreReadyWhenTheyShowAndChangeNoPixel) {
     Pictures pictures;
-    auto ahead = CreateSoftwareRenderer(&SharedFonts());
-    auto plain = CreateSoftwareRenderer(&SharedFonts());
     TextStyle outlined;
     outlined.outline = true;
     outlined.size = 19;
-    const DrawCommand title = Label("Choose a stage", 12, 30, outlined);
-    for (int f = 0; f < 3; ++f) {
-        DrawList list = WithBackdrop(pictures);
-        if (f == 0)
-            list.upcoming.push_back(title);
-        else
-            list.commands.push_back(title);
-        DrawList without = list;
-        without.upcoming.clear();
-        const RendererStats before = ahead->Stats();
-        ahead->Begin(kWidth, kHeight);
-        ahead->Draw(list);
-        ahead->End();
-        plain->Begin(kWidth, kHeight);
-        plain->Draw(without);
-        plain->End();
-        ASSERT_TRUE(ahead->ReadPixels().Bytes() == plain->ReadPixels().Bytes()) << "frame " << f;
-        const RendererStats after = ahead->Stats();
-        EXPECT_EQ(after.textPreparedAhead - before.textPreparedAhead, f == 0 ? 1 : 0) << f;
-        EXPECT_EQ(after.textCacheMisses - before.textCacheMisses, f == 0 ? 1 : 0) << f;
+    struct Case {
+        const char* name;
+        DrawCommand command;
+        bool text;
+    };
+    const Case cases[] = {
+        {"an outlined title", Label("Choose a stage", 12, 30, outlined), true},
+        {"a faded picture drawn twice its size",
+         Picture(pictures.card, RectQuad(20, 60, 48, 64), Color{1, 1, 1, 0.8f}), false},
+    };
+    const auto made = [](const RendererStats& s, bool text) {
+        return text ? s.textCacheMisses : s.scaledPicturesMade;
+    };
+    const auto ahead = [](const RendererStats& s, bool text) {
+        return text ? s.textPreparedAhead : s.scaledPreparedAhead;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto early = CreateSoftwareRenderer(&SharedFonts());
+        auto plain = CreateSoftwareRenderer(&SharedFonts());
+        for (int f = 0; f < 3; ++f) {
+            DrawList list = WithBackdrop(pictures);
+            (f == 0 ? list.upcoming : list.commands).push_back(c.command);
+            DrawList without = list;
+            without.upcoming.clear();
+            const RendererStats before = early->Stats();
+            early->Begin(kWidth, kHeight);
+            early->Draw(list);
+            early->End();
+            plain->Begin(kWidth, kHeight);
+            plain->Draw(without);
+            plain->End();
+            ASSERT_TRUE(early->ReadPixels().Bytes() == plain->ReadPixels().Bytes()) << f;
+            const RendererStats after = early->Stats();
+            EXPECT_EQ(ahead(after, c.text) - ahead(before, c.text), f == 0 ? 1 : 0) << f;
+            EXPECT_EQ(made(after, c.text) - made(before, c.text), f == 0 ? 1 : 0) << f;
+        }
+        EXPECT_EQ(made(plain->Stats(), c.text), 1);
+        // What is made already is not made again.
+        DrawList again = WithBackdrop(pictures);
+        again.upcoming.push_back(c.command);
+        early->Begin(kWidth, kHeight);
+        early->Draw(again);
+        early->End();
+        EXPECT_EQ(ahead(early->Stats(), c.text), 1);
     }
-    EXPECT_EQ(plain->Stats().textCacheMisses, 1);
-    // Text already made is not listed again.
-    DrawList again = WithBackdrop(pictures);
-    again.upcoming.push_back(title);
-    ahead->Begin(kWidth, kHeight);
-    ahead->Draw(again);
-    ahead->End();
-    EXPECT_EQ(ahead->Stats().textPreparedAhead, 1);
 }
 
 TEST(PartialRedrawTest, SeveralListsInAFrameAreOneFrame) {

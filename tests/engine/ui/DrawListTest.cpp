@@ -117,14 +117,16 @@ TEST_F(DrawListTest, InactiveAndFadedOutWidgetsDrawNothing) {
     EXPECT_TRUE(Order().empty());
 }
 
-// A screen laid out while its panel is faded out lists its text as upcoming, so the renderer
-// can make it ready before the fade shows it; nothing else is listed, and nothing is drawn.
-TEST_F(DrawListTest, TextFadedOutWithItsPanelIsListedAsUpcoming) {
+// A screen laid out while its panel is faded out lists its text and sprites as upcoming, so
+// the renderer can make them ready before the fade shows them; nothing of it is drawn.
+TEST_F(DrawListTest, WhatFadesOutWithItsPanelIsListedAsUpcoming) {
     Node* screen = Child("screen");
     Panel* fade = screen->AddComponent<Panel>();
     fade->SetAlpha(0.0f);
     AddWidget<Label>(Child("title", 0, 100, screen), 200, 40)->SetText("Choose");
     Marker(Child("frame", 0, 0, screen), 0.3f);
+    // A texture widget would load its picture early: it is not listed.
+    AddWidget<UITexture>(Child("art", 0, 200, screen), 50, 50)->SetTexture(atlas_, "art");
     Label* hidden = AddWidget<Label>(Child("hidden", 0, -100, screen), 200, 40);
     hidden->SetText("Own alpha 0");
     hidden->SetAlpha(0.0f);
@@ -146,12 +148,13 @@ TEST_F(DrawListTest, TextFadedOutWithItsPanelIsListedAsUpcoming) {
     };
     DrawList list = Build();
     EXPECT_EQ(texts(list.commands), (std::vector<std::string>{"Shown"}));
-    EXPECT_EQ(texts(list.upcoming), (std::vector<std::string>{"Choose", "In view"}));
+    EXPECT_EQ(texts(list.upcoming), (std::vector<std::string>{"Choose", "image", "In view"}));
 
     fade->SetAlpha(0.5f);
     list = Build();
     EXPECT_EQ(texts(list.commands),
-              (std::vector<std::string>{"Choose", "image", "Scrolled away", "In view", "Shown"}));
+              (std::vector<std::string>{"Choose", "image", "image", "Scrolled away", "In view",
+                                        "Shown"}));
     EXPECT_TRUE(list.upcoming.empty());
 }
 
