@@ -20,8 +20,15 @@ namespace {
 
 constexpr std::size_t kMaxTextEntries = 2048;
 constexpr std::size_t kMaxTextBytes = 16u << 20;
+// Stretched copies of pictures at rest, and of pictures whose size moves from frame to frame:
+// a card turning over is drawn at a new width each frame, and those one-off sizes must not
+// push out the copies every opening of a screen needs again.
 constexpr std::size_t kMaxScaledEntries = 1024;
-constexpr std::size_t kMaxScaledBytes = 32u << 20;
+constexpr std::size_t kMaxScaledBytes = 24u << 20;
+constexpr std::size_t kMaxScaledOnceEntries = 512;
+constexpr std::size_t kMaxScaledOnceBytes = 8u << 20;
+// Parts whose last stretched size is remembered, to tell a moving size from a still one.
+constexpr std::size_t kMaxRememberedParts = 4096;
 // Past this share of the frame, one whole redraw costs less than many pieces.
 constexpr double kMostOfTheFrame = 0.6;
 // How long a frame's drawing may have taken for it to go on rasterising text that nothing
@@ -71,7 +78,8 @@ SdlRenderer::SdlRenderer(SDL_Window* window, Fonts* fonts)
     : window_(window),
       fonts_(fonts),
       texts_(kMaxTextEntries, kMaxTextBytes),
-      scaled_(kMaxScaledEntries, kMaxScaledBytes) {}
+      scaled_(kMaxScaledEntries, kMaxScaledBytes),
+      scaledOnce_(kMaxScaledOnceEntries, kMaxScaledOnceBytes) {}
 
 SdlRenderer::~SdlRenderer() {
     ClearCaches();
@@ -117,6 +125,8 @@ std::unique_ptr<Renderer> CreateSoftwareRenderer(Fonts* fonts) {
 void SdlRenderer::ClearCaches() {
     texts_.Clear();
     scaled_.Clear();
+    scaledOnce_.Clear();
+    lastStretch_.clear();
     picturesByAsset_.clear();
     pictures_.clear();
     lastFrameValid_ = false;
@@ -284,7 +294,7 @@ bool SdlRenderer::PrepareScaled(const DrawCommand& command, const std::function<
     if (w <= 0 || h <= 0 || !SDL_IntersectRect(&part, &whole, &part))
         return false;
     const ScaledKey key{picture->serial, part.x, part.y, part.w, part.h, w, h};
-    if (scaled_.Find(key) || spent())
+    if (scaled_.Find(key) || scaledOnce_.Find(key) || spent())
         return false;
     if (!ScaledPicture(*picture, *command.texture, part, w, h))
         return false;
@@ -836,8 +846,11 @@ SdlRenderer::ScaledPixels* SdlRenderer::ScaledPicture(PictureTexture& picture,
                                                       const TextureAsset& asset,
                                                       const SDL_Rect& part, int width, int height) {
     const ScaledKey key{picture.serial, part.x, part.y, part.w, part.h, width, height};
+    const std::size_t bytes = static_cast<std::size_t>(width) * height * 4 + 64;
     if (ScaledPixels* kept = scaled_.Find(key))
         return kept;
+    if (ScaledPixels* once = scaledOnce_.Find(key))
+        return once;
     // Stretched in the picture's own texture format, as SDL stretches before it blends.
     const Uint32 format = picture.opaque ? textureFormat_ : blendedFormat_;
     if (!picture.source) {
@@ -871,8 +884,18 @@ SdlRenderer::ScaledPixels* SdlRenderer::ScaledPicture(PictureTexture& picture,
                                                  stretched->pitch) != 0)
             return nullptr;
     }
-    const std::size_t bytes = static_cast<std::size_t>(width) * height * 4 + 64;
     ++stats_.scaledPicturesMade;
+    // Stretched to another size the frame before, the part is moving: its copy is one-off. (In
+    // one frame a part may be stretched to several sizes, as a sliced frame's edges are.)
+    const ScaledKey partKey{picture.serial, part.x, part.y, part.w, part.h, 0, 0};
+    if (lastStretch_.size() >= kMaxRememberedParts)
+        lastStretch_.clear();
+    LastStretch& last = lastStretch_[partKey];
+    const bool moving = last.frame >= 0 && last.frame + 1 == stats_.framesDrawn &&
+                        (last.width != width || last.height != height);
+    last = {stats_.framesDrawn, width, height};
+    if (moving)
+        return &scaledOnce_.Insert(key, std::move(pixels), bytes);
     return &scaled_.Insert(key, std::move(pixels), bytes);
 }
 

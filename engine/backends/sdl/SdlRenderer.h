@@ -217,7 +217,16 @@ class SdlRenderer final : public Renderer {
     };
     std::unordered_map<const TextureAsset*, SeenAsset> picturesByAsset_;
     LruCache<TextKey, TextTexture, TextKeyHash> texts_;
+    // Copies of parts at rest, and one-off copies of parts whose size moves; by part (a key of
+    // size 0), the frame and size it was last stretched to.
     LruCache<ScaledKey, ScaledPixels, ScaledKeyHash> scaled_;
+    LruCache<ScaledKey, ScaledPixels, ScaledKeyHash> scaledOnce_;
+    struct LastStretch {
+        std::int64_t frame = -1;
+        int width = 0;
+        int height = 0;
+    };
+    std::unordered_map<ScaledKey, LastStretch, ScaledKeyHash> lastStretch_;
     // A white pixel: a turned fill is this pixel mapped onto the quad and tinted.
     sdl::SurfacePtr whitePixel_;
     // The format the renderer gives textures made from text lines (in memory).

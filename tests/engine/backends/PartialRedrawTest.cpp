@@ -362,6 +362,39 @@ TEST(PartialRedrawTest, UpcomingTextAndPicturesAreReadyWhenTheyShowAndChangeNoPi
     }
 }
 
+// A card turning over is stretched to a new width every frame; those one-off copies must not
+// push out the copy of a picture drawn at one size in frame after frame.
+TEST(PartialRedrawTest, OneOffStretchedSizesDoNotPushOutLastingOnes) {
+    Pictures pictures;
+    auto renderer = CreateSoftwareRenderer(&SharedFonts());
+    const DrawCommand lasting = Picture(pictures.card, RectQuad(0, 0, 48, 64));
+    const auto frame = [&](const std::vector<DrawCommand>& commands) {
+        DrawList list;
+        list.commands = commands;
+        renderer->Begin(kWidth, kHeight);
+        renderer->Draw(list);
+        renderer->End();
+        return renderer->Stats().scaledPicturesMade;
+    };
+    frame({lasting});
+    const std::int64_t made = frame({lasting});
+    EXPECT_EQ(made, 1);
+    // Ten cards turning over at once, each a new width every frame: more one-off sizes than
+    // the renderer keeps copies of in all.
+    std::vector<std::shared_ptr<const TextureAsset>> cards;
+    for (int i = 0; i < 10; ++i)
+        cards.push_back(PictureAsset(Gradient(24, 32, 10 + i), "Test/turning" + std::to_string(i)));
+    for (int f = 0; f < 120; ++f) {
+        std::vector<DrawCommand> turning;
+        for (int i = 0; i < 10; ++i)
+            turning.push_back(Picture(cards[i], RectQuad(60, 10.0f * i, 1.0f + f, 32)));
+        frame(turning);
+    }
+    const std::int64_t afterTurning = renderer->Stats().scaledPicturesMade;
+    EXPECT_GT(afterTurning - made, 1024);
+    EXPECT_EQ(frame({lasting}), afterTurning);
+}
+
 TEST(PartialRedrawTest, SeveralListsInAFrameAreOneFrame) {
     Pictures pictures;
     auto partial = CreateSoftwareRenderer(&SharedFonts());
