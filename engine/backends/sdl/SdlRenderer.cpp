@@ -238,6 +238,7 @@ void SdlRenderer::End() {
             keptFrame_ = std::move(frame);
     }
     SDL_RenderPresent(renderer_.get());
+    lastCover_ = TopFullScreenCommand();
     std::swap(frame_, lastFrame_);
     std::swap(plan_, lastPlan_);
     lastFrameValid_ = true;
@@ -593,6 +594,15 @@ std::size_t SdlRenderer::FirstSeenWithin(const PixelRect& area, std::size_t to) 
     return 0;
 }
 
+bool SdlRenderer::MostBelowCoverChanged(std::size_t cover) const {
+    if (cover == 0 || lastCover_ == 0 || lastCover_ > lastPlan_.size())
+        return false;
+    const PixelRect screen{0, 0, frameWidth_, frameHeight_};
+    DamageRegion damage(screen);
+    FindDamageBelow(damage, lastCover_, cover);
+    return damage.Area() >= static_cast<std::int64_t>(kMostOfTheFrame * screen.Area());
+}
+
 bool SdlRenderer::DrawFromLayerBelowCover(bool& belowCoverMoved) {
     const PixelRect screen{0, 0, frameWidth_, frameHeight_};
     belowCoverMoved = false;
@@ -607,7 +617,8 @@ bool SdlRenderer::DrawFromLayerBelowCover(bool& belowCoverMoved) {
     DamageRegion damage(screen);
     FindDamageBelow(damage, layerLength_, cover);
     if (damage.Area() >= static_cast<std::int64_t>(kMostOfTheFrame * screen.Area())) {
-        belowCoverMoved = true;
+        // A layer kept below the cover's place tells nothing of what moved since last frame.
+        belowCoverMoved = layerLength_ == lastCover_ || MostBelowCoverChanged(cover);
         return false;
     }
     const std::size_t frameBytes = static_cast<std::size_t>(target_->pitch) * target_->h;

@@ -145,6 +145,9 @@ class SdlRenderer final : public Renderer {
     // drawing only where they changed; false when that would not pay (`belowCoverMoved` when
     // most of what lies below the cover changed).
     bool DrawFromLayerBelowCover(bool& belowCoverMoved);
+    // Whether most of what lies below this frame's topmost full-screen command (`cover`)
+    // differs from what lay below the last frame's.
+    bool MostBelowCoverChanged(std::size_t cover) const;
     // The index of the last drawn command covering the whole frame, or 0.
     std::size_t TopFullScreenCommand() const;
     void ClearWithin(const PixelRect& area, bool clearWithFill);
@@ -251,6 +254,8 @@ class SdlRenderer final : public Renderer {
     // The last frame as drawn up to its layerLength_-th command, to start from.
     sdl::SurfacePtr layer_;
     std::size_t layerLength_ = 0;
+    // The last frame's topmost full-screen command, or 0.
+    std::size_t lastCover_ = 0;
 
     PixelRect currentClip_;
     bool clipSet_ = false;
