@@ -251,6 +251,15 @@ void TimeFramesWhere(benchmark::State& state, Game& game, Before before, Wanted 
     }
     empty.TimeOne();
     Report(state, times, empty);
+    // What the renderer did over the whole session, timed frames or not: counts that, unlike
+    // times, do not move with the machine's load.
+    const eng::RendererStats drawn = game.session->App().GetRenderer().Stats();
+    state.counters["session_mpx_per_frame"] =
+        static_cast<double>(drawn.pixelsRedrawn) / 1e6 /
+        static_cast<double>(std::max<std::int64_t>(drawn.framesDrawn, 1));
+    state.counters["session_stretched"] = static_cast<double>(drawn.scaledPicturesMade);
+    state.counters["session_made_ahead"] =
+        static_cast<double>(drawn.textPreparedAhead + drawn.scaledPreparedAhead);
 }
 
 // Battle frames while the bot plays, without the screen-change cover. Plain: the tutorial is
