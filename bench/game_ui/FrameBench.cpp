@@ -251,6 +251,15 @@ void TimeFramesWhere(benchmark::State& state, Game& game, Before before, Wanted 
     }
     empty.TimeOne();
     Report(state, times, empty);
+    // What the renderer did over the whole session, timed frames or not: counts that, unlike
+    // times, do not move with the machine's load.
+    const eng::RendererStats drawn = game.session->App().GetRenderer().Stats();
+    state.counters["session_mpx_per_frame"] =
+        static_cast<double>(drawn.pixelsRedrawn) / 1e6 /
+        static_cast<double>(std::max<std::int64_t>(drawn.framesDrawn, 1));
+    state.counters["session_stretched"] = static_cast<double>(drawn.scaledPicturesMade);
+    state.counters["session_made_ahead"] =
+        static_cast<double>(drawn.textPreparedAhead + drawn.scaledPreparedAhead);
 }
 
 // Battle frames while the bot plays, without the screen-change cover. Plain: the tutorial is
@@ -277,22 +286,23 @@ BENCHMARK_CAPTURE(BM_BattleScreenFrame, tutorial, true)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(3.0);
 
-// Frames while the screen-change cover fades in and out between the screens of whole runs.
+// Frames while the screen-change cover fades in and out between the screens of whole runs;
+// a few hundred such frames, so that the 99th percentile is not simply the largest.
 void BM_ScreenChangeFrame(benchmark::State& state) {
     Game game(EndlessRuns());
     TimeFramesWhere(
         state, game, [] {}, [] { return PanelUp("ChangeDayEffectUI"); });
 }
-BENCHMARK(BM_ScreenChangeFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_ScreenChangeFrame)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
-// A menu opened over the start menu, its frames timed from the opening fade through a second
-// and a half shown to its closing; then again. The bot is given a plan it cannot play, so it
-// stays out of the way.
+// A menu opened over the start menu once that takes taps, its frames timed from the opening
+// fade through a second and a half shown to its closing; then again. The bot is given a plan
+// it cannot play, so it stays out of the way.
 void BM_MenuFrame(benchmark::State& state, const char* screen) {
     game::BotPlan idle;
     idle.stage = -1;
     Game game(idle);
-    for (int i = 0; i < 300 && !PanelUp("LoginUI"); ++i)
+    for (int i = 0; i < 300 && !StartButtonTakesTaps(game.session->World()); ++i)
         game.Frame();
     EmptyFrame empty;
     FrameTimes times;

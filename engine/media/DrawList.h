@@ -83,8 +83,16 @@ struct DrawCommand {
 struct DrawList {
     Color clearColor = Color::Black();
     std::vector<DrawCommand> commands;
+    // Text and picture commands drawn nowhere this frame that may show soon (a screen laid out
+    // while faded out, about to fade in): a renderer may rasterise the text and stretch the
+    // pictures ahead, within a budget, so that the frame that shows them only copies them.
+    // They change no pixel.
+    std::vector<DrawCommand> upcoming;
 
-    void Clear() { commands.clear(); }
+    void Clear() {
+        commands.clear();
+        upcoming.clear();
+    }
 };
 
 // Whether two commands draw the same pixels (same pictures, geometry, colours, texts).

@@ -17,6 +17,8 @@ struct RendererStats {
     std::int64_t textCacheMisses = 0;
     std::int64_t textCacheEntries = 0;
     std::int64_t textCacheEvictions = 0;
+    // Lines rasterised ahead of the frame that first shows them (a list's upcoming text).
+    std::int64_t textPreparedAhead = 0;
     // Pictures turned into renderer textures (once per asset while it lives).
     std::int64_t texturesCreated = 0;
     std::int64_t texturesCached = 0;
@@ -25,6 +27,10 @@ struct RendererStats {
     std::int64_t pixelsRedrawn = 0;
     // Whole frames that started from the kept picture of the commands below what changed.
     std::int64_t layerFrames = 0;
+    // Pictures stretched to the size they are drawn at, and those of them stretched ahead of
+    // the frame that first shows them (a list's upcoming pictures).
+    std::int64_t scaledPicturesMade = 0;
+    std::int64_t scaledPreparedAhead = 0;
 };
 
 // Draws one frame from draw lists: Begin, one or more Draw, End. The first Draw of a frame

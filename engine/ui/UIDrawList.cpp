@@ -1,18 +1,53 @@
 #include "engine/ui/UIDrawList.h"
 
 #include "engine/core/World.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UIChanges.h"
 #include "engine/ui/Widget.h"
 
 namespace eng {
+namespace {
+
+// A widget faded out only by its panel is laid out already and shows as soon as the panel
+// fades in: its text and sprite pictures are listed for the renderer to make ready ahead (a
+// texture widget is left out: it would load its picture before it is ever shown).
+void AppendUpcoming(const UIEntry& entry, DrawList& out) {
+    // Only for widgets faded out, so the casts stay off the path of every drawn widget.
+    if (!dynamic_cast<const Label*>(entry.widget) && !dynamic_cast<const Sprite*>(entry.widget))
+        return;
+    DrawList emitted;
+    WidgetDrawContext context;
+    context.toScreen = entry.toScreen;
+    context.groupAlpha = 0.0f;
+    context.out = &emitted;
+    // Rows scrolled out of their view would only spend the budget.
+    if (entry.clipped) {
+        const ScreenRect seen =
+            Intersect(entry.clip, BoundingRect(context.ToScreen(entry.widget->LocalRect())));
+        if (!(seen.width > 0.0f && seen.height > 0.0f))
+            return;
+    }
+    entry.widget->Emit(context);
+    for (DrawCommand& command : emitted.commands) {
+        if (command.type == DrawCommand::Type::Text || command.type == DrawCommand::Type::Image)
+            out.upcoming.push_back(std::move(command));
+    }
+}
+
+}  // namespace
 
 void AppendDrawCommands(const std::vector<UIEntry>& entries, DrawList& out) {
     for (const UIEntry& entry : entries) {
         switch (entry.kind) {
             case UIEntry::Kind::Widget: {
                 const Widget* widget = entry.widget;
-                if (widget->Alpha() * widget->StateTint().a * entry.groupAlpha <= 0.0f)
+                const float ownAlpha = widget->Alpha() * widget->StateTint().a;
+                if (ownAlpha * entry.groupAlpha <= 0.0f) {
+                    if (ownAlpha > 0.0f)
+                        AppendUpcoming(entry, out);
                     break;
+                }
                 WidgetDrawContext context;
                 context.toScreen = entry.toScreen;
                 context.groupAlpha = entry.groupAlpha;

@@ -44,6 +44,7 @@ BotSession::BotSession(const std::filesystem::path& assets, const std::filesyste
         frame_->Update(*world_);
         out.clearColor = frame_->List().clearColor;
         out.commands = frame_->List().commands;
+        out.upcoming = frame_->List().upcoming;
     };
     hooks.onPointer = [this](const eng::PointerEvent& e) { router_->HandlePointer(e); };
     hooks.afterStep = [this] {

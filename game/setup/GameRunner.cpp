@@ -201,6 +201,7 @@ class GameSession final : public ScriptHost {
             frame_.Update(world_);
             out.clearColor = frame_.List().clearColor;
             out.commands = frame_.List().commands;
+            out.upcoming = frame_.List().upcoming;
             input_.AppendFocus(out);
         };
         hooks.onPointer = [this](const eng::PointerEvent& e) {

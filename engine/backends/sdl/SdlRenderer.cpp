@@ -20,12 +20,20 @@ namespace {
 
 constexpr std::size_t kMaxTextEntries = 2048;
 constexpr std::size_t kMaxTextBytes = 16u << 20;
+// Stretched copies of pictures at rest, and of pictures whose size moves from frame to frame:
+// a card turning over is drawn at a new width each frame, and those one-off sizes must not
+// push out the copies every opening of a screen needs again.
 constexpr std::size_t kMaxScaledEntries = 1024;
-constexpr std::size_t kMaxScaledBytes = 32u << 20;
+constexpr std::size_t kMaxScaledBytes = 24u << 20;
+constexpr std::size_t kMaxScaledOnceEntries = 512;
+constexpr std::size_t kMaxScaledOnceBytes = 8u << 20;
+// Parts whose last stretched size is remembered, to tell a moving size from a still one.
+constexpr std::size_t kMaxRememberedParts = 4096;
 // Past this share of the frame, one whole redraw costs less than many pieces.
 constexpr double kMostOfTheFrame = 0.6;
-// How long a frame spends rasterising text that nothing of shows yet.
-constexpr std::chrono::microseconds kHiddenTextBudget{1500};
+// How long a frame's drawing may have taken for it to go on rasterising text that nothing
+// of shows yet (under a full cover, or listed as upcoming); at least one upcoming line goes.
+constexpr std::chrono::microseconds kTextAheadUntil{3500};
 
 // The pixels an upright quad on whole pixels covers; empty for any other quad.
 PixelRect WholePixelRect(const Quad& quad) {
@@ -70,7 +78,8 @@ SdlRenderer::SdlRenderer(SDL_Window* window, Fonts* fonts)
     : window_(window),
       fonts_(fonts),
       texts_(kMaxTextEntries, kMaxTextBytes),
-      scaled_(kMaxScaledEntries, kMaxScaledBytes) {}
+      scaled_(kMaxScaledEntries, kMaxScaledBytes),
+      scaledOnce_(kMaxScaledOnceEntries, kMaxScaledOnceBytes) {}
 
 SdlRenderer::~SdlRenderer() {
     ClearCaches();
@@ -116,6 +125,8 @@ std::unique_ptr<Renderer> CreateSoftwareRenderer(Fonts* fonts) {
 void SdlRenderer::ClearCaches() {
     texts_.Clear();
     scaled_.Clear();
+    scaledOnce_.Clear();
+    lastStretch_.clear();
     picturesByAsset_.clear();
     pictures_.clear();
     lastFrameValid_ = false;
@@ -153,6 +164,7 @@ void SdlRenderer::Begin(int width, int height) {
     }
     frame_.Clear();
     frame_.clearColor = Color::Black();
+    upcoming_.clear();
     frameHasList_ = false;
     inFrame_ = true;
 }
@@ -176,6 +188,10 @@ void SdlRenderer::Draw(const DrawList& list) {
         }
         frame_.commands.push_back(command);
     }
+    for (const DrawCommand& command : list.upcoming) {
+        if (command.type == DrawCommand::Type::Text || command.type == DrawCommand::Type::Image)
+            upcoming_.push_back(command);
+    }
     DrawCommand pop;
     pop.type = DrawCommand::Type::PopClip;
     for (; depth > 0; --depth)
@@ -185,6 +201,7 @@ void SdlRenderer::Draw(const DrawList& list) {
 void SdlRenderer::End() {
     if (!inFrame_)
         return;
+    endStart_ = std::chrono::steady_clock::now();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
     const bool sameSize = w == frameWidth_ && h == frameHeight_;
@@ -221,13 +238,74 @@ void SdlRenderer::End() {
             keptFrame_ = std::move(frame);
     }
     SDL_RenderPresent(renderer_.get());
+    lastCover_ = TopFullScreenCommand();
     std::swap(frame_, lastFrame_);
     std::swap(plan_, lastPlan_);
     lastFrameValid_ = true;
     lastFontGeneration_ = fontGeneration;
     inFrame_ = false;
     ++stats_.framesDrawn;
+    PrepareUpcoming();
     SweepPictures();
+}
+
+void SdlRenderer::PrepareUpcoming() {
+    bool prepared = false;
+    const auto spent = [&] {
+        return prepared && std::chrono::steady_clock::now() - endStart_ > kTextAheadUntil;
+    };
+    for (const DrawCommand& command : upcoming_) {
+        if (command.type == DrawCommand::Type::Image) {
+            if (PrepareScaled(command, spent))
+                prepared = true;
+            continue;
+        }
+        if (!fonts_)
+            continue;
+        TextPlacement place(command);
+        if (!place.Valid())
+            continue;
+        for (const TextRun& run : command.runs) {
+            if (run.utf8.empty() || HasText(run, command.style, place.pixels, place.outline))
+                continue;
+            if (spent())
+                return;
+            TextFor(run, command.style, place.pixels, place.outline, false);
+            ++stats_.textPreparedAhead;
+            prepared = true;
+        }
+    }
+}
+
+bool SdlRenderer::PrepareScaled(const DrawCommand& command, const std::function<bool()>& spent) {
+    // In memory only: a window stretches while it copies and keeps no stretched copies.
+    if (!target_ || !IsAxisAligned(command.quad) || !(command.uv.u0 < command.uv.u1) ||
+        !(command.uv.v0 < command.uv.v1))
+        return false;
+    PictureTexture* picture = PictureFor(command.texture);
+    if (!picture || picture->uniform ||
+        IsUnscaledCopy(command.quad, command.uv, picture->width, picture->height))
+        return false;
+    const Quad& q = command.quad;
+    // The size DrawScaled stretches to: each of position and size cut to whole pixels.
+    const int w = static_cast<int>(q[1].x - q[0].x);
+    const int h = static_cast<int>(q[3].y - q[0].y);
+    SDL_Rect part = SourcePixels(command.uv, picture->width, picture->height);
+    const SDL_Rect whole{0, 0, picture->width, picture->height};
+    if (w <= 0 || h <= 0 || !SDL_IntersectRect(&part, &whole, &part))
+        return false;
+    const ScaledKey key{picture->serial, part.x, part.y, part.w, part.h, w, h};
+    if (scaled_.Find(key) || scaledOnce_.Find(key) || spent())
+        return false;
+    if (!ScaledPicture(*picture, *command.texture, part, w, h))
+        return false;
+    ++stats_.scaledPreparedAhead;
+    return true;
+}
+
+bool SdlRenderer::HasText(const TextRun& run, const TextStyle& style, int pixels, int outline) {
+    return texts_.Find(TextKey{run.utf8, pixels, style.bold, run.underline, outline,
+                               fonts_->Generation()}) != nullptr;
 }
 
 void SdlRenderer::PlanFrame() {
@@ -294,10 +372,9 @@ void SdlRenderer::PlanFrame() {
                 hiddenBelow = i - 1;
         }
     }
-    const auto start = std::chrono::steady_clock::now();
     for (const std::size_t i : texts) {
         Planned& planned = plan_[i];
-        if (i < hiddenBelow && std::chrono::steady_clock::now() - start > kHiddenTextBudget)
+        if (i < hiddenBelow && std::chrono::steady_clock::now() - endStart_ > kTextAheadUntil)
             continue;
         PlanText(frame_.commands[i], planned);
         planned.bounds = IntersectRects(planned.bounds, planned.clip);
@@ -434,7 +511,8 @@ void SdlRenderer::DrawWholeFrame(bool layerUsable) {
         DrawCommandsWithin(screen, seen, count);
         return;
     }
-    if (layerUsable && DrawFromLayerBelowCover())
+    bool belowCoverMoved = false;
+    if (layerUsable && DrawFromLayerBelowCover(belowCoverMoved))
         return;
     const std::size_t frameBytes =
         target_ ? static_cast<std::size_t>(target_->pitch) * target_->h : 0;
@@ -449,8 +527,11 @@ void SdlRenderer::DrawWholeFrame(bool layerUsable) {
         layerLength_ = 0;
     }
     // What stayed the same, or what lies below a full-screen cover, is kept as a layer for
-    // frames where the cover fades over it.
-    const std::size_t keep = layerUsable ? std::max(prefix, TopFullScreenCommand()) : 0;
+    // frames where the cover fades over it; when much below the cover changes too (a screen
+    // fading in under it), only what stayed the same is worth keeping.
+    const std::size_t keep = !layerUsable      ? 0
+                             : belowCoverMoved ? prefix
+                                               : std::max(prefix, TopFullScreenCommand());
     if (keep > drawn) {
         DrawCommandsWithin(screen, drawn, keep);
         drawn = keep;
@@ -513,8 +594,18 @@ std::size_t SdlRenderer::FirstSeenWithin(const PixelRect& area, std::size_t to) 
     return 0;
 }
 
-bool SdlRenderer::DrawFromLayerBelowCover() {
+bool SdlRenderer::MostBelowCoverChanged(std::size_t cover) const {
+    if (cover == 0 || lastCover_ == 0 || lastCover_ > lastPlan_.size())
+        return false;
     const PixelRect screen{0, 0, frameWidth_, frameHeight_};
+    DamageRegion damage(screen);
+    FindDamageBelow(damage, lastCover_, cover);
+    return damage.Area() >= static_cast<std::int64_t>(kMostOfTheFrame * screen.Area());
+}
+
+bool SdlRenderer::DrawFromLayerBelowCover(bool& belowCoverMoved) {
+    const PixelRect screen{0, 0, frameWidth_, frameHeight_};
+    belowCoverMoved = false;
     if (!layer_ || layerLength_ == 0 || layerLength_ > lastPlan_.size() ||
         layer_->w != target_->w || layer_->h != target_->h || layer_->pitch != target_->pitch)
         return false;
@@ -525,8 +616,11 @@ bool SdlRenderer::DrawFromLayerBelowCover() {
         return false;
     DamageRegion damage(screen);
     FindDamageBelow(damage, layerLength_, cover);
-    if (damage.Area() >= static_cast<std::int64_t>(kMostOfTheFrame * screen.Area()))
+    if (damage.Area() >= static_cast<std::int64_t>(kMostOfTheFrame * screen.Area())) {
+        // A layer kept below the cover's place tells nothing of what moved since last frame.
+        belowCoverMoved = layerLength_ == lastCover_ || MostBelowCoverChanged(cover);
         return false;
+    }
     const std::size_t frameBytes = static_cast<std::size_t>(target_->pitch) * target_->h;
     SDL_RenderFlush(renderer_.get());
     std::memcpy(target_->pixels, layer_->pixels, frameBytes);
@@ -763,8 +857,11 @@ SdlRenderer::ScaledPixels* SdlRenderer::ScaledPicture(PictureTexture& picture,
                                                       const TextureAsset& asset,
                                                       const SDL_Rect& part, int width, int height) {
     const ScaledKey key{picture.serial, part.x, part.y, part.w, part.h, width, height};
+    const std::size_t bytes = static_cast<std::size_t>(width) * height * 4 + 64;
     if (ScaledPixels* kept = scaled_.Find(key))
         return kept;
+    if (ScaledPixels* once = scaledOnce_.Find(key))
+        return once;
     // Stretched in the picture's own texture format, as SDL stretches before it blends.
     const Uint32 format = picture.opaque ? textureFormat_ : blendedFormat_;
     if (!picture.source) {
@@ -798,7 +895,18 @@ SdlRenderer::ScaledPixels* SdlRenderer::ScaledPicture(PictureTexture& picture,
                                                  stretched->pitch) != 0)
             return nullptr;
     }
-    const std::size_t bytes = static_cast<std::size_t>(width) * height * 4 + 64;
+    ++stats_.scaledPicturesMade;
+    // Stretched to another size the frame before, the part is moving: its copy is one-off. (In
+    // one frame a part may be stretched to several sizes, as a sliced frame's edges are.)
+    const ScaledKey partKey{picture.serial, part.x, part.y, part.w, part.h, 0, 0};
+    if (lastStretch_.size() >= kMaxRememberedParts)
+        lastStretch_.clear();
+    LastStretch& last = lastStretch_[partKey];
+    const bool moving = last.frame >= 0 && last.frame + 1 == stats_.framesDrawn &&
+                        (last.width != width || last.height != height);
+    last = {stats_.framesDrawn, width, height};
+    if (moving)
+        return &scaledOnce_.Insert(key, std::move(pixels), bytes);
     return &scaled_.Insert(key, std::move(pixels), bytes);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -140,8 +142,12 @@ class SdlRenderer final : public Renderer {
     void DrawFrameWithin(const PixelRect& area);
     void DrawFrameWithin(const PixelRect& area, std::size_t to);
     // The kept layer brought up to this frame's commands below the topmost full-screen one,
-    // drawing only where they changed; false when that would not pay.
-    bool DrawFromLayerBelowCover();
+    // drawing only where they changed; false when that would not pay (`belowCoverMoved` when
+    // most of what lies below the cover changed).
+    bool DrawFromLayerBelowCover(bool& belowCoverMoved);
+    // Whether most of what lies below this frame's topmost full-screen command (`cover`)
+    // differs from what lay below the last frame's.
+    bool MostBelowCoverChanged(std::size_t cover) const;
     // The index of the last drawn command covering the whole frame, or 0.
     std::size_t TopFullScreenCommand() const;
     void ClearWithin(const PixelRect& area, bool clearWithFill);
@@ -188,6 +194,12 @@ class SdlRenderer final : public Renderer {
                           SDL_Color edge);
     bool CanDrawTextInMemory(const TextTexture& text, const Quad& quad) const;
     void SweepPictures();
+    // Rasterises the frame's upcoming text and stretches its upcoming pictures into the caches
+    // while the frame's budget lasts.
+    void PrepareUpcoming();
+    // True when it stretched a copy now; `spent` tells whether the budget is used up.
+    bool PrepareScaled(const DrawCommand& command, const std::function<bool()>& spent);
+    bool HasText(const TextRun& run, const TextStyle& style, int pixels, int outline);
 
     SDL_Window* window_ = nullptr;
     Fonts* fonts_ = nullptr;
@@ -208,7 +220,16 @@ class SdlRenderer final : public Renderer {
     };
     std::unordered_map<const TextureAsset*, SeenAsset> picturesByAsset_;
     LruCache<TextKey, TextTexture, TextKeyHash> texts_;
+    // Copies of parts at rest, and one-off copies of parts whose size moves; by part (a key of
+    // size 0), the frame and size it was last stretched to.
     LruCache<ScaledKey, ScaledPixels, ScaledKeyHash> scaled_;
+    LruCache<ScaledKey, ScaledPixels, ScaledKeyHash> scaledOnce_;
+    struct LastStretch {
+        std::int64_t frame = -1;
+        int width = 0;
+        int height = 0;
+    };
+    std::unordered_map<ScaledKey, LastStretch, ScaledKeyHash> lastStretch_;
     // A white pixel: a turned fill is this pixel mapped onto the quad and tinted.
     sdl::SurfacePtr whitePixel_;
     // The format the renderer gives textures made from text lines (in memory).
@@ -220,6 +241,9 @@ class SdlRenderer final : public Renderer {
     DrawList frame_;
     std::vector<Planned> plan_;
     DrawList lastFrame_;
+    // What this frame lists as showing soon, and when its End began (the budget's start).
+    std::vector<DrawCommand> upcoming_;
+    std::chrono::steady_clock::time_point endStart_;
     std::vector<Planned> lastPlan_;
     bool frameHasList_ = false;
     bool lastFrameValid_ = false;
@@ -230,6 +254,8 @@ class SdlRenderer final : public Renderer {
     // The last frame as drawn up to its layerLength_-th command, to start from.
     sdl::SurfacePtr layer_;
     std::size_t layerLength_ = 0;
+    // The last frame's topmost full-screen command, or 0.
+    std::size_t lastCover_ = 0;
 
     PixelRect currentClip_;
     bool clipSet_ = false;

@@ -203,6 +203,23 @@ const SceneCase kScenes[] = {
          return list;
      },
      false, true},
+    {"a screen fades in over still cards while a cover fades in over both",
+     [](const Pictures& p, int f) {
+         DrawList list = WithBackdrop(p);
+         for (int i = 0; i < 6; ++i)
+             list.commands.push_back(Picture(p.card, RectQuad(10.0f + 25 * i, 150, 24, 32)));
+         list.commands.push_back(Label("Gold 120", 20, 200));
+         const float screen = 0.08f * f;
+         list.commands.push_back(
+             Picture(p.white, RectQuad(0, 0, kWidth, kHeight), Color{0, 0, 0, 0.7f * screen}));
+         list.commands.push_back(
+             Picture(p.shade, RectQuad(20, 40, 120, 100), Color{1, 1, 1, screen}));
+         list.commands.push_back(Label("Run over", 40, 80, TextStyle{}, Color{1, 1, 1, screen}));
+         list.commands.push_back(
+             Picture(p.white, RectQuad(0, 0, kWidth, kHeight), Color{0, 0, 0, 0.07f * f}));
+         return list;
+     },
+     false, true},
     {"things come and go and the clear colour changes",
      [](const Pictures& p, int f) {
          DrawList list;
@@ -287,6 +304,95 @@ TEST(PartialRedrawTest, ChangesUnderAnOpaqueCoverDrawNothing) {
     EXPECT_GE(marked, 20 * 20);
     EXPECT_LE(marked, 24 * 24);
     EXPECT_EQ(renderer->ReadPixels().At(100, 100), (Rgba8{0, 0, 0, 255}));
+}
+
+// Text and pictures a list names as upcoming are rasterised and stretched after the frame, so
+// the frame that shows them finds them ready; listing them changes no pixel of either frame.
+// (One of each a case: a frame makes at least one, and more only within its time budget.)
+TEST(PartialRedrawTest, UpcomingTextAndPicturesAreReadyWhenTheyShowAndChangeNoPixel) {
+    Pictures pictures;
+    TextStyle outlined;
+    outlined.outline = true;
+    outlined.size = 19;
+    struct Case {
+        const char* name;
+        DrawCommand command;
+        bool text;
+    };
+    const Case cases[] = {
+        {"an outlined title", Label("Choose a stage", 12, 30, outlined), true},
+        {"a faded picture drawn twice its size",
+         Picture(pictures.card, RectQuad(20, 60, 48, 64), Color{1, 1, 1, 0.8f}), false},
+    };
+    const auto made = [](const RendererStats& s, bool text) {
+        return text ? s.textCacheMisses : s.scaledPicturesMade;
+    };
+    const auto ahead = [](const RendererStats& s, bool text) {
+        return text ? s.textPreparedAhead : s.scaledPreparedAhead;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto early = CreateSoftwareRenderer(&SharedFonts());
+        auto plain = CreateSoftwareRenderer(&SharedFonts());
+        for (int f = 0; f < 3; ++f) {
+            DrawList list = WithBackdrop(pictures);
+            (f == 0 ? list.upcoming : list.commands).push_back(c.command);
+            DrawList without = list;
+            without.upcoming.clear();
+            const RendererStats before = early->Stats();
+            early->Begin(kWidth, kHeight);
+            early->Draw(list);
+            early->End();
+            plain->Begin(kWidth, kHeight);
+            plain->Draw(without);
+            plain->End();
+            ASSERT_TRUE(early->ReadPixels().Bytes() == plain->ReadPixels().Bytes()) << f;
+            const RendererStats after = early->Stats();
+            EXPECT_EQ(ahead(after, c.text) - ahead(before, c.text), f == 0 ? 1 : 0) << f;
+            EXPECT_EQ(made(after, c.text) - made(before, c.text), f == 0 ? 1 : 0) << f;
+        }
+        EXPECT_EQ(made(plain->Stats(), c.text), 1);
+        // What is made already is not made again.
+        DrawList again = WithBackdrop(pictures);
+        again.upcoming.push_back(c.command);
+        early->Begin(kWidth, kHeight);
+        early->Draw(again);
+        early->End();
+        EXPECT_EQ(ahead(early->Stats(), c.text), 1);
+    }
+}
+
+// A card turning over is stretched to a new width every frame; those one-off copies must not
+// push out the copy of a picture drawn at one size in frame after frame.
+TEST(PartialRedrawTest, OneOffStretchedSizesDoNotPushOutLastingOnes) {
+    Pictures pictures;
+    auto renderer = CreateSoftwareRenderer(&SharedFonts());
+    const DrawCommand lasting = Picture(pictures.card, RectQuad(0, 0, 48, 64));
+    const auto frame = [&](const std::vector<DrawCommand>& commands) {
+        DrawList list;
+        list.commands = commands;
+        renderer->Begin(kWidth, kHeight);
+        renderer->Draw(list);
+        renderer->End();
+        return renderer->Stats().scaledPicturesMade;
+    };
+    frame({lasting});
+    const std::int64_t made = frame({lasting});
+    EXPECT_EQ(made, 1);
+    // Ten cards turning over at once, each a new width every frame: more one-off sizes than
+    // the renderer keeps copies of in all.
+    std::vector<std::shared_ptr<const TextureAsset>> cards;
+    for (int i = 0; i < 10; ++i)
+        cards.push_back(PictureAsset(Gradient(24, 32, 10 + i), "Test/turning" + std::to_string(i)));
+    for (int f = 0; f < 120; ++f) {
+        std::vector<DrawCommand> turning;
+        for (int i = 0; i < 10; ++i)
+            turning.push_back(Picture(cards[i], RectQuad(60, 10.0f * i, 1.0f + f, 32)));
+        frame(turning);
+    }
+    const std::int64_t afterTurning = renderer->Stats().scaledPicturesMade;
+    EXPECT_GT(afterTurning - made, 1024);
+    EXPECT_EQ(frame({lasting}), afterTurning);
 }
 
 TEST(PartialRedrawTest, SeveralListsInAFrameAreOneFrame) {

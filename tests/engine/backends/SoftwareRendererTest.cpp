@@ -217,9 +217,9 @@ TEST_F(SoftwareRendererTest, ScaledTextIsRasterisedAtItsScreenSize) {
     TextStyle style;
     style.size = 16;
     DrawCommand label = Label("Wide", 4, 4, style);
-    const Box plain = InkBox(Render(DrawList{Color::Black(), {label}}, 160, 80), kBlack);
+    const Box plain = InkBox(Render(DrawList{Color::Black(), {label}, {}}, 160, 80), kBlack);
     label.a = label.d = 2.0f;
-    const Box doubled = InkBox(Render(DrawList{Color::Black(), {label}}, 160, 80), kBlack);
+    const Box doubled = InkBox(Render(DrawList{Color::Black(), {label}, {}}, 160, 80), kBlack);
     ASSERT_GT(plain.Width(), 0);
     EXPECT_NEAR(doubled.Width(), 2 * plain.Width(), 4);
     EXPECT_NEAR(doubled.Height(), 2 * plain.Height(), 4);
@@ -228,7 +228,7 @@ TEST_F(SoftwareRendererTest, ScaledTextIsRasterisedAtItsScreenSize) {
     // Squeezed sideways, as a card turning over, it keeps the raster of its height.
     label.a = 0.4f;
     label.d = 1.0f;
-    const Box squeezed = InkBox(Render(DrawList{Color::Black(), {label}}, 160, 80), kBlack);
+    const Box squeezed = InkBox(Render(DrawList{Color::Black(), {label}, {}}, 160, 80), kBlack);
     EXPECT_NEAR(squeezed.Width(), 0.4 * plain.Width(), 2);
     EXPECT_NEAR(squeezed.Height(), plain.Height(), 1);
     EXPECT_EQ(renderer->Stats().textCacheMisses, 2);
@@ -236,7 +236,7 @@ TEST_F(SoftwareRendererTest, ScaledTextIsRasterisedAtItsScreenSize) {
     // Laid out at a size of its own while a tween moves it, it is stretched from that raster.
     label.style.stretched = true;
     label.a = label.d = 1.5f;
-    const Box stretched = InkBox(Render(DrawList{Color::Black(), {label}}, 160, 80), kBlack);
+    const Box stretched = InkBox(Render(DrawList{Color::Black(), {label}, {}}, 160, 80), kBlack);
     EXPECT_NEAR(stretched.Height(), 1.5 * plain.Height(), 3);
     EXPECT_EQ(renderer->Stats().textCacheMisses, 2);
 }

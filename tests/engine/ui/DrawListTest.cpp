@@ -117,6 +117,47 @@ TEST_F(DrawListTest, InactiveAndFadedOutWidgetsDrawNothing) {
     EXPECT_TRUE(Order().empty());
 }
 
+// A screen laid out while its panel is faded out lists its text and sprites as upcoming, so
+// the renderer can make them ready before the fade shows them; nothing of it is drawn.
+TEST_F(DrawListTest, WhatFadesOutWithItsPanelIsListedAsUpcoming) {
+    Node* screen = Child("screen");
+    Panel* fade = screen->AddComponent<Panel>();
+    fade->SetAlpha(0.0f);
+    AddWidget<Label>(Child("title", 0, 100, screen), 200, 40)->SetText("Choose");
+    Marker(Child("frame", 0, 0, screen), 0.3f);
+    // A texture widget would load its picture early: it is not listed.
+    AddWidget<UITexture>(Child("art", 0, 200, screen), 50, 50)->SetTexture(atlas_, "art");
+    Label* hidden = AddWidget<Label>(Child("hidden", 0, -100, screen), 200, 40);
+    hidden->SetText("Own alpha 0");
+    hidden->SetAlpha(0.0f);
+    Node* view = Child("view", 0, -300, screen);
+    AddWidget<ScrollView>(view, 200, 100);
+    AddWidget<Label>(Child("far", 0, -400, view), 200, 40)->SetText("Scrolled away");
+    AddWidget<Label>(Child("near", 0, 0, view), 200, 40)->SetText("In view");
+    AddWidget<Label>(Child("shown", 0, 300), 200, 40)->SetText("Shown");
+
+    const auto texts = [](const std::vector<DrawCommand>& commands) {
+        std::vector<std::string> out;
+        for (const DrawCommand& c : commands) {
+            if (c.type == DrawCommand::Type::Text)
+                out.push_back(c.runs.at(0).utf8);
+            else if (c.type == DrawCommand::Type::Image)
+                out.push_back("image");
+        }
+        return out;
+    };
+    DrawList list = Build();
+    EXPECT_EQ(texts(list.commands), (std::vector<std::string>{"Shown"}));
+    EXPECT_EQ(texts(list.upcoming), (std::vector<std::string>{"Choose", "image", "In view"}));
+
+    fade->SetAlpha(0.5f);
+    list = Build();
+    EXPECT_EQ(texts(list.commands),
+              (std::vector<std::string>{"Choose", "image", "image", "Scrolled away", "In view",
+                                        "Shown"}));
+    EXPECT_TRUE(list.upcoming.empty());
+}
+
 TEST_F(DrawListTest, QuadsFollowPivotRotationAndScale) {
     Node* node = Child("s", 100.0f, 0.0f);
     Sprite* sprite = Marker(node, 0.1f);
