@@ -219,6 +219,16 @@ void BattleLogic::TellFrameDemand() const {
         eng::FrameDemand::Within(delay.seconds - delay.elapsed);
 }
 
+std::optional<float> BattleLogic::DueWithin() const {
+    std::optional<float> due;
+    if (TimedPhase(battleState))
+        due = effectTime;
+    for (const Delay& delay : delays_)
+        if (!due || delay.seconds - delay.elapsed < *due)
+            due = delay.seconds - delay.elapsed;
+    return due;
+}
+
 void BattleLogic::DisposeRunTimers() {
     delays_.clear();
     endDelay_ = 0;
@@ -335,7 +345,9 @@ void BattleLogic::ChangeState(EBattleState state) {
 
 void BattleLogic::Tick() {
     RunResume::Frame(*this);
-    TickPhase(eng::Time::DeltaTime());
+    // A run on its own clock ends its phases in Step, the screen's clock timer.
+    if (!ownClock_)
+        TickPhase(eng::Time::DeltaTime());
 }
 
 bool BattleLogic::TimedPhase(EBattleState state) {
