@@ -232,6 +232,8 @@ std::optional<float> BattleLogic::DueWithin() const {
 void BattleLogic::DisposeRunTimers() {
     delays_.clear();
     endDelay_ = 0;
+    tipDelay_ = 0;
+    goldLabelDelay_ = 0;
     if (HasTimers()) {
         TimerManager& timers = Timers();
         timers.Dispose(TimerTickCallback(this, &BattleLogic::OnClock));
@@ -453,8 +455,10 @@ void BattleLogic::CarryOutWaitingTap() {
 
 void BattleLogic::ShowChoiceTip() {
     presenter_->ShowChoiceTip(heroPos);
+    // A tip shown again stays its full second, as a timer scheduled again starts from 0.
     if (ownClock_) {
-        After(1.0f, [this] { HideChoiceTip(); });
+        CancelDelay(tipDelay_);
+        tipDelay_ = After(1.0f, [this] { HideChoiceTip(); });
         return;
     }
     Timers().Init();
@@ -737,8 +741,10 @@ void BattleLogic::ChangeGold(const EventParam& b) {
     if (!added)
         return;
     gold += *added;
+    // The label waits for the last of a burst of changes, as a timer scheduled again does.
     if (ownClock_) {
-        After(0.3f, [this] { presenter_->ShowGold(gold); });
+        CancelDelay(goldLabelDelay_);
+        goldLabelDelay_ = After(0.3f, [this] { presenter_->ShowGold(gold); });
     } else {
         Timers().Init();
         Timers().Schedule(0.3f, TimerTickCallback(this, &BattleLogic::OnGoldLabelTimer), true);

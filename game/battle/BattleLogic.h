@@ -275,6 +275,9 @@ class BattleLogic : public Singleton<BattleLogic> {
     std::uint64_t changes_ = 0;
     // The death's end sequence; further damage starts it again.
     std::uint64_t endDelay_ = 0;
+    // The choice tip's hiding and the gold label's redraw; shown again, each starts over.
+    std::uint64_t tipDelay_ = 0;
+    std::uint64_t goldLabelDelay_ = 0;
     int runId_ = 0;
     // The run's score is booked once, whether it ends by death or by giving up.
     bool runBooked_ = false;
