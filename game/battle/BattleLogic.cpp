@@ -234,9 +234,21 @@ void BattleLogic::TellFrameDemand() const {
         eng::FrameDemand::Within(delay.seconds - delay.elapsed);
 }
 
+std::optional<float> BattleLogic::DueWithin() const {
+    std::optional<float> due;
+    if (TimedPhase(battleState))
+        due = effectTime;
+    for (const Delay& delay : delays_)
+        if (!due || delay.seconds - delay.elapsed < *due)
+            due = delay.seconds - delay.elapsed;
+    return due;
+}
+
 void BattleLogic::DisposeRunTimers() {
     delays_.clear();
     endDelay_ = 0;
+    tipDelay_ = 0;
+    goldLabelDelay_ = 0;
     // A run on the own clock schedules no timer, and a change of clock disposes them first.
     if (!ownClock_ && HasTimers()) {
         TimerManager& timers = Timers();
@@ -351,7 +363,9 @@ void BattleLogic::ChangeState(EBattleState state) {
 
 void BattleLogic::Tick() {
     RunResume::Frame(*this);
-    TickPhase(eng::Time::DeltaTime());
+    // A run on its own clock ends its phases in Step, the screen's clock timer.
+    if (!ownClock_)
+        TickPhase(eng::Time::DeltaTime());
 }
 
 bool BattleLogic::TimedPhase(EBattleState state) {
@@ -457,9 +471,12 @@ void BattleLogic::CarryOutWaitingTap() {
 
 void BattleLogic::ShowChoiceTip() {
     presenter_->ShowChoiceTip(heroPos);
+    // A tip shown again stays its full second, as a timer scheduled again starts from 0.
     if (ownClock_) {
-        if (Shown())
-            After(1.0f, [this] { HideChoiceTip(); });
+        if (Shown()) {
+            CancelDelay(tipDelay_);
+            tipDelay_ = After(1.0f, [this] { HideChoiceTip(); });
+        }
         return;
     }
     Timers().Init();
@@ -763,9 +780,12 @@ void BattleLogic::ChangeGold(const EventParam& b) {
     if (!added)
         return;
     gold += *added;
+    // The label waits for the last of a burst of changes, as a timer scheduled again does.
     if (ownClock_) {
-        if (Shown())
-            After(0.3f, [this] { presenter_->ShowGold(gold); });
+        if (Shown()) {
+            CancelDelay(goldLabelDelay_);
+            goldLabelDelay_ = After(0.3f, [this] { presenter_->ShowGold(gold); });
+        }
     } else {
         Timers().Init();
         Timers().Schedule(0.3f, TimerTickCallback(this, &BattleLogic::OnGoldLabelTimer), true);

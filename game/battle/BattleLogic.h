@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,11 +57,11 @@ class BattleLogic : public Singleton<BattleLogic> {
     const DataManager& Tables() const;
     GameData& Player() const;
 
-    // How a run's time passes: by Step on the rules' own clock (the rules alone, the fast bot,
-    // the tests), or with the timer service's timing, frame by frame of the battle screen.
+    // How a run's time passes: by Step on the rules' own clock (the battle screen, the rules
+    // alone, the fast bot), or with the timer service's timing (a resume given up with no screen).
     enum class ERunClock { Own, Timers };
-    // Starts a run (or a revive) on CurrentStage. A run on the timer service is the screen's and
-    // may be kept for resuming.
+    // Starts a run (or a revive) on CurrentStage. A run on the timer service may be kept for
+    // resuming; the battle screen keeps its own-clock run itself.
     void InitNewBattle(ERunClock clock = ERunClock::Own);
     // A run with no scene on the own clock going on from `snapshot` (see RestoreSnapshot).
     void Restore(const BattleSnapshot& snapshot);
@@ -76,7 +77,8 @@ class BattleLogic : public Singleton<BattleLogic> {
     void NewRoom(CardBase& card);
 
     void ChangeState(EBattleState state);
-    // The phase timer, one frame of engine time; the screen calls it after the timer service.
+    // The phase timer, one frame of engine time, for a run on the timer service (a run on its own
+    // clock ends its phases in Step); the screen calls it after the timer service.
     void Tick();
     // Runs the rules on their own clock instead of the timer service and engine time: no timer
     // is scheduled and the run moves only by Step. A run takes the clock it is started with. A
@@ -94,6 +96,9 @@ class BattleLogic : public Singleton<BattleLogic> {
     double ClockSeconds() const { return ownSeconds_; }
     // No delay of the run is pending.
     bool Idle() const { return delays_.empty(); }
+    // Game seconds until Step next acts (a delay due or the phase timer ending), for a frame
+    // loop that leaves out quiet frames; nothing when neither waits.
+    std::optional<float> DueWithin() const;
     void CardClickAt(int pos);
     void DoHeroChoice(int pos);
     void ShowChoiceTip();
@@ -275,6 +280,9 @@ class BattleLogic : public Singleton<BattleLogic> {
     std::uint64_t changes_ = 0;
     // The death's end sequence; further damage starts it again.
     std::uint64_t endDelay_ = 0;
+    // The choice tip's hiding and the gold label's redraw; shown again, each starts over.
+    std::uint64_t tipDelay_ = 0;
+    std::uint64_t goldLabelDelay_ = 0;
     int runId_ = 0;
     // The run's score is booked once, whether it ends by death or by giving up.
     bool runBooked_ = false;

@@ -2,8 +2,10 @@
 
 #include <charconv>
 
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
@@ -23,6 +25,7 @@
 #include "game/battle/LangPressWatcher.h"
 #include "game/battle/MoveToTarget.h"
 #include "game/battle/RunResume.h"
+#include "game/core/TimerManager.h"
 #include "game/player/GameData.h"
 #include "game/resources/AudioTools.h"
 #include "game/resources/CueList.h"
@@ -120,7 +123,13 @@ void BattleUI::OnCreate(UIBehaviourBase* uibase) {
     Tap(uibase, FindWidget("bottom/back"), [](eng::Node&) { Logic().BackClick(); });
     if (eng::Node* root = transform.Get()) {
         views_.Build(*root);
-        logic.InitNewBattle(BattleLogic::ERunClock::Timers);
+        RunResume::Started(logic);
+        logic.InitNewBattle(BattleLogic::ERunClock::Own);
+        // The run's clock is one timer of the screen, so the rules' delays keep their place
+        // among the other timers of a frame and die with the screen.
+        TimerManager& timers = TimerManager::Instance();
+        timers.Init();
+        timers.Schedule(0.0f, TimerTickCallback(this, &BattleUI::OnRunClock), true);
         if (eng::Node* heroNode = views_.Hero()) {
             if (!heroNode->GetComponent<eng::Collider>())
                 heroNode->AddComponent<eng::Collider>();
@@ -181,7 +190,21 @@ void BattleUI::WireCard(eng::Node& cardNode) {
     });
 }
 
+void BattleUI::OnRunClock(Timer&) {
+    BattleLogic& logic = Logic();
+    logic.Step(eng::Time::DeltaTime());
+    // A clock firing every frame tells a headless frame loop only what the run waits for.
+    if (const std::optional<float> due = logic.DueWithin())
+        eng::FrameDemand::Within(*due);
+}
+
+void BattleUI::StopRunClock() {
+    if (TimerManager::HasInstance())
+        TimerManager::Instance().Dispose(TimerTickCallback(this, &BattleUI::OnRunClock));
+}
+
 void BattleUI::Destroy() {
+    StopRunClock();
     if (BattleLogic::HasInstance()) {
         BattleLogic& logic = Logic();
         logic.End();
@@ -194,6 +217,8 @@ void BattleUI::Destroy() {
 }
 
 void BattleUI::Close() {
+    // A closing panel may fade out for a while: an ended run must not go on stepping its phases.
+    StopRunClock();
     Logic().End();
     PanelManager::Instance().ClosePanel(EUILogicType::BattleUI);
 }

@@ -7,6 +7,7 @@
 #include "game/battle/BattleHooks.h"
 #include "game/battle/BattleViews.h"
 #include "game/battle/CardViews.h"
+#include "game/core/Timer.h"
 #include "game/ui/UILogicBase.h"
 
 namespace game {
@@ -44,6 +45,9 @@ class BattleUI : public UILogicInstance<BattleUI>, public BattleEventList {
   private:
     BattleUI() = default;
     friend class UILogicInstance<BattleUI>;
+    // Steps the run on the rules' own clock by the frame's game time.
+    void OnRunClock(Timer& timer);
+    void StopRunClock();
     void WireNode(eng::Node& node, int kind);
     // Taps and long presses on a card node.
     void WireCard(eng::Node& cardNode);

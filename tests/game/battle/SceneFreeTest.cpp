@@ -248,5 +248,45 @@ TEST_F(SceneFreeTest, ARunOnTheTimersMovesWithThemAfterARunOnTheOwnClock) {
     EXPECT_EQ(Logic().battleState, EBattle_choice);
 }
 
+// Shown again, the choice tip and the gold label wait from the last time, on either clock.
+TEST_F(SceneFreeTest, ATipOrLabelShownAgainWaitsFromTheLastTime) {
+    InstallRows();
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own ? "own clock" : "timers");
+        GameData::Instance().Init();
+        GameData::Instance().TeachID = 1;
+        Logic().InitNewBattle(own ? BattleLogic::ERunClock::Own : BattleLogic::ERunClock::Timers);
+        auto run = [&](float seconds) {
+            if (!own) {
+                Step(seconds);
+                return;
+            }
+            for (float t = 0; t < seconds - 1e-4f; t += 0.05f)
+                Logic().Step(0.05f);
+        };
+        run(1.5f);
+        ASSERT_EQ(Logic().battleState, EBattle_choice);
+        // Position 1 is out of the hero's reach from 3.
+        SetBoard("1:gold 2");
+        Logic().CardClickAt(1);
+        run(0.6f);
+        Logic().CardClickAt(1);
+        run(0.6f);
+        EXPECT_EQ(presenter.tipShownFor, Logic().heroPos) << "hidden a second after the first tap";
+        run(0.5f);
+        EXPECT_EQ(presenter.tipShownFor, 0);
+
+        presenter.shownGold = -1;
+        GameData::Instance().AddGold(3);
+        run(0.2f);
+        GameData::Instance().AddGold(4);
+        run(0.2f);
+        EXPECT_EQ(presenter.shownGold, -1) << "drawn before the last change had waited";
+        run(0.2f);
+        EXPECT_EQ(presenter.shownGold, 7);
+        Logic().End();
+    }
+}
+
 }  // namespace
 }  // namespace testing_battle

@@ -248,6 +248,39 @@ TEST_F(ScreensTest, GivingUpThroughTheBackButton) {
     EXPECT_EQ(startMenuOpened, 1);
 }
 
+TEST_F(ScreensTest, ADeathGivenUpAtOnceLeavesTheNextRunAlone) {
+    // The death's end screen is due 1.8 s on; the new run starts well before.
+    Logic().DecHeroHp(Hero().HP);
+    Run(0.1f);
+    Click(Panel("BattleUI")->Find("bottom/back"));
+    Run(0.1f);
+    eng::Node* box = Panel("MessageBoxUI");
+    ASSERT_NE(box, nullptr);
+    Click(box->Find("ButtonConfim/Button"));
+    Run(0.4f);
+    ASSERT_EQ(Panel("BattleUI"), nullptr) << "the given-up run's screen closed";
+    BattleUI::Open();
+    Run(3.0f);
+    EXPECT_EQ(Panel("BattleEndUI"), nullptr) << "the old run's end screen came to the new run";
+    ASSERT_NE(Panel("BattleUI"), nullptr);
+    EXPECT_FALSE(Logic().RunBooked());
+    EXPECT_EQ(Logic().battleState, EBattle_choice);
+    EXPECT_EQ(Logic().cardList.size(), 10u);
+}
+
+TEST_F(ScreensTest, AScreenClosedMidTurnStepsNothingOfItsRun) {
+    SetBoard("3:gold 4");
+    Click(CardNode(*At(3)));
+    Run(0.05f);
+    ASSERT_NE(Logic().battleState, EBattle_choice) << "the turn is still resolving";
+    BattleUI::Instance().Close();
+    const std::uint64_t changes = Logic().Changes();
+    Run(2.0f);
+    EXPECT_EQ(Logic().Changes(), changes) << "the closed run went on acting";
+    EXPECT_EQ(Panel("BattleUI"), nullptr);
+    EXPECT_EQ(Panel("BattleEndUI"), nullptr);
+}
+
 TEST_F(ScreensTest, HoldingACardOpensItsInfo) {
     SetBoard("2:monster 600 att=5");
     auto* watcher = CardNode(*At(2))->GetComponent<LangPressWatcher>();
