@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/sdl/GlProbe.h"
 #include "engine/backends/sdl/SdlApp.h"
 #include "engine/core/Log.h"
 
@@ -171,6 +172,53 @@ TEST_F(SdlWindowTest, TheWindowOpensWhereItWasLeftAndReportsWhereItIs) {
     EXPECT_TRUE(app->Placement().fullscreen);
     EXPECT_EQ(app->Placement().width, 360) << "the size to come back to";
 }
+
+// The probe's child is played by a shell script; the renderer is chosen as its answer says.
+struct ProbeCase {
+    const char* name;
+    const char* script;
+    std::chrono::milliseconds wait;
+    std::string remembered;
+    bool chosenAtOnce;
+    const char* reasonPart;
+    // What the game is told to keep for the next launch; empty for nothing.
+    std::string kept;
+};
+
+class SdlWindowProbeTest : public SdlWindowTest, public ::testing::WithParamInterface<ProbeCase> {};
+
+TEST_P(SdlWindowProbeTest, TheRendererIsChosenFromTheProbeBeforeTheFirstFrameIsDrawn) {
+    const ProbeCase& c = GetParam();
+    SdlAppOptions options;
+    options.glProbe = GlProbe::Start({"/bin/sh", "-c", c.script}, std::chrono::seconds(5));
+    options.glProbeWait = c.wait;
+    options.rememberedGlRenderer = c.remembered;
+    std::string kept;
+    options.rememberGlRenderer = [&kept](const std::string& name) { kept = name; };
+    bool chosenAtFirstStep = false;
+    // 40 frames at the window's 60 a second: long past the probe's answer or wait.
+    Run(40, {{1, [&] { chosenAtFirstStep = app->RendererChoice().has_value(); }}}, options);
+    EXPECT_EQ(chosenAtFirstStep, c.chosenAtOnce);
+    ASSERT_TRUE(app->RendererChoice());
+    EXPECT_EQ(app->RendererChoice()->renderer, WindowRenderer::Software);
+    EXPECT_NE(app->RendererChoice()->reason.find(c.reasonPart), std::string::npos)
+        << app->RendererChoice()->reason;
+    EXPECT_EQ(kept, c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SdlWindowProbeTest,
+    ::testing::Values(
+        ProbeCase{"answerAwaited", "sleep 0.2; echo 'gl-renderer llvmpipe (LLVM 15.0.6)'",
+                  std::chrono::milliseconds(3000), "", false, "llvmpipe", "llvmpipe (LLVM 15.0.6)"},
+        ProbeCase{"hangPastTheWait", "sleep 30", std::chrono::milliseconds(150), "", false,
+                  "did not answer in time", ""},
+        // The last launch's answer decides at once; the same answer now is not kept again.
+        ProbeCase{"rememberedSame", "sleep 0.3; echo 'gl-renderer softpipe'",
+                  std::chrono::milliseconds(3000), "softpipe", true, "last launch", ""},
+        ProbeCase{"rememberedChanged", "sleep 0.3; echo 'gl-renderer llvmpipe'",
+                  std::chrono::milliseconds(3000), "softpipe", true, "last launch", "llvmpipe"}),
+    [](const ::testing::TestParamInfo<ProbeCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace eng
