@@ -107,6 +107,10 @@ std::unique_ptr<GlProbe> GlProbe::Start(const std::vector<std::string>& command,
         if (quiet < 0 || dup2(quiet, STDIN_FILENO) < 0 || dup2(pipeEnds[1], STDOUT_FILENO) < 0 ||
             dup2(quiet, STDERR_FILENO) < 0)
             _exit(126);
+#ifdef __linux__
+        // The game's open files (its log) are none of the probe's business.
+        close_range(3, ~0u, 0);
+#endif
         execv(argv[0], argv.data());
         _exit(127);
     }

@@ -201,7 +201,8 @@ struct SdlApp::Impl {
     void EnsureRenderer() {
         if (renderer)
             return;
-        TryChooseRenderer(true);
+        if (!TryChooseRenderer(true))
+            decision = RendererDecision{WindowRenderer::Software, "nothing else decided in time"};
         MakeRenderer();
     }
 

@@ -51,6 +51,8 @@ if(MODE STREQUAL "choose")
     endif()
   endforeach()
   file(READ "${WORK}/data/tencards.log" log)
+  # A semicolon would split CMake's list of matches.
+  string(REPLACE ";" "," log "${log}")
   string(REGEX MATCHALL "Window renderer: [^\n]*" choices "${log}")
   list(LENGTH choices count)
   if(NOT count EQUAL 2)
