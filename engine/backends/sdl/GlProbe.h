@@ -45,11 +45,12 @@ class GlProbe {
 
     GlProbeAnswer answer_;
     Clock::time_point started_ = Clock::now();
-    Clock::duration timeLimit_{};
     std::string output_;
-    int pid_ = -1;
-    int fd_ = -1;
-    bool outputClosed_ = false;
+    // Unused where no child can be started.
+    [[maybe_unused]] Clock::duration timeLimit_{};
+    [[maybe_unused]] int pid_ = -1;
+    [[maybe_unused]] int fd_ = -1;
+    [[maybe_unused]] bool outputClosed_ = false;
 };
 
 // The answer in a probe's whole output: "gl-renderer NAME" on one line (printable ASCII, at
