@@ -97,7 +97,7 @@ class SdlApp {
     Fonts& GetFonts();
     // Chooses the renderer now if no frame has yet (waiting for the probe within glProbeWait).
     Renderer& GetRenderer();
-    // The renderer chosen and why; none before the first frame was drawn or GetRenderer.
+    // The renderer chosen and why; none while the window waits for the probe.
     const std::optional<RendererDecision>& RendererChoice() const;
     AudioDevice& Audio();
 

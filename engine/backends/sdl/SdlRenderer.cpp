@@ -101,11 +101,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, Fonts* f
         self->renderer_.reset(
             SDL_CreateRenderer(window, SoftwareDriverIndex(), SDL_RENDERER_SOFTWARE));
         if (!self->renderer_)
-            throw std::runtime_error(std::string("Cannot create the software renderer: ") +
-                                     SDL_GetError());
-    } else {
-        self->renderer_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED));
+            Log::Warning(std::string("No software renderer on the window (") + SDL_GetError() +
+                         "); trying the accelerated one");
     }
+    if (!self->renderer_)
+        self->renderer_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED));
     if (!self->renderer_) {
         Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() +
                      "); drawing in software");
