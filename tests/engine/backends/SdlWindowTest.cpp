@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -173,10 +175,12 @@ TEST_F(SdlWindowTest, TheWindowOpensWhereItWasLeftAndReportsWhereItIs) {
     EXPECT_EQ(app->Placement().width, 360) << "the size to come back to";
 }
 
-// The probe's child is played by a shell script; the renderer is chosen as its answer says.
+// The probe's child is played by a shell script that answers only once the window has stepped
+// its first frame (it waits for a file the test makes then), so the order is the same under load.
 struct ProbeCase {
     const char* name;
-    const char* script;
+    // Printed once the first frame has stepped; none: the script hangs.
+    const char* answer;
     std::chrono::milliseconds wait;
     std::string remembered;
     bool chosenAtOnce;
@@ -189,15 +193,27 @@ class SdlWindowProbeTest : public SdlWindowTest, public ::testing::WithParamInte
 
 TEST_P(SdlWindowProbeTest, TheRendererIsChosenFromTheProbeBeforeTheFirstFrameIsDrawn) {
     const ProbeCase& c = GetParam();
+    const std::string go = ::testing::TempDir() + "glprobe-go-" + c.name;
+    std::remove(go.c_str());
+    const std::string script =
+        c.answer ? "while [ ! -e '" + go + "' ]; do sleep 0.01; done; echo '" + c.answer + "'"
+                 : std::string("sleep 30");
     SdlAppOptions options;
-    options.glProbe = GlProbe::Start({"/bin/sh", "-c", c.script}, std::chrono::seconds(5));
+    options.glProbe = GlProbe::Start({"/bin/sh", "-c", script}, std::chrono::seconds(5));
     options.glProbeWait = c.wait;
     options.rememberedGlRenderer = c.remembered;
     std::string kept;
     options.rememberGlRenderer = [&kept](const std::string& name) { kept = name; };
     bool chosenAtFirstStep = false;
-    // 40 frames at the window's 60 a second: long past the probe's answer or wait.
-    Run(40, {{1, [&] { chosenAtFirstStep = app->RendererChoice().has_value(); }}}, options);
+    // 60 frames at the window's 60 a second: long past the probe's answer or wait.
+    Run(60,
+        {{1,
+          [&] {
+              chosenAtFirstStep = app->RendererChoice().has_value();
+              std::ofstream{go};
+          }}},
+        options);
+    std::remove(go.c_str());
     EXPECT_EQ(chosenAtFirstStep, c.chosenAtOnce);
     ASSERT_TRUE(app->RendererChoice());
     EXPECT_EQ(app->RendererChoice()->renderer, WindowRenderer::Software);
@@ -209,15 +225,15 @@ TEST_P(SdlWindowProbeTest, TheRendererIsChosenFromTheProbeBeforeTheFirstFrameIsD
 INSTANTIATE_TEST_SUITE_P(
     Cases, SdlWindowProbeTest,
     ::testing::Values(
-        ProbeCase{"answerAwaited", "sleep 0.2; echo 'gl-renderer llvmpipe (LLVM 15.0.6)'",
+        ProbeCase{"answerAwaited", "gl-renderer llvmpipe (LLVM 15.0.6)",
                   std::chrono::milliseconds(3000), "", false, "llvmpipe", "llvmpipe (LLVM 15.0.6)"},
-        ProbeCase{"hangPastTheWait", "sleep 30", std::chrono::milliseconds(150), "", false,
+        ProbeCase{"hangPastTheWait", nullptr, std::chrono::milliseconds(500), "", false,
                   "did not answer in time", ""},
         // The last launch's answer decides at once; the same answer now is not kept again.
-        ProbeCase{"rememberedSame", "sleep 0.3; echo 'gl-renderer softpipe'",
-                  std::chrono::milliseconds(3000), "softpipe", true, "last launch", ""},
-        ProbeCase{"rememberedChanged", "sleep 0.3; echo 'gl-renderer llvmpipe'",
-                  std::chrono::milliseconds(3000), "softpipe", true, "last launch", "llvmpipe"}),
+        ProbeCase{"rememberedSame", "gl-renderer softpipe", std::chrono::milliseconds(3000),
+                  "softpipe", true, "last launch", ""},
+        ProbeCase{"rememberedChanged", "gl-renderer llvmpipe", std::chrono::milliseconds(3000),
+                  "softpipe", true, "last launch", "llvmpipe"}),
     [](const ::testing::TestParamInfo<ProbeCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
