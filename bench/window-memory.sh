@@ -2,8 +2,10 @@
 # The bot plays whole runs in the game's window for a given time, once per renderer; the
 # window's resident memory is sampled at a fixed interval and printed as a curve, with the
 # peak and the last sample against the limit. Without a display each renderer gets its own
-# virtual X server.
-# usage: bench/window-memory.sh GAME SECONDS INTERVAL [DRIVER...]   (default: opengl software)
+# virtual X server. DRIVER "auto" is the game's own choice (no SDL_RENDER_DRIVER); any other
+# is forced through SDL_RENDER_DRIVER.
+# usage: bench/window-memory.sh GAME SECONDS INTERVAL [DRIVER...]
+#        (default: auto opengl software)
 set -euo pipefail
 
 if [ $# -lt 3 ] || ! [[ $2 =~ ^[0-9]+$ ]] || ! [[ $3 =~ ^[1-9][0-9]*$ ]]; then
@@ -15,7 +17,7 @@ seconds=$2
 interval=$3
 shift 3
 drivers=("$@")
-[ ${#drivers[@]} -gt 0 ] || drivers=(opengl software)
+[ ${#drivers[@]} -gt 0 ] || drivers=(auto opengl software)
 limit_mib=150
 
 if [ ! -x "$game" ]; then
@@ -77,7 +79,9 @@ for driver in "${drivers[@]}"; do
   data="$work/data-$driver"
   mkdir -p "$data"
   echo "== window memory: renderer $driver, ${seconds}s, a sample every ${interval}s"
-  SDL_RENDER_DRIVER=$driver SDL_AUDIODRIVER=dummy "$game" --windowed --autoplay --runs 1000000 \
+  forced=(env "SDL_RENDER_DRIVER=$driver")
+  [ "$driver" = auto ] && forced=(env -u SDL_RENDER_DRIVER)
+  "${forced[@]}" SDL_AUDIODRIVER=dummy "$game" --windowed --autoplay --runs 1000000 \
     --data-dir "$data" > "$work/out-$driver.txt" 2>&1 &
   player=$!
   peak=0
@@ -108,7 +112,9 @@ for driver in "${drivers[@]}"; do
     wait "$player" 2>/dev/null || true
   fi
   player=""
-  renderer=$(sed -n 's/.*Renderer: //p' "$data/tencards.log" 2>/dev/null | tail -n 1)
+  renderer=$(sed -n 's/.*\] Renderer: //p' "$data/tencards.log" 2>/dev/null | tail -n 1)
+  why=$(sed -n 's/.*Window renderer: //p' "$data/tencards.log" 2>/dev/null | tail -n 1)
+  [ -n "$why" ] && echo "chosen: $why"
   verdict=$(awk -v p="$peak" -v l="$limit_mib" 'BEGIN { print (p <= l) ? "within" : "OVER" }')
   # A game that stopped early measured nothing worth a verdict.
   $died && verdict="stopped early, so not measured against"

@@ -13,6 +13,7 @@
 #include "game/setup/GameRunner.h"
 #include "game/setup/GameSetup.h"
 #include "game/setup/HistoryCommand.h"
+#include "game/setup/WindowRenderer.h"
 #include "game/tables/Language.h"
 #include "game/tables/StartLanguage.h"
 #include "game/update/UpdateCommand.h"
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
         std::cerr << "tencards: " << parsed.error << "\n\n" << game::UsageText();
         return 2;
     }
+    if (parsed.options.probeGl)
+        game::ProbeGlAndExit();
     if (parsed.options.showHelp) {
         std::cout << game::UsageText();
         return 0;

@@ -48,6 +48,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--fast", &o.fast},
         {"--history", &o.history},
         {"--json", &o.json},
+        {"--probe-gl", &o.probeGl},
     };
     const std::map<std::string, std::optional<std::string>*> paths = {
         {"--data-dir", &o.dataDir},          {"--assets", &o.assetsDir},
@@ -56,6 +57,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--update-ca", &o.updateCaFile},    {"--update-check", &o.updateCheckUrl},
         {"--golden-dir", &o.goldenDir},      {"--policy", &o.policy},
         {"--record", &o.recordFile},         {"--replay", &o.replayFile},
+        {"--renderer", &o.renderer},
     };
     // Whole numbers of the bot, with the least each may be.
     struct Count {
@@ -131,6 +133,15 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             }
             o.maxFrames = frames;
         }
+    }
+    // The probe is a child of the game: it does nothing else, so it can never start another.
+    if (o.probeGl && args.size() != 1) {
+        result.error = "--probe-gl takes no other options";
+        return result;
+    }
+    if (o.renderer && *o.renderer != "auto" && *o.renderer != "gpu" && *o.renderer != "software") {
+        result.error = "--renderer takes auto, gpu or software, not '" + *o.renderer + "'";
+        return result;
     }
     if (o.fullscreen && o.windowed) {
         result.error = "--fullscreen and --windowed exclude each other";
@@ -229,6 +240,11 @@ std::string UsageText() {
            "                      install what it has, then play\n"
            "  --fullscreen        start in full screen\n"
            "  --windowed          start in a window\n"
+           "  --renderer NAME     draw the window with: auto (default: software when the GL\n"
+           "                      driver itself draws on the processor, else the GPU's), gpu\n"
+           "                      or software; the settings' Renderer line stays stored\n"
+           "  --probe-gl          print the GL driver's renderer name and exit (the game asks\n"
+           "                      this of itself at start)\n"
            "  --gm                open the developer console; the ` key toggles it in this\n"
            "                      session (in a release build only with --gm or --script)\n"
            "  --lang CODE         play this session in one language (en, de, zh-Hans, ...);\n"

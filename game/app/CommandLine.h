@@ -27,6 +27,10 @@ struct LaunchOptions {
     std::optional<std::string> updateCaFile;
     bool fullscreen = false;
     bool windowed = false;
+    // The window's renderer: "auto", "gpu" or "software" (the stored choice stays).
+    std::optional<std::string> renderer;
+    // Print the GL renderer's name and exit: what the game asks of itself at start.
+    bool probeGl = false;
     // Open the developer console at start.
     bool openConsole = false;
     // The language number for this session only (--lang CODE); the stored choice stays.

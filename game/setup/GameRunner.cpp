@@ -1,6 +1,7 @@
 #include "game/setup/GameRunner.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -15,9 +16,9 @@
 #include "engine/backends/loop/PageQuery.h"
 #include "engine/backends/sdl/ErrorDialog.h"
 #include "engine/backends/sdl/Fonts.h"
+#include "engine/backends/sdl/GlProbe.h"
 #include "engine/backends/sdl/Png.h"
 #include "engine/backends/sdl/SdlApp.h"
-#include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/core/AppPaths.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/DataFolderLock.h"
@@ -53,6 +54,7 @@
 #include "game/setup/PlayerInput.h"
 #include "game/setup/ProblemReports.h"
 #include "game/setup/StartupUpdate.h"
+#include "game/setup/WindowRenderer.h"
 #include "game/setup/WindowSettings.h"
 #include "game/tables/DataManager.h"
 #include "game/tables/Language.h"
@@ -659,6 +661,12 @@ class GameRun {
         dataFolder_ = TakeDataFolder(options_, executablePath, std::cerr);
         if (!dataFolder_)
             return false;
+        // The GL driver is asked about in a child while the game boots beside it.
+        if (!options_.headless) {
+            renderer_ = ReadWindowRendererSetup(eng::Settings::Instance(), options_,
+                                                std::getenv("SDL_RENDER_DRIVER"));
+            glProbe_ = StartGlProbe(renderer_, executablePath);
+        }
         if (replay_) {
             std::string error;
             if (!InstallStartFiles(*replay_, error)) {
@@ -759,6 +767,7 @@ class GameRun {
         }
         headless_.reset();
         window_.reset();
+        glProbe_.reset();
         session_.reset();
         world_.reset();
         AssetManager::KeepUnused(false);
@@ -804,11 +813,16 @@ class GameRun {
         window.musicInBackground = settings.GetString(kBackgroundMusicKey, "0") == "1";
         window.fixedFrameSeconds = options_.fixedDeltaTime.value_or(0.0f);
         window.frameLimit = options_.maxFrames.value_or(0);
-        window_ = std::make_unique<eng::SdlApp>(window);
+        window.renderer = renderer_.preference;
+        window.rendererAskedBy = renderer_.askedBy;
+        window.glProbe = glProbe_;
+        window.rememberedGlRenderer = renderer_.rememberedGlRenderer;
+        window.rememberGlRenderer = [](const std::string& name) {
+            RememberGlRenderer(eng::Settings::Instance(), name);
+        };
         // A window keeps no copy of its frames unless a screenshot may be asked for.
-        if (auto* sdl = dynamic_cast<eng::SdlRenderer*>(&window_->GetRenderer());
-            sdl && (options_.screenshotFile || options_.scriptFile))
-            sdl->SetKeepLastFrame(true);
+        window.keepLastFrame = options_.screenshotFile || options_.scriptFile;
+        window_ = std::make_unique<eng::SdlApp>(window);
         session_->UseWindow(window_.get());
         session_->UseFonts(&window_->GetFonts());
         window_->SetHooks(session_->Hooks());
@@ -850,6 +864,8 @@ class GameRun {
     std::unique_ptr<eng::World> world_;
     std::unique_ptr<GameSession> session_;
     std::unique_ptr<eng::HeadlessApp> headless_;
+    WindowRendererSetup renderer_;
+    std::shared_ptr<eng::GlProbe> glProbe_;
     std::unique_ptr<eng::SdlApp> window_;
     int code_ = 0;
     bool failed_ = false;

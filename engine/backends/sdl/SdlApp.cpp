@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/backends/sdl/Fonts.h"
+#include "engine/backends/sdl/GlProbe.h"
 #include "engine/backends/sdl/SdlAudioDevice.h"
 #include "engine/backends/sdl/SdlInput.h"
 #include "engine/backends/sdl/SdlRenderer.h"
@@ -89,6 +90,9 @@ struct SdlApp::Impl {
     bool musicInBackground = false;
     WindowPlacement placement;
     TouchFilter touches;
+    std::optional<RendererDecision> decision;
+    // The probe's answer was passed on (or found not worth remembering).
+    bool probeFollowed = false;
 
     explicit Impl(SdlAppOptions o)
         : options(std::move(o)),
@@ -104,6 +108,10 @@ struct SdlApp::Impl {
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (options.fullscreen)
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        const bool chosen = TryChooseRenderer(false);
+        // Shown with its first frame: a GL renderer would make the window again.
+        if (!chosen)
+            flags |= SDL_WINDOW_HIDDEN;
         window.reset(SDL_CreateWindow(
             options.title.c_str(), start.x.value_or(SDL_WINDOWPOS_CENTERED),
             start.y.value_or(SDL_WINDOWPOS_CENTERED), start.width, start.height, flags));
@@ -114,10 +122,88 @@ struct SdlApp::Impl {
         SetWindowIcon(window.get(), options.iconFile);
         placement = {0, 0, start.width, start.height, fullscreen};
         SDL_GetWindowPosition(window.get(), &placement.x, &placement.y);
-        renderer = SdlRenderer::ForWindow(window.get(), fonts.get());
-        Log::Message("Renderer: " + renderer->BackendName());
+        if (chosen)
+            MakeRenderer();
         UpdateSizes();
         SDL_StartTextInput();
+    }
+
+    // What the probe says now, with a pending one past the wait counted as timed out.
+    GlProbeAnswer ProbeAnswerNow(bool waitNow) {
+        GlProbeAnswer answer;
+        if (!options.glProbe) {
+            answer.outcome = GlProbeAnswer::Outcome::Failed;
+            answer.detail = "no probe";
+            return answer;
+        }
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(options.glProbe->Age());
+        answer = waitNow && waited < options.glProbeWait
+                     ? options.glProbe->WaitFor(options.glProbeWait - waited)
+                     : options.glProbe->Poll();
+        if (answer.outcome == GlProbeAnswer::Outcome::Pending &&
+            options.glProbe->Age() >= options.glProbeWait) {
+            answer.outcome = GlProbeAnswer::Outcome::TimedOut;
+            answer.detail = "none within " + std::to_string(options.glProbeWait.count()) + " ms";
+        }
+        return answer;
+    }
+
+    // Decides the renderer when it can be (at once when `waitNow`, within the probe's wait).
+    bool TryChooseRenderer(bool waitNow) {
+        if (decision)
+            return true;
+        if (options.renderer == RendererPreference::Automatic && !options.glProbe) {
+            decision = RendererDecision{WindowRenderer::Accelerated, "no GL probe was asked for"};
+            return true;
+        }
+        const GlProbeAnswer answer = options.renderer == RendererPreference::Automatic
+                                         ? ProbeAnswerNow(waitNow)
+                                         : GlProbeAnswer{};
+        decision = ChooseWindowRenderer(options.renderer, answer, options.rememberedGlRenderer);
+        if (decision && options.renderer != RendererPreference::Automatic &&
+            !options.rendererAskedBy.empty())
+            decision->reason += " (" + options.rendererAskedBy + ")";
+        return decision.has_value();
+    }
+
+    void MakeRenderer() {
+        const bool software = decision->renderer == WindowRenderer::Software;
+        Log::Message(std::string("Window renderer: ") + (software ? "software" : "accelerated") +
+                     ", as " + decision->reason);
+        renderer = SdlRenderer::ForWindow(window.get(), fonts.get(), decision->renderer);
+        renderer->SetKeepLastFrame(options.keepLastFrame);
+        Log::Message("Renderer: " + renderer->BackendName());
+        if (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_HIDDEN)
+            SDL_ShowWindow(window.get());
+        UpdateSizes();
+    }
+
+    // Once the renderer is chosen: a probe's late answer is logged and, when new, remembered.
+    void FollowProbe() {
+        if (probeFollowed || !options.glProbe)
+            return;
+        const GlProbeAnswer& answer = options.glProbe->Poll();
+        if (answer.outcome == GlProbeAnswer::Outcome::Pending)
+            return;
+        probeFollowed = true;
+        const double seconds = std::chrono::duration<double>(options.glProbe->Age()).count();
+        if (answer.outcome != GlProbeAnswer::Outcome::Answered) {
+            Log::Warning("GL probe: " + answer.detail);
+            return;
+        }
+        Log::Message("GL probe: \"" + answer.renderer + "\" after " +
+                     std::to_string(static_cast<int>(seconds * 1000.0)) + " ms");
+        if (answer.renderer != options.rememberedGlRenderer && options.rememberGlRenderer)
+            options.rememberGlRenderer(answer.renderer);
+    }
+
+    void EnsureRenderer() {
+        if (renderer)
+            return;
+        if (!TryChooseRenderer(true))
+            decision = RendererDecision{WindowRenderer::Software, "nothing else decided in time"};
+        MakeRenderer();
     }
 
     static std::unique_ptr<AudioDevice> OpenAudio() {
@@ -144,7 +230,12 @@ struct SdlApp::Impl {
     void UpdateSizes() {
         RememberPlacement();
         SDL_GetWindowSize(window.get(), &windowWidth, &windowHeight);
-        renderer->OutputSize(drawableWidth, drawableHeight);
+        if (renderer) {
+            renderer->OutputSize(drawableWidth, drawableHeight);
+        } else {
+            drawableWidth = windowWidth;
+            drawableHeight = windowHeight;
+        }
         Screen::SetSize(drawableWidth, drawableHeight);
         forceRedraw = true;
     }
@@ -345,7 +436,11 @@ struct SdlApp::Impl {
             hooks.world->NotifyQuit();
             return Finish();
         }
-        if (!minimized && WantsRedraw()) {
+        if (!renderer && TryChooseRenderer(false))
+            MakeRenderer();
+        if (renderer)
+            FollowProbe();
+        if (renderer && !minimized && WantsRedraw()) {
             DrawFrame();
             forceRedraw = false;
         }
@@ -432,7 +527,12 @@ Fonts& SdlApp::GetFonts() {
 }
 
 Renderer& SdlApp::GetRenderer() {
+    impl_->EnsureRenderer();
     return *impl_->renderer;
+}
+
+const std::optional<RendererDecision>& SdlApp::RendererChoice() const {
+    return impl_->decision;
 }
 
 AudioDevice& SdlApp::Audio() {

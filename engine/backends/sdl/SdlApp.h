@@ -1,12 +1,15 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "engine/backends/sdl/RendererChoice.h"
 #include "engine/backends/sdl/WindowPlacement.h"
 #include "engine/media/FrontEnd.h"
 
@@ -14,6 +17,7 @@ namespace eng {
 
 class AudioDevice;
 class Fonts;
+class GlProbe;
 class Renderer;
 
 struct SdlAppOptions {
@@ -29,6 +33,20 @@ struct SdlAppOptions {
     std::filesystem::path iconFile;
     // Music plays on while the window is minimised or unfocused (sounds pause all the same).
     bool musicInBackground = false;
+    // How the window's renderer is chosen (ChooseWindowRenderer). Without a probe, Automatic
+    // takes the accelerated renderer at once. With one, the window stays hidden and frames step
+    // undrawn until the probe answers, a remembered answer decides or glProbeWait has passed.
+    RendererPreference renderer = RendererPreference::Automatic;
+    // Who asked for the preference, for the log ("--renderer").
+    std::string rendererAskedBy;
+    std::shared_ptr<GlProbe> glProbe;
+    std::chrono::milliseconds glProbeWait{600};
+    // The GL renderer's name a probe gave at an earlier launch; empty for none.
+    std::string rememberedGlRenderer;
+    // Told this launch's probe's renderer name when it differs from the remembered one.
+    std::function<void(const std::string&)> rememberGlRenderer;
+    // The window keeps its last frame for ReadPixels (screenshots).
+    bool keepLastFrame = false;
     // After each drawn frame, some of the main store's pictures are made ready ahead of their
     // first drawing (PicturePreload). Off in the browser, whose memory holds only what is shown.
 #ifdef __EMSCRIPTEN__
@@ -77,7 +95,10 @@ class SdlApp {
     int ControllerCount() const;
 
     Fonts& GetFonts();
+    // Chooses the renderer now if no frame has yet (waiting for the probe within glProbeWait).
     Renderer& GetRenderer();
+    // The renderer chosen and why; none while the window waits for the probe.
+    const std::optional<RendererDecision>& RendererChoice() const;
     AudioDevice& Audio();
 
   private:

@@ -57,6 +57,17 @@ std::size_t HashCombine(std::size_t seed, std::size_t value) {
     return seed ^ (value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
 }
 
+// SDL's own software renderer by its index, which no SDL_RENDER_DRIVER overrides; -1 when absent.
+int SoftwareDriverIndex() {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name &&
+            std::strcmp(info.name, "software") == 0)
+            return i;
+    }
+    return -1;
+}
+
 }  // namespace
 
 std::size_t SdlRenderer::TextKeyHash::operator()(const TextKey& k) const {
@@ -85,7 +96,8 @@ SdlRenderer::~SdlRenderer() {
     ClearCaches();
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, Fonts* fonts) {
+std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, Fonts* fonts,
+                                                    WindowRenderer kind) {
     std::unique_ptr<SdlRenderer> self(new SdlRenderer(window, fonts));
     // SDL would otherwise show a software renderer's frames through an OpenGL texture, which
     // loads a GL driver (on a virtual display, a whole shader compiler) to copy one picture.
@@ -94,7 +106,15 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, Fonts* f
     // window would only hold memory.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    self->renderer_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED));
+    if (kind == WindowRenderer::Software) {
+        self->renderer_.reset(
+            SDL_CreateRenderer(window, SoftwareDriverIndex(), SDL_RENDERER_SOFTWARE));
+        if (!self->renderer_)
+            Log::Warning(std::string("No software renderer on the window (") + SDL_GetError() +
+                         "); trying the accelerated one");
+    }
+    if (!self->renderer_)
+        self->renderer_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED));
     if (!self->renderer_) {
         Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() +
                      "); drawing in software");

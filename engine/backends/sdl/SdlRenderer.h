@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backends/sdl/RendererChoice.h"
 #include "engine/backends/sdl/SdlHandles.h"
 #include "engine/media/DamageRegion.h"
 #include "engine/media/LruCache.h"
@@ -23,8 +24,10 @@ class Fonts;
 // last one (SetPartialRedraw).
 class SdlRenderer final : public Renderer {
   public:
-    // Throws std::runtime_error when no renderer can be made for the window.
-    static std::unique_ptr<SdlRenderer> ForWindow(SDL_Window* window, Fonts* fonts);
+    // Throws std::runtime_error when no renderer can be made for the window. Software is
+    // SDL's software renderer on the window's surface whatever SDL_RENDER_DRIVER names.
+    static std::unique_ptr<SdlRenderer> ForWindow(
+        SDL_Window* window, Fonts* fonts, WindowRenderer kind = WindowRenderer::Accelerated);
     // Draws into memory; the frame size follows Begin.
     static std::unique_ptr<SdlRenderer> InMemory(Fonts* fonts);
     ~SdlRenderer() override;

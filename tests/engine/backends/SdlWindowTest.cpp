@@ -3,11 +3,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/backends/sdl/GlProbe.h"
 #include "engine/backends/sdl/SdlApp.h"
 #include "engine/core/Log.h"
 
@@ -171,6 +174,67 @@ TEST_F(SdlWindowTest, TheWindowOpensWhereItWasLeftAndReportsWhereItIs) {
     EXPECT_TRUE(app->Placement().fullscreen);
     EXPECT_EQ(app->Placement().width, 360) << "the size to come back to";
 }
+
+// The probe's child is played by a shell script that answers only once the window has stepped
+// its first frame (it waits for a file the test makes then), so the order is the same under load.
+struct ProbeCase {
+    const char* name;
+    // Printed once the first frame has stepped; none: the script hangs.
+    const char* answer;
+    std::chrono::milliseconds wait;
+    std::string remembered;
+    bool chosenAtOnce;
+    const char* reasonPart;
+    // What the game is told to keep for the next launch; empty for nothing.
+    std::string kept;
+};
+
+class SdlWindowProbeTest : public SdlWindowTest, public ::testing::WithParamInterface<ProbeCase> {};
+
+TEST_P(SdlWindowProbeTest, TheRendererIsChosenFromTheProbeBeforeTheFirstFrameIsDrawn) {
+    const ProbeCase& c = GetParam();
+    const std::string go = ::testing::TempDir() + "glprobe-go-" + c.name;
+    std::remove(go.c_str());
+    const std::string script =
+        c.answer ? "while [ ! -e '" + go + "' ]; do sleep 0.01; done; echo '" + c.answer + "'"
+                 : std::string("sleep 30");
+    SdlAppOptions options;
+    options.glProbe = GlProbe::Start({"/bin/sh", "-c", script}, std::chrono::seconds(5));
+    options.glProbeWait = c.wait;
+    options.rememberedGlRenderer = c.remembered;
+    std::string kept;
+    options.rememberGlRenderer = [&kept](const std::string& name) { kept = name; };
+    bool chosenAtFirstStep = false;
+    // 60 frames at the window's 60 a second: long past the probe's answer or wait.
+    Run(60,
+        {{1,
+          [&] {
+              chosenAtFirstStep = app->RendererChoice().has_value();
+              std::ofstream{go};
+          }}},
+        options);
+    std::remove(go.c_str());
+    EXPECT_EQ(chosenAtFirstStep, c.chosenAtOnce);
+    ASSERT_TRUE(app->RendererChoice());
+    EXPECT_EQ(app->RendererChoice()->renderer, WindowRenderer::Software);
+    EXPECT_NE(app->RendererChoice()->reason.find(c.reasonPart), std::string::npos)
+        << app->RendererChoice()->reason;
+    EXPECT_EQ(kept, c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SdlWindowProbeTest,
+    ::testing::Values(
+        ProbeCase{"answerAwaited", "gl-renderer llvmpipe (LLVM 15.0.6)",
+                  std::chrono::milliseconds(3000), "", false, "llvmpipe", "llvmpipe (LLVM 15.0.6)"},
+        ProbeCase{"hangPastTheWait", nullptr, std::chrono::milliseconds(500), "", false,
+                  "did not answer in time", ""},
+        // The last launch's answer decides at once; the same answer now is not kept again.
+        ProbeCase{"rememberedSame", "gl-renderer softpipe", std::chrono::milliseconds(3000),
+                  "softpipe", true, "last launch", ""},
+        ProbeCase{"rememberedChanged", "gl-renderer llvmpipe", std::chrono::milliseconds(3000),
+                  "softpipe", true, "last launch", "llvmpipe"}),
+    [](const ::testing::TestParamInfo<ProbeCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace eng

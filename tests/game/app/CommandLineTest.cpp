@@ -31,6 +31,8 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(replay.options.replayFile, "a.rec");
     EXPECT_TRUE(replay.options.updateGolden);
     EXPECT_EQ(ParseCommandLine({"--record", "b.rec", "--script", "x"}).options.recordFile, "b.rec");
+    EXPECT_EQ(ParseCommandLine({"--renderer", "software"}).options.renderer, "software");
+    EXPECT_TRUE(ParseCommandLine({"--probe-gl"}).options.probeGl);
 }
 
 TEST(CommandLine, NothingGivenMeansDefaults) {
@@ -96,7 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "--update and --update-check exclude each other"},
         BadCase{{"--record", "a.rec", "--update-check", "http://127.0.0.1:1"},
                 "--record and --replay exclude --autoplay, --check-layout, --update and "
-                "--update-check"}));
+                "--update-check"},
+        BadCase{{"--renderer", "opengl"}, "--renderer takes auto, gpu or software, not 'opengl'"},
+        // The probe is the game run again by itself: nothing it is given can make it play.
+        BadCase{{"--probe-gl", "--autoplay"}, "--probe-gl takes no other options"},
+        BadCase{{"--windowed", "--probe-gl"}, "--probe-gl takes no other options"}));
 
 TEST(CommandLine, TheHistoryIsPrintedAsTextOrJsonFromTheGivenDataFolder) {
     auto r = ParseCommandLine({"--history", "--json", "--data-dir", "d"});
