@@ -1,6 +1,5 @@
 #include "game/battle/LabelFit.h"
 
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -71,7 +70,7 @@ struct FitKeyHash {
     std::size_t operator()(const FitKey& key) const {
         std::size_t h = std::hash<std::string>{}(key.text);
         for (const float f : {key.width, key.labelHeight, key.largest, key.smallest, key.height})
-            h = h * 31 + std::bit_cast<std::uint32_t>(f + 0.0f);
+            h = h * 31 + std::hash<float>{}(f);
         return h * 31 + static_cast<std::size_t>(key.generation);
     }
 };
