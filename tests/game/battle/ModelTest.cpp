@@ -165,7 +165,7 @@ TEST_F(ModelTest, SpareWeaponsAndCardSkillsAreToldByPlaceAndId) {
     Board("3:gold 5; hp=5 weapon=400/10");
     auto spare = std::make_shared<Weapon>(Logic(), 401);
     spare->ReSetAtt(3);
-    const std::string sparePicture = spare->modelTexture;
+    const std::string sparePicture = spare->Picture();
     Logic().AddWeapon(spare);
     ExpectInOrder(Untimed(model->Pending()), {"spare weapon 3 " + sparePicture});
     const std::string heldPicture = Hero().weaponmodel;
