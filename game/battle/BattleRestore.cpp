@@ -69,6 +69,7 @@ void Apply(CardBase& card, const CardSnapshot& s) {
     card.bReplacing = s.replacing;
     card.bChangHongbaoshi = s.toGem;
     card.SetPicture(s.picture);
+    card.ForgetRefresh();
     switch (s.kind) {
         case ECard_monster: {
             auto& m = static_cast<Monster&>(card);

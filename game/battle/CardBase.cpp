@@ -61,6 +61,7 @@ void CardBase::ReSetAtt(int num) {
 void CardBase::RefreshInfo() {
     Att = std::max(Att, 0);
     ReportValue(Att);
+    quietAt_ = Att;
 }
 
 void CardBase::ReportValue(int shown) {

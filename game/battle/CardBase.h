@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +30,13 @@ class CardBase : public std::enable_shared_from_this<CardBase> {
 
     virtual void ReSetAtt(int num);
     virtual void RefreshInfo();
+    // A whole board is refreshed several times a turn while most cards stand still.
+    void RefreshIfChanged() {
+        if (Att != quietAt_ || quietAt_ == kNeverQuiet)
+            RefreshInfo();
+    }
+    // For a card whose state was written from outside: its next refresh shows it all again.
+    void ForgetRefresh() { quietAt_ = kNeverQuiet; }
     bool Bdie() const { return Att <= 0; }
     virtual void AttackEffect() {}
     // The end-of-turn step; true when the player should watch something.
@@ -91,6 +99,9 @@ class CardBase : public std::enable_shared_from_this<CardBase> {
     BattlePresenter& Presenter() const;
     // Tells the presenter of the value the card's label shows, when it changed.
     void ReportValue(int shown);
+    static constexpr int kNeverQuiet = std::numeric_limits<int>::min();
+    // The value at which refreshing again would show nothing new.
+    int quietAt_ = kNeverQuiet;
 
   private:
     BattleLogic& logic_;

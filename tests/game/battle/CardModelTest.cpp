@@ -149,6 +149,32 @@ TEST_F(CardModelTest, TextsComeFromTheRowUnlessTheCardSetsItsOwn) {
     EXPECT_EQ(presenter.ViewOf(*trap).name, trapRow.name);
 }
 
+// A board refresh passes over cards whose value stands still; what a card shows must still
+// follow every change, including a spider's turning seen with its value unchanged.
+TEST_F(CardModelTest, ABoardRefreshShowsEveryChange) {
+    auto gold = std::make_shared<Gold>(Logic(), 2);
+    auto monster = std::make_shared<Monster>(Logic(), 601, 3);
+    auto spider = std::make_shared<Monster>(Logic(), 617, 4);
+    spider->bShowzhizhu = true;
+    spider->RefreshInfo();
+    for (CardBase* card :
+         {static_cast<CardBase*>(gold.get()), static_cast<CardBase*>(monster.get())}) {
+        SCOPED_TRACE(card->cardType);
+        card->Att = 2;
+        card->RefreshIfChanged();
+        EXPECT_EQ(presenter.ViewOf(*card).value, "2");
+        card->Att = -1;
+        card->RefreshIfChanged();
+        EXPECT_EQ(card->Att, 0);
+        EXPECT_EQ(presenter.ViewOf(*card).value, "0");
+    }
+    const std::string seen = presenter.ViewOf(*spider).value;
+    EXPECT_EQ(seen, std::to_string(spider->Att));
+    spider->bShowzhizhu = false;
+    spider->RefreshIfChanged();
+    EXPECT_EQ(presenter.ViewOf(*spider).value, "0");
+}
+
 TEST_F(CardModelTest, NegativeValueShowsZeroAndZeroIsDead) {
     auto gold = std::make_shared<Gold>(Logic(), 4);
     gold->Att = -3;
