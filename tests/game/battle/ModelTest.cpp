@@ -10,6 +10,7 @@
 #include "game/battle/Weapon.h"
 #include "game/player/GameData.h"
 #include "game/resources/CueList.h"
+#include "game/tables/DataManager.h"
 #include "tests/game/battle/BattleFixture.h"
 
 namespace testing_battle {
@@ -33,7 +34,7 @@ class ModelTest : public BattleFixture {
         player.Init();
         player.TeachID = 1;
         player.SelectSkillList.clear();
-        model.emplace(Logic());
+        model.emplace(Logic(), DataManager::Instance(), player);
         model->Start(kStage, 1234);
         ASSERT_TRUE(model->Settled());
     }
