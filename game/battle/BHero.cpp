@@ -61,7 +61,7 @@ void BHero::RefreshInfo() {
 void BHero::ShowWeapon(std::shared_ptr<Weapon> w) {
     weapon = std::move(w);
     if (weapon) {
-        weaponmodel = weapon->modelTexture;
+        weaponmodel = weapon->Picture();
         const bool doubled =
             SkillType == EHSkill_lieren && weapon->WeaponType == EWeaponType_gongjian;
         Att = doubled ? 2 * weapon->Att : weapon->Att;

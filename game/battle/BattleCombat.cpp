@@ -199,7 +199,7 @@ void BattleLogic::AddWeapon(std::shared_ptr<Weapon> w) {
         return;
     WeaponItem item;
     item.Att = w->Att;
-    presenter_->AddSpareWeapon(item.Att, w->modelTexture);
+    presenter_->AddSpareWeapon(item.Att, w->Picture());
     item.weapon = std::move(w);
     weaponitemList.push_back(std::move(item));
 }

@@ -250,7 +250,7 @@ std::string DescribeBattle() {
                ",\"MaxAtt\":" + std::to_string(card.MaxAtt) + ",\"CD\":" + std::to_string(card.CD) +
                ",\"face\":" + std::to_string(card.faceType) +
                ",\"out\":" + std::to_string(card.outType) + ",\"State\":" + std::to_string(state) +
-               ",\"name\":" + Quote(card.CardName) + "}";
+               ",\"name\":" + Quote(card.Name()) + "}";
     }
     return out + "]}";
 }

@@ -307,7 +307,7 @@ void BattleEventList::ShowCardValue(const CardBase& card, int value) {
 
 void BattleEventList::ShowCardLook(const CardBase& card) {
     BattleEvent e = MakeForCard(BattleEvent::Kind::CardLook, card);
-    e.name = card.modelTexture;
+    e.name = card.Picture();
     Record(std::move(e));
 }
 
@@ -434,7 +434,7 @@ void BattleEventList::ClearCards() {
 
 void BattleEventList::ShowCardName(const CardBase& card) {
     BattleEvent e = MakeForCard(BattleEvent::Kind::CardName, card);
-    e.name = card.CardName;
+    e.name = card.Name();
     Record(std::move(e));
 }
 

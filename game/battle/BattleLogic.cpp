@@ -351,7 +351,7 @@ void BattleLogic::ChangeState(EBattleState state) {
         case EBattle_penhuoqi_effect_check:
             effectTime = penhuoqiHaveChangCard ? 0.5f : 0.2f;
             for (const auto& card : std::vector<CardPtr>(cardList))
-                card->RefreshInfo();
+                card->RefreshIfChanged();
             break;
         case EBattle_Xipai:
             effectTime = 0.5f;
@@ -620,7 +620,7 @@ void BattleLogic::CardCheck() {
         if (card.Pos >= 1 && card.Pos <= 10)
             held |= 1u << card.Pos;
         golds += card.cardType == ECard_gold ? 1 : 0;
-        card.RefreshInfo();
+        card.RefreshIfChanged();
         if (!card.Bdie())
             continue;
         anyUsedUp = true;

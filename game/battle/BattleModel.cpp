@@ -13,7 +13,8 @@ constexpr int kMostQuietFrames = 256;
 
 }  // namespace
 
-BattleModel::BattleModel(BattleLogic& rules, float frameSeconds)
+BattleModel::BattleModel(BattleLogic& rules, const DataManager& tables, GameData& player,
+                         float frameSeconds)
     : rules_(rules),
       frame_(frameSeconds),
       events_([this] { return static_cast<float>(rules_.ClockSeconds() - inputAt_); }) {
@@ -21,6 +22,7 @@ BattleModel::BattleModel(BattleLogic& rules, float frameSeconds)
     logic.End();
     logic.UseOwnClock(true);
     logic.SetPresenter(&events_);
+    logic.SetSources(&tables, &player);
 }
 
 BattleModel::~BattleModel() {
@@ -28,6 +30,7 @@ BattleModel::~BattleModel() {
     logic.End();
     logic.SetPresenter(nullptr);
     logic.UseOwnClock(false);
+    logic.SetSources(nullptr, nullptr);
 }
 
 const BattleLogic& BattleModel::Rules() const {

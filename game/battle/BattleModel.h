@@ -8,10 +8,13 @@
 namespace game {
 
 class BattleLogic;
+class DataManager;
+class GameData;
 
 // The rules alone: a run on their own clock with no scene. Each input is resolved at once, the
 // rules' delays run out in frames of `frameSeconds`, and the answer is what happened, in order,
-// stamped with seconds since the input. The player's data and tables are the rules' sources.
+// stamped with seconds since the input. The rules read `tables` and `player` while the model
+// lives, and nothing of them after it.
 class BattleModel {
   public:
     struct Input {
@@ -21,7 +24,8 @@ class BattleModel {
         int value = 0;
     };
 
-    explicit BattleModel(BattleLogic& rules, float frameSeconds = 1.0f / 60.0f);
+    BattleModel(BattleLogic& rules, const DataManager& tables, GameData& player,
+                float frameSeconds = 1.0f / 60.0f);
     ~BattleModel();
     BattleModel(const BattleModel&) = delete;
     BattleModel& operator=(const BattleModel&) = delete;

@@ -68,7 +68,8 @@ void Apply(CardBase& card, const CardSnapshot& s) {
     card.bWeaponAttack = s.weaponAttack;
     card.bReplacing = s.replacing;
     card.bChangHongbaoshi = s.toGem;
-    card.modelTexture = s.picture;
+    card.SetPicture(s.picture);
+    card.ForgetRefresh();
     switch (s.kind) {
         case ECard_monster: {
             auto& m = static_cast<Monster&>(card);

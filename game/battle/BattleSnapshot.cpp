@@ -24,7 +24,7 @@ CardSnapshot Of(const CardBase& card) {
     s.weaponAttack = card.bWeaponAttack;
     s.replacing = card.bReplacing;
     s.toGem = card.bChangHongbaoshi;
-    s.picture = card.modelTexture;
+    s.picture = card.Picture();
     // Each kind is made by exactly one class, so the kind names the class.
     switch (card.cardType) {
         case ECard_monster: {

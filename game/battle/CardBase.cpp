@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/battle/BattleLogic.h"
+#include "game/tables/DataManager.h"
 #include "game/tables/TableTypes.h"
 
 namespace game {
@@ -60,6 +61,7 @@ void CardBase::ReSetAtt(int num) {
 void CardBase::RefreshInfo() {
     Att = std::max(Att, 0);
     ReportValue(Att);
+    quietAt_ = Att;
 }
 
 void CardBase::ReportValue(int shown) {
@@ -84,11 +86,42 @@ void CardBase::ApplyRow(const HeroConfig* row) {
     if (!row)
         return;
     rowId = row->id;
-    CardName = row->name;
-    CardDesc = row->desc;
-    modelTexture = row->icon;
+    ownName_ = false;
+    ownPicture_ = false;
     Presenter().ShowCardName(*this);
     SetTexture();
+}
+
+namespace {
+
+const std::string& RowText(const BattleLogic& logic, int rowId, std::string HeroConfig::*text) {
+    static const std::string none;
+    const HeroConfig* row = rowId != 0 ? logic.Tables().GetHeroConfig(rowId) : nullptr;
+    return row ? row->*text : none;
+}
+
+}  // namespace
+
+const std::string& CardBase::Name() const {
+    return ownName_ ? name_ : RowText(logic_, rowId, &HeroConfig::name);
+}
+
+const std::string& CardBase::Desc() const {
+    return RowText(logic_, rowId, &HeroConfig::desc);
+}
+
+const std::string& CardBase::Picture() const {
+    return ownPicture_ ? picture_ : RowText(logic_, rowId, &HeroConfig::icon);
+}
+
+void CardBase::SetName(std::string_view name) {
+    name_.assign(name);
+    ownName_ = true;
+}
+
+void CardBase::SetPicture(std::string_view picture) {
+    picture_.assign(picture);
+    ownPicture_ = true;
 }
 
 void CardBase::ShowValueLabel(EValueLabel label) {

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Math.h"
 #include "game/battle/BattleEnums.h"
@@ -28,6 +30,13 @@ class CardBase : public std::enable_shared_from_this<CardBase> {
 
     virtual void ReSetAtt(int num);
     virtual void RefreshInfo();
+    // A whole board is refreshed several times a turn while most cards stand still.
+    void RefreshIfChanged() {
+        if (Att != quietAt_ || quietAt_ == kNeverQuiet)
+            RefreshInfo();
+    }
+    // For a card whose state was written from outside: its next refresh shows it all again.
+    void ForgetRefresh() { quietAt_ = kNeverQuiet; }
     bool Bdie() const { return Att <= 0; }
     virtual void AttackEffect() {}
     // The end-of-turn step; true when the player should watch something.
@@ -56,8 +65,14 @@ class CardBase : public std::enable_shared_from_this<CardBase> {
     void ClearEffect();
     // Leaves the screen after `seconds` of game time.
     void FinishAfter(float seconds);
-    // Name, description and picture from the row.
+    // Name, description and picture from the row; a name or picture set before is dropped.
     void ApplyRow(const HeroConfig* row);
+    // Read from the row when asked, unless the card set its own: dealing copies no text.
+    const std::string& Name() const;
+    const std::string& Desc() const;
+    const std::string& Picture() const;
+    void SetName(std::string_view name);
+    void SetPicture(std::string_view picture);
     using EValueLabel = ECardValueLabel;
     void ShowValueLabel(EValueLabel label);
 
@@ -67,9 +82,6 @@ class CardBase : public std::enable_shared_from_this<CardBase> {
     // The entity row the card's name comes from; 0 until a row is applied.
     int rowId = 0;
     bool bChangHongbaoshi = false;
-    std::string CardName;
-    std::string CardDesc;
-    std::string modelTexture;
     int MaxAtt = 5;
     int Att = 1;
     int Pos = 0;
@@ -87,6 +99,9 @@ class CardBase : public std::enable_shared_from_this<CardBase> {
     BattlePresenter& Presenter() const;
     // Tells the presenter of the value the card's label shows, when it changed.
     void ReportValue(int shown);
+    static constexpr int kNeverQuiet = std::numeric_limits<int>::min();
+    // The value at which refreshing again would show nothing new.
+    int quietAt_ = kNeverQuiet;
 
   private:
     BattleLogic& logic_;
@@ -94,6 +109,10 @@ class CardBase : public std::enable_shared_from_this<CardBase> {
     std::uint64_t serial_;
     // What was last reported; no value yet for a new card.
     int reportedValue_ = -1;
+    bool ownName_ = false;
+    bool ownPicture_ = false;
+    std::string name_;
+    std::string picture_;
 };
 
 // Board neighbours; 0 when there is none.

@@ -58,7 +58,7 @@ std::string CardNumbersText(const CardBase& card, const BattleLogic& logic) {
 }
 
 BattleCardInfo CardInfoOf(const CardBase& card, const BattleLogic& logic) {
-    return BattleCardInfo{card.cardType, card.CardName, card.CardDesc, card.modelTexture,
+    return BattleCardInfo{card.cardType, card.Name(), card.Desc(), card.Picture(),
                           CardNumbersText(card, logic)};
 }
 

@@ -137,7 +137,7 @@ Jianci::Jianci(BattleLogic& logic, int pos) : TurningCard(logic, ECard_jianci, p
     outType = static_cast<EOutType>(Draw(1, 3));
     faceType = static_cast<EFaceType>(Draw(0, 3));
     ApplyRow(Row(*this, 506));
-    modelTexture = "jianci_" + std::to_string(outType) + "_iconpkg";
+    SetPicture("jianci_" + std::to_string(outType) + "_iconpkg");
     SetTexture();
     TurnPicture();
     ShowValueLabel(EValueLabel::Att);
@@ -161,7 +161,7 @@ Penhuoqi::Penhuoqi(BattleLogic& logic, int pos) : TurningCard(logic, ECard_penhu
     outType = EOut_2;
     faceType = static_cast<EFaceType>(Draw(0, 3));
     ApplyRow(Row(*this, 507));
-    modelTexture = "penhuo_2_iconpkg";
+    SetPicture("penhuo_2_iconpkg");
     SetTexture();
     TurnPicture();
     ShowValueLabel(EValueLabel::Att);
@@ -178,7 +178,7 @@ Xianjin::Xianjin(BattleLogic& logic, int pos) : CardBase(logic, ECard_xianjing, 
 void Xianjin::RefreshInfo() {
     Att = std::max(Att, 0);
     ReportValue(Bshow ? Att : 0);
-    modelTexture = Bshow ? "xianjing_on_iconpkg" : "xianjing_off_iconpkg";
+    SetPicture(Bshow ? "xianjing_on_iconpkg" : "xianjing_off_iconpkg");
     SetTexture();
 }
 
@@ -241,7 +241,7 @@ Xipai::Xipai(BattleLogic& logic, int pos) : CardBase(logic, ECard_xipai, pos) {
 ChuanSongMen::ChuanSongMen(BattleLogic& logic, int pos) : CardBase(logic, ECard_chuansongmen, pos) {
     Att = DrawValue(Row(*this, 511));
     ApplyRow(Row(*this, 511));
-    modelTexture = "chuansongmen_iconpkg";
+    SetPicture("chuansongmen_iconpkg");
     SetTexture();
     ShowValueLabel(EValueLabel::None);
     Presenter().PlayCardEffect(*this, cue::effect::portal, 0);
@@ -279,7 +279,7 @@ CardSkill::CardSkill(BattleLogic& logic, int id, int pos)
 
 NullCald::NullCald(BattleLogic& logic, int pos) : CardBase(logic, ECard_null, pos) {
     Att = Draw(5, 10);
-    CardName = "空";
+    SetName("空");
     Presenter().ShowCardName(*this);
     Presenter().ShowCardPicture(*this, false);
     ShowValueLabel(EValueLabel::None);

@@ -68,6 +68,8 @@ void Monster::RefreshInfo() {
         lastAtt = Att;
         AttChangeEffect();
     }
+    // A spider's shown value also turns on whether it is seen.
+    quietAt_ = monsterType == EMType_zhizhu ? kNeverQuiet : Att;
 }
 
 void Monster::AttChangeEffect() {

@@ -123,7 +123,7 @@ void RecordingPresenter::ShowCard(const game::CardBase& card) {
     views[card.Serial()] = view;
 }
 void RecordingPresenter::ShowCardName(const game::CardBase& card) {
-    views[card.Serial()].name = card.CardName;
+    views[card.Serial()].name = card.Name();
 }
 void RecordingPresenter::ShowCardValue(const game::CardBase& card, int value) {
     views[card.Serial()].value = std::to_string(value);

@@ -56,7 +56,7 @@ TEST_F(CardModelTest, ConstructionDrawsInTheListedOrder) {
              EXPECT_EQ(c.Att, draw(5, 10));
              EXPECT_EQ(c.outType, draw(1, 3));
              EXPECT_EQ(c.faceType, draw(0, 3));
-             EXPECT_EQ(c.modelTexture, "jianci_" + std::to_string(c.outType) + "_iconpkg");
+             EXPECT_EQ(c.Picture(), "jianci_" + std::to_string(c.outType) + "_iconpkg");
          }},
         {"flame thrower", [this] { return std::make_shared<Penhuoqi>(Logic(), 2); },
          [&](const CardBase& c) {
@@ -113,6 +113,66 @@ TEST_F(CardModelTest, ConstructionDrawsInTheListedOrder) {
         c.check(*card);
         EXPECT_TRUE(presenter.ViewOf(*card).shown);
     }
+}
+
+// A card reads its texts from its row when asked; the kinds that draw their own picture or
+// name keep theirs.
+TEST_F(CardModelTest, TextsComeFromTheRowUnlessTheCardSetsItsOwn) {
+    const HeroConfig& monsterRow = *Logic().Tables().GetHeroConfig(601);
+    const HeroConfig& trapRow = *Logic().Tables().GetHeroConfig(508);
+    auto monster = std::make_shared<Monster>(Logic(), 601, 2);
+    auto trap = std::make_shared<Xianjin>(Logic(), 3);
+    auto portal = std::make_shared<ChuanSongMen>(Logic(), 4);
+    auto empty = std::make_shared<NullCald>(Logic(), 5);
+    struct Case {
+        const char* name;
+        const CardBase& card;
+        std::string cardName, desc, picture;
+    };
+    const std::vector<Case> cases{
+        {"monster", *monster, monsterRow.name, monsterRow.desc, monsterRow.icon},
+        {"closed trap", *trap, trapRow.name, trapRow.desc,
+         trap->Bshow ? "xianjing_on_iconpkg" : "xianjing_off_iconpkg"},
+        {"portal", *portal, Logic().Tables().GetHeroConfig(511)->name,
+         Logic().Tables().GetHeroConfig(511)->desc, "chuansongmen_iconpkg"},
+        {"empty", *empty, "空", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.card.Name(), c.cardName);
+        EXPECT_EQ(c.card.Desc(), c.desc);
+        EXPECT_EQ(c.card.Picture(), c.picture);
+    }
+    const bool wasOpen = trap->Bshow;
+    trap->RoundEffect();
+    EXPECT_EQ(trap->Picture(), wasOpen ? "xianjing_off_iconpkg" : "xianjing_on_iconpkg");
+    EXPECT_EQ(presenter.ViewOf(*trap).name, trapRow.name);
+}
+
+// A board refresh passes over cards whose value stands still; what a card shows must still
+// follow every change, including a spider's turning seen with its value unchanged.
+TEST_F(CardModelTest, ABoardRefreshShowsEveryChange) {
+    auto gold = std::make_shared<Gold>(Logic(), 2);
+    auto monster = std::make_shared<Monster>(Logic(), 601, 3);
+    auto spider = std::make_shared<Monster>(Logic(), 617, 4);
+    spider->bShowzhizhu = true;
+    spider->RefreshInfo();
+    for (CardBase* card :
+         {static_cast<CardBase*>(gold.get()), static_cast<CardBase*>(monster.get())}) {
+        SCOPED_TRACE(card->cardType);
+        card->Att = 2;
+        card->RefreshIfChanged();
+        EXPECT_EQ(presenter.ViewOf(*card).value, "2");
+        card->Att = -1;
+        card->RefreshIfChanged();
+        EXPECT_EQ(card->Att, 0);
+        EXPECT_EQ(presenter.ViewOf(*card).value, "0");
+    }
+    const std::string seen = presenter.ViewOf(*spider).value;
+    EXPECT_EQ(seen, std::to_string(spider->Att));
+    spider->bShowzhizhu = false;
+    spider->RefreshIfChanged();
+    EXPECT_EQ(presenter.ViewOf(*spider).value, "0");
 }
 
 TEST_F(CardModelTest, NegativeValueShowsZeroAndZeroIsDead) {

@@ -10,6 +10,7 @@
 #include "game/battle/Weapon.h"
 #include "game/player/GameData.h"
 #include "game/resources/CueList.h"
+#include "game/tables/DataManager.h"
 #include "tests/game/battle/BattleFixture.h"
 
 namespace testing_battle {
@@ -33,7 +34,7 @@ class ModelTest : public BattleFixture {
         player.Init();
         player.TeachID = 1;
         player.SelectSkillList.clear();
-        model.emplace(Logic());
+        model.emplace(Logic(), DataManager::Instance(), player);
         model->Start(kStage, 1234);
         ASSERT_TRUE(model->Settled());
     }
@@ -165,7 +166,7 @@ TEST_F(ModelTest, SpareWeaponsAndCardSkillsAreToldByPlaceAndId) {
     Board("3:gold 5; hp=5 weapon=400/10");
     auto spare = std::make_shared<Weapon>(Logic(), 401);
     spare->ReSetAtt(3);
-    const std::string sparePicture = spare->modelTexture;
+    const std::string sparePicture = spare->Picture();
     Logic().AddWeapon(spare);
     ExpectInOrder(Untimed(model->Pending()), {"spare weapon 3 " + sparePicture});
     const std::string heldPicture = Hero().weaponmodel;

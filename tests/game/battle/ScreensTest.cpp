@@ -289,7 +289,7 @@ TEST_F(ScreensTest, HoldingACardOpensItsInfo) {
     Run(1.1f);
     eng::Node* info = Panel("CardInfoUI");
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(Text(info->Find("name")), At(2)->CardName);
+    EXPECT_EQ(Text(info->Find("name")), At(2)->Name());
     EXPECT_EQ(info->Find("Texture")->GetComponent<eng::UITexture>()->Width(), 350.0f);
     Click(info->Find("bg"));
     Run(0.5f);
@@ -301,7 +301,7 @@ TEST_F(ScreensTest, HoldingACardOpensItsInfo) {
     heroWatcher->OnPress(Panel("BattleUI")->Find("hero"), true);
     Run(1.1f);
     ASSERT_NE(Panel("CardInfoUI"), nullptr);
-    EXPECT_EQ(Text(Panel("CardInfoUI")->Find("name")), Hero().weapon->CardName);
+    EXPECT_EQ(Text(Panel("CardInfoUI")->Find("name")), Hero().weapon->Name());
     EXPECT_EQ(CardInfoUI::Instance().card.cardType, ECard_weapon);
 }
 
@@ -343,7 +343,7 @@ TEST_F(ScreensTest, TheCardInfoShowsTheNumbersOfAMonster) {
     CardInfoUI::Instance().Open(*At(2));
     Run(0.5f);
     ASSERT_NE(Panel("CardInfoUI"), nullptr);
-    EXPECT_EQ(Text(Panel("CardInfoUI")->Find("desc")), At(2)->CardDesc + "\n[80ff80]loses 3[-]");
+    EXPECT_EQ(Text(Panel("CardInfoUI")->Find("desc")), At(2)->Desc() + "\n[80ff80]loses 3[-]");
 }
 
 TEST_F(ScreensTest, ConsoleSetsUpTheBoardAndDescribesIt) {
@@ -593,7 +593,7 @@ TEST_F(ScreensTest, ACardsNodeShowsWhatTheRulesTellOfIt) {
          }},
         {"2:monster 617 att=6;weapon=none",
          [&](eng::Node* node, CardBase& card) {
-             EXPECT_EQ(label(node, "info/name"), card.CardName);
+             EXPECT_EQ(label(node, "info/name"), card.Name());
              EXPECT_EQ(label(node, "info/hp"), "6");
              EXPECT_TRUE(shown(node, "info/zhizhu")) << "the web is out";
              Hero().ShowWeapon(std::make_shared<Weapon>(Logic(), 400));
@@ -653,7 +653,7 @@ TEST_F(ScreensTest, EventsKeptAwayFromTheScreenPlayBackOntoIt) {
         ASSERT_NE(node, nullptr);
         EXPECT_TRUE(node->ActiveSelf());
         EXPECT_EQ(node->Name(), std::to_string(card->Pos));
-        EXPECT_EQ(card_node::LabelText(node, "info/name"), card->CardName);
+        EXPECT_EQ(card_node::LabelText(node, "info/name"), card->Name());
         EXPECT_EQ(node->LocalPosition().x, GetCardPosition(card->Pos).x);
         EXPECT_EQ(node->LocalPosition().y, GetCardPosition(card->Pos).y);
     }

@@ -78,7 +78,7 @@ TEST_F(ResumeTest, AResumedRunStandsAsAtItsLastCompletedTurnWithItsGoldBookedOnc
         for (const auto& card : Logic().cardList) {
             const auto& view = presenter.ViewOf(*card);
             EXPECT_TRUE(view.shown && !view.hidden) << "card at " << card->Pos;
-            EXPECT_EQ(view.name, card->CardName) << "card at " << card->Pos;
+            EXPECT_EQ(view.name, card->Name()) << "card at " << card->Pos;
         }
         EXPECT_EQ(GameData::Instance().GetGold(), at->second.playerGold)
             << "gold a focus-loss save kept is not booked again";
