@@ -13,6 +13,7 @@
 #include "engine/backends/sdl/SoftwareRendererBlend.h"
 #include "engine/backends/sdl/TextRaster.h"
 #include "engine/core/Log.h"
+#include "engine/media/LikelyText.h"
 #include "engine/media/OrderedMatch.h"
 
 namespace eng {
@@ -251,8 +252,12 @@ void SdlRenderer::End() {
 
 void SdlRenderer::PrepareUpcoming() {
     bool prepared = false;
+    const std::int64_t madeBefore = stats_.textPreparedAhead;
+    const auto busy = [&] {
+        return std::chrono::steady_clock::now() - endStart_ > kTextAheadUntil;
+    };
     const auto spent = [&] {
-        return prepared && std::chrono::steady_clock::now() - endStart_ > kTextAheadUntil;
+        return (prepared || stats_.textPreparedAhead != madeBefore) && busy();
     };
     for (const DrawCommand& command : upcoming_) {
         if (command.type == DrawCommand::Type::Image) {
@@ -260,21 +265,31 @@ void SdlRenderer::PrepareUpcoming() {
                 prepared = true;
             continue;
         }
-        if (!fonts_)
-            continue;
-        TextPlacement place(command);
-        if (!place.Valid())
-            continue;
-        for (const TextRun& run : command.runs) {
-            if (run.utf8.empty() || HasText(run, command.style, place.pixels, place.outline))
-                continue;
-            if (spent())
-                return;
-            TextFor(run, command.style, place.pixels, place.outline, false);
-            ++stats_.textPreparedAhead;
-            prepared = true;
-        }
+        if (!PrepareText(command, spent))
+            return;
     }
+    // The likely next screen's lines wait for a frame with time to spare.
+    for (const DrawCommand& command : LikelyText()) {
+        if (command.type == DrawCommand::Type::Text && !PrepareText(command, busy))
+            return;
+    }
+}
+
+bool SdlRenderer::PrepareText(const DrawCommand& command, const std::function<bool()>& spent) {
+    if (!fonts_)
+        return true;
+    TextPlacement place(command);
+    if (!place.Valid())
+        return true;
+    for (const TextRun& run : command.runs) {
+        if (run.utf8.empty() || HasText(run, command.style, place.pixels, place.outline))
+            continue;
+        if (spent())
+            return false;
+        TextFor(run, command.style, place.pixels, place.outline, false);
+        ++stats_.textPreparedAhead;
+    }
+    return true;
 }
 
 bool SdlRenderer::PrepareScaled(const DrawCommand& command, const std::function<bool()>& spent) {
