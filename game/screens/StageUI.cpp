@@ -95,12 +95,14 @@ void StageUI::ListLikelyText(float scale) {
             lines.push_back(LineAs(*nameLabel, row->name, scale));
         if (!conditionLabel)
             continue;
+        // A stage the opening will unlock shows as open, with no score yet.
         const StageData* stage = data.GetStageData(row->id);
-        lines.push_back(LineAs(
-            *conditionLabel,
-            stage ? Language::GetLanguage(Language::zuigaojilu) + std::to_string(stage->Score)
-                  : row->lockdesc,
-            scale));
+        const bool open = stage || MeetsUnlockRule(*row);
+        lines.push_back(LineAs(*conditionLabel,
+                               open ? Language::GetLanguage(Language::zuigaojilu) +
+                                          std::to_string(stage ? stage->Score : 0)
+                                    : row->lockdesc,
+                               scale));
     }
     eng::SetLikelyText(std::move(lines));
 }
