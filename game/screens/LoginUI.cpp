@@ -7,8 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
-#include "engine/media/LikelyText.h"
-#include "engine/ui/UIRoot.h"
 #include "game/app/MainGame.h"
 #include "game/battle/BattleFuncion.h"
 #include "game/platform/OneShot.h"
@@ -34,6 +32,7 @@
 #include "game/tables/Language.h"
 #include "game/tables/TextIds.h"
 #include "game/ui/ChangeDayEffectUI.h"
+#include "game/ui/LikelyLines.h"
 #include "game/ui/MessageBoxUI.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/PopWordUI.h"
@@ -82,21 +81,11 @@ void LoginUI::OnCreate(UIBehaviourBase* uibase) {
     uibase->AddClick(FindWidget("Grid/daily"), Click(this, &LoginUI::OpenDaily));
     ShowDailyBest();
     // Its main button opens the stage select: that screen's lines are made in idle frames.
-    for (eng::Node* n = uibase->node(); n; n = n->Parent()) {
-        if (const auto* root = n->GetComponent<eng::UIRoot>()) {
-            StageUI::ListLikelyText(root->Scale());
-            break;
-        }
-    }
+    StageUI::ListLikelyText(PanelScale());
     widgets::SetActive(FindWidget("info/gm"), false);
     if (eng::Settings::Instance().GetInt(kShimingKey, 0) < kShimingDone)
         StartShiming();
     TellAboutProblems();
-}
-
-void LoginUI::Destroy() {
-    eng::SetLikelyText({});
-    UILogicBase::Destroy();
 }
 
 void LoginUI::LoadOrMakePlayer() {

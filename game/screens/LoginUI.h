@@ -18,7 +18,6 @@ class LoginUI : public UILogicInstance<LoginUI> {
 
     void Open();
     void OnCreate(UIBehaviourBase* uibase) override;
-    void Destroy() override;
 
     void NewGame(eng::Node* obj);
     void GoonGame(eng::Node* obj);

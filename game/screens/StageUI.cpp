@@ -1,14 +1,11 @@
 #include "game/screens/StageUI.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/media/LikelyText.h"
-#include "engine/resources/NodeTemplateAsset.h"
-#include "engine/resources/ResourceStore.h"
 #include "engine/ui/Grid.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
@@ -17,9 +14,6 @@
 #include "game/platform/OneShot.h"
 #include "game/player/GameData.h"
 #include "game/player/RunJournal.h"
-#include "game/resources/FilePath.h"
-#include "game/resources/ResourceManager.h"
-#include "game/resources/ResourcePaths.h"
 #include "game/screens/LoginUI.h"
 #include "game/screens/RunStart.h"
 #include "game/screens/ScreenWidgets.h"
@@ -30,51 +24,14 @@
 #include "game/tables/TextIds.h"
 #include "game/ui/ChangeDayEffectUI.h"
 #include "game/ui/LabelText.h"
+#include "game/ui/LikelyLines.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/PopWordUI.h"
 #include "game/ui/UIBehaviourBase.h"
 
 namespace game {
-namespace {
-
-// One line as `label` would draw `text` unscaled by tweens and text size (whole pixels).
-eng::DrawCommand LineAs(const eng::Label& label, const std::string& text, float scale) {
-    eng::DrawCommand line;
-    line.type = eng::DrawCommand::Type::Text;
-    const float pixels = std::max(1.0f, std::round(label.FontSize() * scale));
-    line.style.size = pixels;
-    line.style.bold = label.Bold();
-    line.style.outline = label.Outline();
-    line.style.outlineDistance = label.OutlineDistance() * pixels / label.FontSize();
-    eng::TextRun run;
-    run.utf8 = text;
-    line.runs.push_back(std::move(run));
-    return line;
-}
-
-// The styled labels of `node` and below but `skip`, each with its fixed text (the copy is
-// never shown).
-void AppendFixedLines(eng::Node* node, const eng::Node* skip, float scale,
-                      std::vector<eng::DrawCommand>& out) {
-    StyleLabel(node);
-    const auto* label = node->GetComponent<eng::Label>();
-    if (label && !label->Text().empty() && label->FontSize() > 0.0f)
-        out.push_back(LineAs(*label, label->Text(), scale));
-    for (int i = 0; i < node->ChildCount(); ++i)
-        if (node->Child(i) != skip)
-            AppendFixedLines(node->Child(i), skip, scale, out);
-}
-
-}  // namespace
-
 void StageUI::ListLikelyText(float scale) {
-    // Read from the shipped files only: bundles arrive later, when the screen is asked for.
-    if (ResourceManager::isUseBundle)
-        return;
-    const std::string resource = "StageUI_uipkg";
-    auto asset = eng::AssetCast<eng::NodeTemplateAsset>(eng::ResourceStore::Main().Load(
-        ResourcePaths::GetStorePath(FilePath::GetAssetType(resource), resource)));
-    std::unique_ptr<eng::Node> copy = asset ? asset->Copy() : nullptr;
+    std::unique_ptr<eng::Node> copy = TemplateCopy("StageUI");
     if (!copy || !(scale > 0.0f))
         return;
     std::vector<eng::DrawCommand> lines;
@@ -92,17 +49,17 @@ void StageUI::ListLikelyText(float scale) {
     GameData& data = GameData::Instance();
     for (const HeroConfig* row : DataManager::Instance().GetStageConfigList()) {
         if (nameLabel)
-            lines.push_back(LineAs(*nameLabel, row->name, scale));
+            AppendLines(*nameLabel, row->name, scale, lines);
         if (!conditionLabel)
             continue;
         // A stage the opening will unlock shows as open, with no score yet.
         const StageData* stage = data.GetStageData(row->id);
         const bool open = stage || MeetsUnlockRule(*row);
-        lines.push_back(LineAs(*conditionLabel,
-                               open ? Language::GetLanguage(Language::zuigaojilu) +
-                                          std::to_string(stage ? stage->Score : 0)
-                                    : row->lockdesc,
-                               scale));
+        AppendLines(*conditionLabel,
+                    open ? Language::GetLanguage(Language::zuigaojilu) +
+                               std::to_string(stage ? stage->Score : 0)
+                         : row->lockdesc,
+                    scale, lines);
     }
     eng::SetLikelyText(std::move(lines));
 }

@@ -35,6 +35,9 @@ constexpr double kMostOfTheFrame = 0.6;
 // How long a frame's drawing may have taken for it to go on rasterising text that nothing
 // of shows yet (under a full cover, or listed as upcoming); at least one upcoming line goes.
 constexpr std::chrono::microseconds kTextAheadUntil{3500};
+// The same for the likely next screen's lines, which are not sure to show and never forced:
+// lower, so that a slow line started just below it still ends a frame well inside its aim.
+constexpr std::chrono::microseconds kLikelyTextUntil{2500};
 
 // The pixels an upright quad on whole pixels covers; empty for any other quad.
 PixelRect WholePixelRect(const Quad& quad) {
@@ -269,8 +272,11 @@ void SdlRenderer::PrepareUpcoming() {
             return;
     }
     // The likely next screen's lines wait for a frame with time to spare.
+    const auto unhurried = [&] {
+        return std::chrono::steady_clock::now() - endStart_ > kLikelyTextUntil;
+    };
     for (const DrawCommand& command : LikelyText()) {
-        if (command.type == DrawCommand::Type::Text && !PrepareText(command, busy))
+        if (command.type == DrawCommand::Type::Text && !PrepareText(command, unhurried))
             return;
     }
 }

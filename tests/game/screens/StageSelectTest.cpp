@@ -67,7 +67,6 @@ TEST_F(StageSelectTest, TheStartMenuListsEveryLineTheStageSelectFirstDraws) {
     game::PanelManager::Instance().ClosePanel("LoginUI");
     Frames(20);
     ASSERT_EQ(Panel("LoginUI"), nullptr);
-    EXPECT_TRUE(eng::LikelyText().empty());
     game::LoginUI::Instance().Open();
     Frames(3);
     std::set<LineKey> listed;
