@@ -1,10 +1,13 @@
 #include "game/battle/BattleEndUI.h"
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/media/LikelyText.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "game/app/AppHooks.h"
@@ -19,12 +22,18 @@
 #include "game/tables/Language.h"
 #include "game/tables/TextIds.h"
 #include "game/ui/ChangeDayEffectUI.h"
+#include "game/ui/LikelyLines.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/PopWordUI.h"
 #include "game/ui/UIBehaviourBase.h"
 
 namespace game {
 namespace {
+
+const eng::Label* LabelAt(const eng::Node& root, std::string_view path) {
+    const eng::Node* node = root.Find(path);
+    return node ? node->GetComponent<eng::Label>() : nullptr;
+}
 
 eng::Label* LabelAt(const UILogicBase& screen, std::string_view path) {
     eng::Node* node = screen.FindWidget(path);
@@ -38,6 +47,32 @@ void SetText(const UILogicBase& screen, std::string_view path, const std::string
 
 }  // namespace
 
+void BattleEndUI::ListLikelyText(std::int32_t stage, const std::string& seedLine) {
+    const float scale = PanelScale();
+    std::unique_ptr<eng::Node> copy = TemplateCopy("BattleEndUI");
+    if (!copy || !(scale > 0.0f))
+        return;
+    std::vector<eng::DrawCommand> lines;
+    AppendFixedLines(copy.get(), nullptr, scale, lines);
+    const auto line = [&](std::string_view path, const std::string& text) {
+        if (const eng::Label* label = LabelAt(*copy, path))
+            AppendLines(*label, text, scale, lines);
+    };
+    const HeroConfig* row = DataManager::Instance().GetHeroConfig(stage);
+    const std::string stageName = row && !row->name.empty() ? row->name + "\n" : std::string();
+    for (std::int32_t id : {Language::zuigaojilu, Language::EndTip1})
+        line("info/score/Label", stageName + Language::GetLanguage(id));
+    for (std::int32_t id : {Language::EndTip3, Language::EndTip5})
+        line("info/tip", Language::GetLanguage(id));
+    line("info/ok/Label", Language::GetLanguage(Language::EndTip4));
+    line("info/seed", seedLine);
+    eng::SetLikelyText(std::move(lines));
+}
+
+std::string BattleEndUI::PlainSeedLine(std::uint32_t seed) {
+    return Language::GetLanguage(TextIds::recordSeed) + " " + std::to_string(seed);
+}
+
 void BattleEndUI::Open(int g) {
     getGold = g;
     PanelManager::Instance().CreatePanel(EUILogicType::BattleEndUI);
@@ -45,6 +80,8 @@ void BattleEndUI::Open(int g) {
 
 void BattleEndUI::OnCreate(UIBehaviourBase* uibase) {
     UILogicBase::OnCreate(uibase);
+    // Shown now: its lines need no more making ahead.
+    eng::SetLikelyText({});
     BattleLogic& logic = BattleLogic::Instance();
     SetText(*this, "info/gold", std::to_string(getGold));
     const StageData* stage = GameData::Instance().GetStageData(logic.CurrentStage);
@@ -170,6 +207,8 @@ void BattleEndUI::RestartBattle(std::optional<std::uint32_t> seed) {
             // Seeded at the last moment: the start menu reseeds whenever it is made again.
             if (seed)
                 BattleFuncion::SetRandomSeed(static_cast<std::int32_t>(*seed));
+            ListLikelyText(BattleLogic::Instance().CurrentStage,
+                           seed ? PlainSeedLine(*seed) : SeedLine());
             BattleUI::Open();
             PanelManager& panels = PanelManager::Instance();
             panels.ClosePanel(EUILogicType::LoginUI);

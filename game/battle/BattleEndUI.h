@@ -14,6 +14,11 @@ class BattleEndUI : public UILogicInstance<BattleEndUI> {
   public:
     void Open(int g);
     void OnCreate(UIBehaviourBase* uibase) override;
+    // Lists the end screen's lines as the likely next text while a run on `stage` plays (all
+    // but the run's gold), with `seedLine` as its seed line; reads its template, places nothing.
+    static void ListLikelyText(std::int32_t stage, const std::string& seedLine);
+    // The seed line of a run started from `seed` that is not a daily run.
+    static std::string PlainSeedLine(std::uint32_t seed);
     void Close(eng::Node* go);
     void okClick(eng::Node* go);
     // A new run on the same stage, hero and skills with the ended run's seed.

@@ -32,6 +32,7 @@
 #include "game/tables/Language.h"
 #include "game/tables/TextIds.h"
 #include "game/ui/ChangeDayEffectUI.h"
+#include "game/ui/LikelyLines.h"
 #include "game/ui/MessageBoxUI.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/PopWordUI.h"
@@ -79,6 +80,8 @@ void LoginUI::OnCreate(UIBehaviourBase* uibase) {
     uibase->AddClick(FindWidget("Grid/records"), Click(this, &LoginUI::OpenRecords));
     uibase->AddClick(FindWidget("Grid/daily"), Click(this, &LoginUI::OpenDaily));
     ShowDailyBest();
+    // Its main button opens the stage select: that screen's lines are made in idle frames.
+    StageUI::ListLikelyText(PanelScale());
     widgets::SetActive(FindWidget("info/gm"), false);
     if (eng::Settings::Instance().GetInt(kShimingKey, 0) < kShimingDone)
         StartShiming();

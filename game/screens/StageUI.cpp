@@ -1,8 +1,13 @@
 #include "game/screens/StageUI.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/media/LikelyText.h"
 #include "engine/ui/Grid.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
 #include "game/battle/BattleFuncion.h"
 #include "game/battle/BattleLogic.h"
@@ -18,11 +23,46 @@
 #include "game/tables/Language.h"
 #include "game/tables/TextIds.h"
 #include "game/ui/ChangeDayEffectUI.h"
+#include "game/ui/LabelText.h"
+#include "game/ui/LikelyLines.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/PopWordUI.h"
 #include "game/ui/UIBehaviourBase.h"
 
 namespace game {
+void StageUI::ListLikelyText(float scale) {
+    std::unique_ptr<eng::Node> copy = TemplateCopy("StageUI");
+    if (!copy || !(scale > 0.0f))
+        return;
+    std::vector<eng::DrawCommand> lines;
+    eng::Node* item = copy->Find("info/item");
+    eng::Node* name = item ? item->Find("Label") : nullptr;
+    eng::Node* condition = item ? item->Find("s") : nullptr;
+    AppendFixedLines(copy.get(), item, scale, lines);
+    // The entry's labels take the look every screen gives them; their text is each row's.
+    if (name)
+        StyleLabel(name);
+    if (condition)
+        StyleLabel(condition);
+    const auto* nameLabel = name ? name->GetComponent<eng::Label>() : nullptr;
+    const auto* conditionLabel = condition ? condition->GetComponent<eng::Label>() : nullptr;
+    GameData& data = GameData::Instance();
+    for (const HeroConfig* row : DataManager::Instance().GetStageConfigList()) {
+        if (nameLabel)
+            AppendLines(*nameLabel, row->name, scale, lines);
+        if (!conditionLabel)
+            continue;
+        // A stage the opening will unlock shows as open, with no score yet.
+        const StageData* stage = data.GetStageData(row->id);
+        const bool open = stage || MeetsUnlockRule(*row);
+        AppendLines(*conditionLabel,
+                    open ? Language::GetLanguage(Language::zuigaojilu) +
+                               std::to_string(stage ? stage->Score : 0)
+                         : row->lockdesc,
+                    scale, lines);
+    }
+    eng::SetLikelyText(std::move(lines));
+}
 
 void StageUI::Open() {
     PanelManager::Instance().CreatePanel(EUILogicType::StageUI);
@@ -50,6 +90,8 @@ float StageUI::MaxScroll(const eng::Node& list, int rows) {
 
 void StageUI::OnCreate(UIBehaviourBase* uibase) {
     UILogicBase::OnCreate(uibase);
+    // Shown now: its lines need no more making ahead.
+    eng::SetLikelyText({});
     uibase->AddClick(FindWidget("AB/Button"), UIBehaviourBase::VoidDelegate(this, &StageUI::Back));
     uibase->AddClick(FindWidget("seed"),
                      UIBehaviourBase::VoidDelegate(this, &StageUI::OpenSeedPad));

@@ -21,6 +21,9 @@ class StageUI : public UILogicInstance<StageUI> {
 
     void Open();
     void OnCreate(UIBehaviourBase* uibase) override;
+    // Lists the stage select's lines as the likely next text (the start menu's main button
+    // opens it), at the scale of the UI root `scale`; reads its template, places nothing.
+    static void ListLikelyText(float scale);
 
     void checkUnlock();
     void stageClick(eng::Node* entry);

@@ -13,6 +13,7 @@
 #include "engine/backends/sdl/SoftwareRendererBlend.h"
 #include "engine/backends/sdl/TextRaster.h"
 #include "engine/core/Log.h"
+#include "engine/media/LikelyText.h"
 #include "engine/media/OrderedMatch.h"
 
 namespace eng {
@@ -34,6 +35,9 @@ constexpr double kMostOfTheFrame = 0.6;
 // How long a frame's drawing may have taken for it to go on rasterising text that nothing
 // of shows yet (under a full cover, or listed as upcoming); at least one upcoming line goes.
 constexpr std::chrono::microseconds kTextAheadUntil{3500};
+// The same for the likely next screen's lines, which are not sure to show and never forced:
+// lower, so that a slow line started just below it still ends a frame well inside its aim.
+constexpr std::chrono::microseconds kLikelyTextUntil{2500};
 
 // The pixels an upright quad on whole pixels covers; empty for any other quad.
 PixelRect WholePixelRect(const Quad& quad) {
@@ -271,8 +275,12 @@ void SdlRenderer::End() {
 
 void SdlRenderer::PrepareUpcoming() {
     bool prepared = false;
+    const std::int64_t madeBefore = stats_.textPreparedAhead;
+    const auto busy = [&] {
+        return std::chrono::steady_clock::now() - endStart_ > kTextAheadUntil;
+    };
     const auto spent = [&] {
-        return prepared && std::chrono::steady_clock::now() - endStart_ > kTextAheadUntil;
+        return (prepared || stats_.textPreparedAhead != madeBefore) && busy();
     };
     for (const DrawCommand& command : upcoming_) {
         if (command.type == DrawCommand::Type::Image) {
@@ -280,21 +288,34 @@ void SdlRenderer::PrepareUpcoming() {
                 prepared = true;
             continue;
         }
-        if (!fonts_)
-            continue;
-        TextPlacement place(command);
-        if (!place.Valid())
-            continue;
-        for (const TextRun& run : command.runs) {
-            if (run.utf8.empty() || HasText(run, command.style, place.pixels, place.outline))
-                continue;
-            if (spent())
-                return;
-            TextFor(run, command.style, place.pixels, place.outline, false);
-            ++stats_.textPreparedAhead;
-            prepared = true;
-        }
+        if (!PrepareText(command, spent))
+            return;
     }
+    // The likely next screen's lines wait for a frame with time to spare.
+    const auto unhurried = [&] {
+        return std::chrono::steady_clock::now() - endStart_ > kLikelyTextUntil;
+    };
+    for (const DrawCommand& command : LikelyText()) {
+        if (command.type == DrawCommand::Type::Text && !PrepareText(command, unhurried))
+            return;
+    }
+}
+
+bool SdlRenderer::PrepareText(const DrawCommand& command, const std::function<bool()>& spent) {
+    if (!fonts_)
+        return true;
+    TextPlacement place(command);
+    if (!place.Valid())
+        return true;
+    for (const TextRun& run : command.runs) {
+        if (run.utf8.empty() || HasText(run, command.style, place.pixels, place.outline))
+            continue;
+        if (spent())
+            return false;
+        TextFor(run, command.style, place.pixels, place.outline, false);
+        ++stats_.textPreparedAhead;
+    }
+    return true;
 }
 
 bool SdlRenderer::PrepareScaled(const DrawCommand& command, const std::function<bool()>& spent) {

@@ -200,6 +200,9 @@ class SdlRenderer final : public Renderer {
     // Rasterises the frame's upcoming text and stretches its upcoming pictures into the caches
     // while the frame's budget lasts.
     void PrepareUpcoming();
+    // Rasterises the command's lines not yet kept until `spent` says the frame has had its
+    // time; false when it stopped there.
+    bool PrepareText(const DrawCommand& command, const std::function<bool()>& spent);
     // True when it stretched a copy now; `spent` tells whether the budget is used up.
     bool PrepareScaled(const DrawCommand& command, const std::function<bool()>& spent);
     bool HasText(const TextRun& run, const TextStyle& style, int pixels, int outline);

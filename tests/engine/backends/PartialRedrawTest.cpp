@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/backends/sdl/SoftwareRenderer.h"
+#include "engine/media/LikelyText.h"
 #include "tests/engine/backends/SharedFonts.h"
 #include "tests/engine/backends/TestMedia.h"
 
@@ -360,6 +361,40 @@ TEST(PartialRedrawTest, UpcomingTextAndPicturesAreReadyWhenTheyShowAndChangeNoPi
         early->End();
         EXPECT_EQ(ahead(early->Stats(), c.text), 1);
     }
+}
+
+// The likely next screen's lines are rasterised in a frame with time to spare, drawn nowhere,
+// and the frame that first shows one only copies it.
+TEST(PartialRedrawTest, LikelyTextIsReadyWhenItShowsAndChangesNoPixel) {
+    Pictures pictures;
+    TextStyle outlined;
+    outlined.outline = true;
+    outlined.size = 21;
+    const DrawCommand line = Label("Score 160 in Forest Edge", 8, 40, outlined);
+    auto early = CreateSoftwareRenderer(&SharedFonts());
+    auto plain = CreateSoftwareRenderer(&SharedFonts());
+    const auto frame = [&](Renderer& renderer, bool shown) {
+        DrawList list = WithBackdrop(pictures);
+        if (shown)
+            list.commands.push_back(line);
+        renderer.Begin(kWidth, kHeight);
+        renderer.Draw(list);
+        renderer.End();
+    };
+    // A few idle frames: a renderer's first whole frame may take its whole budget.
+    SetLikelyText({line});
+    for (int f = 0; f < 10 && early->Stats().textPreparedAhead == 0; ++f)
+        frame(*early, false);
+    SetLikelyText({});
+    frame(*plain, false);
+    EXPECT_TRUE(early->ReadPixels().Bytes() == plain->ReadPixels().Bytes());
+    EXPECT_EQ(early->Stats().textPreparedAhead, 1);
+    const std::int64_t missesBefore = early->Stats().textCacheMisses;
+    frame(*early, true);
+    frame(*plain, true);
+    EXPECT_TRUE(early->ReadPixels().Bytes() == plain->ReadPixels().Bytes());
+    EXPECT_EQ(early->Stats().textCacheMisses, missesBefore);
+    EXPECT_EQ(plain->Stats().textCacheMisses, 1);
 }
 
 // A card turning over is stretched to a new width every frame; those one-off copies must not

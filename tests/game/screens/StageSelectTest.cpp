@@ -1,5 +1,14 @@
 #include "tests/game/screens/MenuFixture.h"
 
+#include <cmath>
+#include <functional>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "engine/media/LikelyText.h"
+#include "engine/ui/UIDrawList.h"
+
 namespace {
 
 using menutest::MenuFixture;
@@ -34,6 +43,63 @@ TEST_F(StageSelectTest, ANewPlayerSeesTheFirstStageOpenAndTheOthersGreyWithTheir
         EXPECT_FLOAT_EQ(ColorOf(locked->Find("s")).g, 0.5f);
     }
     EXPECT_FALSE(Panel("StageUI")->Find("info/item")->ActiveSelf());
+}
+
+// A line as a renderer keys its raster: text, pixel size, bold, outline width.
+using LineKey = std::tuple<std::string, long, bool, long>;
+
+LineKey KeyOf(const eng::DrawCommand& command, const eng::TextRun& run) {
+    const float scale = command.style.stretched ? 1.0f : std::hypot(command.c, command.d);
+    const long pixels = std::lround(command.style.size * scale);
+    const long outline = command.style.outline
+                             ? std::lround(command.style.outlineDistance *
+                                           static_cast<float>(pixels) / command.style.size)
+                             : 0;
+    return {run.utf8, pixels, command.style.bold, outline};
+}
+
+// The start menu lists what the stage select will show, so its first opening only copies its
+// lines: every line it draws then (at any scores) was listed, and the list ends once it shows.
+TEST_F(StageSelectTest, TheStartMenuListsEveryLineTheStageSelectFirstDraws) {
+    OpenStartMenu();
+    game::GameData::Instance().SetStageStore(301, 120);
+    // The menu lists the lines as it opens (as after a run): open it anew at these scores.
+    game::PanelManager::Instance().ClosePanel("LoginUI");
+    Frames(20);
+    ASSERT_EQ(Panel("LoginUI"), nullptr);
+    game::LoginUI::Instance().Open();
+    Frames(3);
+    std::set<LineKey> listed;
+    for (const eng::DrawCommand& line : eng::LikelyText()) {
+        for (const eng::TextRun& run : line.runs)
+            listed.insert(KeyOf(line, run));
+    }
+    ASSERT_FALSE(listed.empty());
+    OpenStages();
+    EXPECT_TRUE(eng::LikelyText().empty());
+    std::set<std::string> stageTexts;
+    const std::function<void(eng::Node*)> collect = [&](eng::Node* node) {
+        if (const auto* label = node->GetComponent<eng::Label>();
+            label && node->ActiveInHierarchy())
+            stageTexts.insert(label->Text());
+        for (int i = 0; i < node->ChildCount(); ++i)
+            collect(node->Child(i));
+    };
+    collect(Panel("StageUI"));
+    eng::DrawList list;
+    eng::BuildDrawList(*world, list);
+    int checked = 0;
+    for (const eng::DrawCommand& command : list.commands) {
+        if (command.type != eng::DrawCommand::Type::Text)
+            continue;
+        for (const eng::TextRun& run : command.runs) {
+            if (!stageTexts.count(run.utf8))
+                continue;
+            ++checked;
+            EXPECT_TRUE(listed.count(KeyOf(command, run))) << run.utf8;
+        }
+    }
+    EXPECT_GE(checked, 6);
 }
 
 struct ScoreCase {
