@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <map>
 #include <sstream>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "game/player/GameData.h"
+#include "game/player/KeyValueWords.h"
 #include "game/resources/FilePath.h"
 #include "game/tables/DataManager.h"
 
@@ -134,17 +134,10 @@ bool DailyRun::Decode(std::string_view text, Record& out, std::string& problem) 
         return false;
     }
     text.remove_suffix(1);
-    std::map<std::string, std::string, std::less<>> fields;
+    KeyValueFields fields;
     std::istringstream words{std::string(text)};
-    std::string word;
-    while (words >> word) {
-        const std::size_t eq = word.find('=');
-        if (eq == std::string::npos || eq == 0) {
-            problem = "\"" + word + "\" is not a key=value pair";
-            return false;
-        }
-        fields[word.substr(0, eq)] = word.substr(eq + 1);
-    }
+    if (!ReadKeyValueWords(words, fields, problem))
+        return false;
     auto whole = [&](const char* key, auto& value, long long least, long long most) {
         auto it = fields.find(key);
         long long number = 0;

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "game/player/DailyRun.h"
+#include "game/player/KeyValueWords.h"
 #include "game/resources/FilePath.h"
 
 namespace game {
@@ -73,7 +74,7 @@ bool ParseSkills(std::string_view text, std::vector<RunSkill>& out) {
 
 // One run from "key=value" words; false with `problem` naming the field.
 bool ParseRun(std::string_view line, PlayedRun& run, std::string& problem) {
-    std::map<std::string, std::string, std::less<>> fields;
+    KeyValueFields fields;
     std::istringstream words{std::string(line)};
     std::string word;
     words >> word;
@@ -81,14 +82,8 @@ bool ParseRun(std::string_view line, PlayedRun& run, std::string& problem) {
         problem = "it does not start with \"run\"";
         return false;
     }
-    while (words >> word) {
-        const std::size_t eq = word.find('=');
-        if (eq == std::string::npos || eq == 0) {
-            problem = "\"" + word + "\" is not a key=value pair";
-            return false;
-        }
-        fields[word.substr(0, eq)] = word.substr(eq + 1);
-    }
+    if (!ReadKeyValueWords(words, fields, problem))
+        return false;
     auto field = [&](const char* key) -> const std::string* {
         auto it = fields.find(key);
         if (it == fields.end()) {
