@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/backends/sdl/GlProbe.h"
+#include "tests/engine/backends/ProbeAnswerCheck.h"
 
 namespace eng {
 namespace {
@@ -34,12 +35,7 @@ TEST_P(GlProbeChild, GivesAnAnswerOrSaysWhyNot) {
     const ChildCase& c = GetParam();
     auto probe = Shell(c.script);
     ASSERT_NE(probe, nullptr);
-    const GlProbeAnswer answer = probe->WaitFor(4s);
-    ASSERT_EQ(answer.outcome, c.outcome) << answer.detail;
-    if (c.outcome == Outcome::Answered)
-        EXPECT_EQ(answer.renderer, c.expected);
-    else
-        EXPECT_NE(answer.detail.find(c.expected), std::string::npos) << answer.detail;
+    ExpectProbeAnswer(probe->WaitFor(4s), c.outcome, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

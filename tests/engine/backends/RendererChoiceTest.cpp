@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/backends/sdl/GlProbe.h"
+#include "tests/engine/backends/ProbeAnswerCheck.h"
 
 namespace eng {
 namespace {
@@ -125,12 +126,7 @@ class GlProbeOutput : public ::testing::TestWithParam<OutputCase> {};
 
 TEST_P(GlProbeOutput, OnlyOneLineNamingARendererIsAnAnswer) {
     const OutputCase& c = GetParam();
-    const GlProbeAnswer answer = ParseGlProbeOutput(c.output);
-    ASSERT_EQ(answer.outcome, c.outcome) << answer.detail;
-    if (c.outcome == Outcome::Answered)
-        EXPECT_EQ(answer.renderer, c.expected);
-    else
-        EXPECT_NE(answer.detail.find(c.expected), std::string::npos) << answer.detail;
+    ExpectProbeAnswer(ParseGlProbeOutput(c.output), c.outcome, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
