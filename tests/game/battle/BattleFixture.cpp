@@ -283,6 +283,25 @@ void BattleFixture::NewCase() {
     presenter = RecordingPresenter();
 }
 
+namespace {
+
+std::vector<int> IdsOf(const std::vector<const game::HeroConfig*>& rows) {
+    std::vector<int> ids;
+    for (const game::HeroConfig* row : rows)
+        ids.push_back(row->id);
+    return ids;
+}
+
+}  // namespace
+
+std::vector<int> BattleFixture::HeroIds() {
+    return IdsOf(DataManager::Instance().GetHeroConfigList());
+}
+
+std::vector<int> BattleFixture::StageIds() {
+    return IdsOf(DataManager::Instance().GetStageConfigList());
+}
+
 void BattleFixture::InstallShippedTables() {
     const char* source = std::getenv("TC_TEST_SOURCE_DIR");
     ASSERT_NE(source, nullptr) << "TC_TEST_SOURCE_DIR is not set";

@@ -139,6 +139,9 @@ class BattleFixture : public RulesDataFixture {
     void NewCase();
     // The tables the game ships, compiled from the source tree; every hero owned.
     void InstallShippedTables();
+    // The ids of the installed tables' heroes and stages, in table order.
+    static std::vector<int> HeroIds();
+    static std::vector<int> StageIds();
     // Starts a run and waits for the choice phase.
     void StartRun(int heroSkill = 0);
     // Replaces the board: "1:monster 601 att=5, 2:gold 7" (kind, optional row, value and

@@ -49,13 +49,7 @@ class SceneFreeTest : public BattleFixture {
     std::pair<std::vector<int>, std::vector<int>> FreshShippedCase() {
         NewCase();
         InstallShippedTables();
-        std::vector<int> heroes;
-        for (const HeroConfig* row : DataManager::Instance().GetHeroConfigList())
-            heroes.push_back(row->id);
-        std::vector<int> stages;
-        for (const HeroConfig* row : DataManager::Instance().GetStageConfigList())
-            stages.push_back(row->id);
-        return {heroes, stages};
+        return {HeroIds(), StageIds()};
     }
 
     // Seeded runs over the shipped stages and heroes, the same choices each time; `start`

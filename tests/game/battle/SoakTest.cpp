@@ -32,12 +32,8 @@ class SoakTest : public BattleFixture {
 TEST_F(SoakTest, RandomChoicesAcrossStagesKeepTheBoardWhole) {
     ASSERT_NO_FATAL_FAILURE(InstallShippedTables());
     GameData& player = GameData::Instance();
-    std::vector<int> heroes;
-    for (const HeroConfig* row : DataManager::Instance().GetHeroConfigList())
-        heroes.push_back(row->id);
-    std::vector<int> stages;
-    for (const HeroConfig* row : DataManager::Instance().GetStageConfigList())
-        stages.push_back(row->id);
+    const std::vector<int> heroes = HeroIds();
+    const std::vector<int> stages = StageIds();
     ASSERT_FALSE(stages.empty());
     ASSERT_FALSE(heroes.empty());
 
